@@ -1,0 +1,37 @@
+#pragma once
+// Services of the desktop the program calls: special folders, trash, opening documents
+// and folders in other programs, a second copy of the viewer, the folder picker and the
+// single-instance lock. The real one lives in platform/; tests inject their own.
+#include <optional>
+#include <string>
+
+namespace lumika {
+
+// The user's special folders (file system bytes, no trailing "/"); empty when unknown.
+struct ShellFolders {
+  std::string desktop;
+  std::string documents;
+  std::string pictures;
+  std::string programs;        // ~/.local/share/applications
+  std::string commonPrograms;  // /usr/share/applications
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  virtual ShellFolders shellFolders() = 0;
+  // Moves a file or folder to the desktop's trash; false with a reason when it cannot.
+  virtual bool moveToTrash(const std::string& path, std::string* error) = 0;
+  // Opens a document or folder with the user's default application; true when handed over.
+  virtual bool openDocument(const std::string& path) = 0;
+  // Starts another copy of the viewer showing the given photo.
+  virtual bool startNewWindow(const std::string& photoPath) = 0;
+  // The folder picker: a chosen folder, or nullopt on cancel.
+  virtual std::optional<std::string> browseFolder(const std::string& title,
+                                                  const std::string& root) = 0;
+  // Takes the lock that marks the first running copy, without waiting. Returns true when
+  // this process holds it (also when it already did).
+  virtual bool tryAcquireInstanceLock() = 0;
+};
+
+}  // namespace lumika
