@@ -1,0 +1,93 @@
+#pragma once
+// The state the main window keeps for the whole run, and its start-up and shutdown
+// sequences, free of any window code so that they can be driven and checked directly.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/library/photo_extensions.h"
+#include "core/library/photo_list.h"
+#include "core/settings/app_settings.h"
+#include "core/shell/data_dir.h"
+#include "core/shell/platform.h"
+#include "core/shell/prompter.h"
+#include "core/shell/prune_month.h"
+#include "core/shell/window_placement.h"
+#include "core/viewing/displayed_photo.h"
+
+namespace lumika {
+
+struct StartupEnvironment {
+  std::string startPath;  // the first command-line argument, or empty
+  int screenWidth = 0;
+  int screenHeight = 0;
+  int designWidth = 0;  // the main window's size before any layout
+  int designHeight = 0;
+  LocalDate today;
+};
+
+class MainSession {
+ public:
+  MainSession(Platform& platform, Prompter& prompter, const std::string& dataDir);
+
+  // Start-up of the main window: data folders, settings (loaded, or defaults written at
+  // once on a first run), the instance check with the cascade of a second copy, and the
+  // empty photo list. Problems found here are kept in pendingMessages until the window is up.
+  void create(const StartupEnvironment& env);
+
+  // Builds the extension table once the plug-ins are loaded.
+  void buildExtensions();
+
+  // The first activation: the photo of the start path, else configured folder 1.
+  void openFirstFolder();
+
+  // True exactly once on a first run, after the first activation: the welcome message is due.
+  bool takeWelcomeDue();
+
+  // The close request. Returns false when the close is refused (the program is busy).
+  // Otherwise checks the monthly pruning, saves the settings with the window's position and
+  // empties Temp when this copy is the first one still running.
+  bool closeQuery(WindowPos currentPos);
+
+  // Writes the settings with the window's current position; a failure is reported to the
+  // user and the program goes on.
+  bool saveSettings(WindowPos currentPos);
+
+  // Sort mode (1 name, 2 file date, 3 Exif date) and strip direction (1, -1) commands: store,
+  // save, rescan and keep the new position for the configured folder.
+  void setSortMode(int mode, WindowPos currentPos);
+  void setStripDirection(int direction, WindowPos currentPos);
+  void toggleStripDirection(WindowPos currentPos) {
+    setStripDirection(settings.stripDirection == 1 ? -1 : 1, currentPos);
+  }
+
+  // Rescans the current folder with the current sort.
+  void scanCurrentFolder();
+
+  // Empties Temp: every entry but hidden ones, files and folders alike.
+  void emptyTempFolder();
+
+  Platform& platform;
+  Prompter& prompter;
+  DataPaths paths;
+  ShellFolders folders;
+  AppSettings settings;
+  PhotoList list;
+  PhotoExtensions extensions;
+  DisplayedPhoto displayed;
+
+  std::string startPath;
+  LocalDate today;
+  bool firstRun = false;
+  bool activatedOnce = false;
+  bool appReady = true;
+  bool ownsInstance = false;
+  std::vector<MessageLines> pendingMessages;
+
+  // Called after a scan that the strips must show (the strip arrives with the browsing code).
+  std::function<void()> onListChanged;
+  // Busy cursor around long work.
+  std::function<void(bool)> onBusy;
+};
+
+}  // namespace lumika

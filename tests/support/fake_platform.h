@@ -1,0 +1,39 @@
+#pragma once
+// A platform for tests: fixed special folders, a recorded trash, and an instance lock that
+// the test decides.
+#include <vector>
+
+#include "core/shell/platform.h"
+
+namespace lumika::test {
+
+class FakePlatform : public Platform {
+ public:
+  ShellFolders shellFolders() override { return folders; }
+  bool moveToTrash(const std::string& path, std::string* error) override;
+  bool openDocument(const std::string& path) override {
+    opened.push_back(path);
+    return true;
+  }
+  bool startNewWindow(const std::string& photoPath) override {
+    newWindows.push_back(photoPath);
+    return true;
+  }
+  std::optional<std::string> browseFolder(const std::string& title,
+                                          const std::string& root) override {
+    browsed.push_back({title, root});
+    return browseAnswer;
+  }
+  bool tryAcquireInstanceLock() override { return lockFree; }
+
+  ShellFolders folders;
+  bool lockFree = true;
+  bool trashWorks = true;
+  std::optional<std::string> browseAnswer;
+  std::vector<std::string> trashed;
+  std::vector<std::string> opened;
+  std::vector<std::string> newWindows;
+  std::vector<std::pair<std::string, std::string>> browsed;
+};
+
+}  // namespace lumika::test
