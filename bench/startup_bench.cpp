@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/settings/settings_file.h"
+#include "core/settings/app_settings.h"
 #include "core/shell/main_session.h"
 #include "platform/qt_platform.h"
 #include "ui/shell/main_form.h"

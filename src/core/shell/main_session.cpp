@@ -4,7 +4,6 @@
 #include <system_error>
 
 #include "core/library/scan_folder.h"
-#include "core/settings/settings_file.h"
 #include "core/shell/shf_operation.h"
 
 namespace lumika {
@@ -71,28 +70,29 @@ void MainSession::create(const StartupEnvironment& env) {
                                "サムネイルの保存や書庫内の写真の表示が", "できない場合があります。"});
   }
 
-  firstRun = false;
+  // The defaults also stand in for any line of an existing file that cannot be read.
+  SettingsDefaultsInput input;
+  input.screenWidth = env.screenWidth;
+  input.screenHeight = env.screenHeight;
+  input.windowWidth = env.designWidth;
+  input.windowHeight = env.designHeight;
+  input.picturesDir = folders.pictures;
+  input.documentsDir = folders.documents;
+  input.desktopDir = folders.desktop;
+  settings = DefaultSettings(input);
+
   std::error_code ec;
-  if (fs::exists(paths.settingsFile, ec)) {
+  firstRun = !fs::exists(paths.settingsFile, ec);
+  if (!firstRun) {
     SettingsLoadResult result = LoadSettings(paths.settingsFile, settings);
-    if (!result.readable) {
+    if (!result.fileRead) {
       pendingMessages.push_back({"設定ファイル「Lumika2-ini.dat」が読めなかったため、",
                                  "すべての設定を初期値にしました。"});
-    } else if (!result.defaultedLines.empty()) {
+    } else if (!result.fallbackLines.empty()) {
       pendingMessages.push_back({"設定ファイル「Lumika2-ini.dat」の一部が読めなかったため、",
                                  "その項目を初期値にしました。"});
     }
   } else {
-    firstRun = true;
-    SettingsDefaultsInput input;
-    input.screenWidth = env.screenWidth;
-    input.screenHeight = env.screenHeight;
-    input.windowWidth = env.designWidth;
-    input.windowHeight = env.designHeight;
-    input.pictures = folders.pictures;
-    input.documents = folders.documents;
-    input.desktop = folders.desktop;
-    settings = DefaultSettings(input);
     std::string error;
     if (!SaveSettingsInitial(paths.settingsFile, settings, &error)) {
       pendingMessages.push_back(
