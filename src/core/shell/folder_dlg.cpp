@@ -1,0 +1,18 @@
+#include "core/shell/folder_dlg.h"
+
+#include "core/shell/platform.h"
+
+namespace lumika {
+
+bool TFolderDlg::Execute() {
+  std::optional<std::string> chosen;
+  if (platform_) chosen = platform_->browseFolder(Title, Root);
+  if (!chosen || chosen->empty()) {
+    FolderName.clear();
+    return false;
+  }
+  FolderName = std::move(*chosen);
+  return true;
+}
+
+}  // namespace lumika

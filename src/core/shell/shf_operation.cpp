@@ -1,0 +1,390 @@
+#include "core/shell/shf_operation.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "core/shell/platform.h"
+
+namespace lumika {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// "a/b/" → "a/b"; the root stays "/".
+std::string stripTrailingSlashes(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+std::string parentOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string join(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+bool lexists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool isRealDirectory(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool hasWildcard(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
+
+// The items a source stands for: itself, or the matches of a wildcard in its last component.
+// A path that exists as written is taken literally, since "*" and "?" are valid in names
+// here and a pattern must never widen a delete to files the caller did not name.
+std::vector<std::string> expandSource(const std::string& source, bool filesOnly, bool* pattern) {
+  *pattern = false;
+  if (lexists(source) || !hasWildcard(nameOf(source))) return {source};
+  *pattern = true;
+  const std::string folder = parentOf(source);
+  const std::string mask = nameOf(source);
+  std::vector<std::string> matches;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (::fnmatch(mask.c_str(), name.c_str(), 0) != 0) continue;
+    const std::string path = source.find('/') == std::string::npos ? name : join(folder, name);
+    if (filesOnly && isRealDirectory(path)) continue;
+    matches.push_back(path);
+  }
+  std::sort(matches.begin(), matches.end());
+  return matches;
+}
+
+// "photo.jpg" → "photo (2).jpg", "photo (3).jpg", …; folders and dot files keep the whole
+// name as the stem.
+std::string freeName(const std::string& target) {
+  const std::string folder = parentOf(target);
+  const std::string name = nameOf(target);
+  std::string stem = name;
+  std::string ext;
+  const size_t dot = name.rfind('.');
+  if (!isRealDirectory(target) && dot != std::string::npos && dot > 0) {
+    stem = name.substr(0, dot);
+    ext = name.substr(dot);
+  }
+  for (int n = 2;; ++n) {
+    std::string candidate = join(target.find('/') == std::string::npos ? "" : folder,
+                                 stem + " (" + std::to_string(n) + ")" + ext);
+    if (!lexists(candidate)) return candidate;
+  }
+}
+
+// True when `inner` is `outer` or lies below it (both resolved through links).
+bool isInside(const std::string& inner, const std::string& outer) {
+  std::error_code ec;
+  const fs::path o = fs::weakly_canonical(outer, ec);
+  if (ec) return false;
+  const fs::path i = fs::weakly_canonical(inner, ec);
+  if (ec) return false;
+  auto oi = o.begin();
+  auto ii = i.begin();
+  for (; oi != o.end(); ++oi, ++ii) {
+    if (ii == i.end() || *oi != *ii) return false;
+  }
+  return true;
+}
+
+struct CopyError {
+  std::string reason;
+  bool targetExisted = false;
+};
+
+bool writeAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Copies one regular file to a new file (never over an existing one), with its permissions
+// and times, flushed to disk; the copy counts only when its size equals the source's.
+bool copyFile(const std::string& from, const std::string& to, const struct stat& st,
+              CopyError* error) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) {
+    error->reason = std::strerror(errno);
+    return false;
+  }
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (out < 0) {
+    error->reason = std::strerror(errno);
+    error->targetExisted = errno == EEXIST;
+    ::close(in);
+    return false;
+  }
+  bool ok = true;
+  off_t copied = 0;
+  std::vector<char> buffer(1 << 18);
+  for (;;) {
+    const ssize_t n = ::read(in, buffer.data(), buffer.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error->reason = std::strerror(errno);
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    if (!writeAll(out, buffer.data(), static_cast<size_t>(n))) {
+      error->reason = std::strerror(errno);
+      ok = false;
+      break;
+    }
+    copied += n;
+  }
+  struct stat written;
+  if (ok && (::fstat(out, &written) != 0 || written.st_size != copied || copied != st.st_size)) {
+    error->reason = "size of the copy differs from the source";
+    ok = false;
+  }
+  if (ok) {
+    ::fchmod(out, st.st_mode & 07777);
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ::futimens(out, times);
+    if (::fsync(out) != 0) {
+      error->reason = std::strerror(errno);
+      ok = false;
+    }
+  }
+  if (::close(out) != 0 && ok) {
+    error->reason = std::strerror(errno);
+    ok = false;
+  }
+  ::close(in);
+  if (!ok) ::unlink(to.c_str());
+  return ok;
+}
+
+// Copies a file, link or folder tree to a path that must not exist yet. On failure the
+// caller removes what was created at `to` (unless error->targetExisted).
+bool copyTree(const std::string& from, const std::string& to, CopyError* error) {
+  struct stat st;
+  if (::lstat(from.c_str(), &st) != 0) {
+    error->reason = std::strerror(errno);
+    return false;
+  }
+  if (S_ISREG(st.st_mode)) return copyFile(from, to, st, error);
+  if (S_ISLNK(st.st_mode)) {
+    std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+    const ssize_t n = ::readlink(from.c_str(), link.data(), link.size());
+    if (n < 0 || static_cast<size_t>(n) >= link.size()) {
+      error->reason = "cannot read link";
+      return false;
+    }
+    link.resize(static_cast<size_t>(n));
+    if (::symlink(link.c_str(), to.c_str()) != 0) {
+      error->reason = std::strerror(errno);
+      error->targetExisted = errno == EEXIST;
+      return false;
+    }
+    return true;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    error->reason = "not a regular file, link or folder: " + from;
+    return false;
+  }
+  if (::mkdir(to.c_str(), 0700) != 0) {
+    error->reason = std::strerror(errno);
+    error->targetExisted = errno == EEXIST;
+    return false;
+  }
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+    names.push_back(it->path().filename().string());
+  }
+  if (ec) {
+    error->reason = ec.message();
+    return false;
+  }
+  std::sort(names.begin(), names.end());
+  for (const auto& name : names) {
+    CopyError inner;
+    if (!copyTree(join(from, name), join(to, name), &inner)) {
+      error->reason = inner.reason;
+      return false;
+    }
+  }
+  ::chmod(to.c_str(), st.st_mode & 07777);
+  const struct timespec times[2] = {st.st_atim, st.st_mtim};
+  ::utimensat(AT_FDCWD, to.c_str(), times, 0);
+  return true;
+}
+
+// rename(2) that never replaces an existing target. Returns 0 or an errno value.
+int renameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system without the flag: check, then rename.
+  if (lexists(to)) return EEXIST;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+int TShfOperation::fail(int code, const std::string& path, const std::string& reason) {
+  failures_.push_back(path + ": " + reason);
+  return code;
+}
+
+int TShfOperation::Execute() {
+  failures_.clear();
+  fAbort = false;
+  if (FromFFList.empty()) throw ShfOperationError(kShfNoFilesText);
+  if (Options.MUILIDESTFILES && ToFiles.empty()) throw ShfOperationError(kShfNoTargetText);
+
+  if (OperationF != foDELETE) {
+    if (Options.MUILIDESTFILES) {
+      if (ToFiles.size() != FromFFList.size()) {
+        return fail(kShfBadArguments, "", "one destination per source is needed");
+      }
+    } else {
+      if (ToFolder.empty()) return fail(kShfBadArguments, "", "no destination");
+      if (OperationF == foRENAME && FromFFList.size() != 1) {
+        return fail(kShfBadArguments, "", "a rename takes one source");
+      }
+    }
+  }
+
+  int result = kShfOk;
+  for (size_t i = 0; i < FromFFList.size(); ++i) {
+    const std::string source = stripTrailingSlashes(FromFFList[i]);
+    if (OnProgress) OnProgress(source);
+    bool pattern = false;
+    const auto items = expandSource(source, Options.FILESONLY, &pattern);
+    std::string destination;
+    bool destIsFolder = true;
+    if (OperationF != foDELETE) {
+      destination = stripTrailingSlashes(Options.MUILIDESTFILES ? ToFiles[i] : ToFolder);
+      // A rename names its target; so does each entry of ToFiles, unless its source is a
+      // pattern, whose matches go into that folder.
+      destIsFolder = OperationF != foRENAME && (!Options.MUILIDESTFILES || pattern);
+      if (OperationF == foRENAME && pattern) {
+        result = result ? result : fail(kShfBadArguments, source, "cannot rename a pattern");
+        continue;
+      }
+    }
+    for (const auto& item : items) {
+      const int code = runItem(item, destination, destIsFolder);
+      if (code != kShfOk && result == kShfOk) result = code;
+    }
+  }
+  return result;
+}
+
+int TShfOperation::runItem(const std::string& source, const std::string& destination,
+                           bool destIsFolder) {
+  if (source.empty() || !lexists(source)) return fail(kShfNotFound, source, "not found");
+
+  if (OperationF == foDELETE) {
+    const std::string name = nameOf(source);
+    if (source == "/" || name == "." || name == "..") {
+      return fail(kShfBadArguments, source, "refusing to delete this path");
+    }
+    if (Options.ALLOWUNDO) {
+      if (!platform_) return fail(kShfTrashFailed, source, "no trash available");
+      std::string error;
+      if (!platform_->moveToTrash(source, &error)) return fail(kShfTrashFailed, source, error);
+      return kShfOk;
+    }
+    std::error_code ec;
+    fs::remove_all(source, ec);
+    if (ec) return fail(kShfIoError, source, ec.message());
+    return kShfOk;
+  }
+
+  // The target path of a copy, move or rename.
+  std::string target;
+  if (OperationF == foRENAME) {
+    target = destination.find('/') == std::string::npos && source.find('/') != std::string::npos
+                 ? join(parentOf(source), destination)
+                 : destination;
+    if (target == source) return kShfOk;
+  } else if (destIsFolder) {
+    std::error_code ec;
+    // Without a confirmation window here, a missing destination folder is always created.
+    fs::create_directories(destination, ec);
+    if (ec || !fs::is_directory(destination, ec)) {
+      return fail(kShfIoError, destination, "destination folder cannot be created");
+    }
+    target = join(destination, nameOf(source));
+  } else {
+    target = destination;
+    const std::string parent = parentOf(target);
+    std::error_code ec;
+    fs::create_directories(parent, ec);
+    if (ec) return fail(kShfIoError, parent, "destination folder cannot be created");
+  }
+
+  if (lexists(target)) {
+    std::error_code ec;
+    const bool same = fs::equivalent(source, target, ec);
+    if (same && OperationF != foCOPY)
+      return fail(kShfSameFile, source, "source and target are one");
+    if (!Options.RENAMEONCOLLISION) {
+      return fail(same ? kShfSameFile : kShfTargetExists, target, "target exists");
+    }
+    target = freeName(target);
+  }
+  if (isRealDirectory(source) && isInside(target, source)) {
+    return fail(kShfTargetInsideSource, source, "a folder cannot go into itself");
+  }
+
+  if (OperationF != foCOPY) {
+    const int err = renameNoReplace(source, target);
+    if (err == 0) return kShfOk;
+    if (err == EEXIST || err == ENOTEMPTY) return fail(kShfTargetExists, target, "target exists");
+    if (err != EXDEV) return fail(kShfIoError, source, std::strerror(err));
+    // Another file system: copy, check, and only then remove the source.
+  }
+
+  CopyError error;
+  if (!copyTree(source, target, &error)) {
+    if (!error.targetExisted) {
+      std::error_code ec;
+      fs::remove_all(target, ec);
+    }
+    return fail(error.targetExisted ? kShfTargetExists : kShfIoError, source, error.reason);
+  }
+  if (OperationF == foCOPY) return kShfOk;
+  std::error_code ec;
+  fs::remove_all(source, ec);
+  if (ec)
+    return fail(kShfIoError, source, "copied, but the source cannot be removed: " + ec.message());
+  return kShfOk;
+}
+
+}  // namespace lumika

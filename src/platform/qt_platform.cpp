@@ -1,0 +1,110 @@
+#include "platform/qt_platform.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include "platform/instance_lock.h"
+
+namespace lumika {
+
+namespace {
+
+// File-system bytes of a path, without doubled or trailing "/".
+std::string toBytes(const QString& path) {
+  if (path.isEmpty()) return {};
+  return QFile::encodeName(QDir::cleanPath(path)).toStdString();
+}
+
+QString fromBytes(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+std::string location(QStandardPaths::StandardLocation where) {
+  return toBytes(QStandardPaths::writableLocation(where));
+}
+
+void setError(std::string* error, const QString& text) {
+  if (error) *error = text.toStdString();
+}
+
+}  // namespace
+
+QtPlatform::QtPlatform() = default;
+QtPlatform::~QtPlatform() = default;
+
+ShellFolders QtPlatform::shellFolders() {
+  ShellFolders folders;
+  folders.desktop = location(QStandardPaths::DesktopLocation);
+  folders.documents = location(QStandardPaths::DocumentsLocation);
+  folders.pictures = location(QStandardPaths::PicturesLocation);
+  folders.programs = location(QStandardPaths::ApplicationsLocation);
+  folders.commonPrograms = "/usr/share/applications";
+  return folders;
+}
+
+bool QtPlatform::moveToTrash(const std::string& path, std::string* error) {
+  const QString source = QFileInfo(fromBytes(path)).absoluteFilePath();
+  // Qt 6.4 "succeeds" into ./files of the working folder when the data folder is missing
+  // (a fresh account): make sure it exists, and accept only a place below it.
+  const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (dataDir.isEmpty() || !QDir().mkpath(dataDir)) {
+    setError(error, QStringLiteral("no data folder for the trash"));
+    return false;
+  }
+  QString inTrash;
+  if (!QFile::moveToTrash(source, &inTrash)) {
+    setError(error, QStringLiteral("the trash refused ") + source);
+    return false;
+  }
+  if (QDir::isAbsolutePath(inTrash)) return true;
+
+  // It landed somewhere relative: put it back and leave no stray info file.
+  if (!inTrash.isEmpty()) {
+    const QString landed = QDir::current().absoluteFilePath(inTrash);
+    if (QFileInfo::exists(landed) && !QFileInfo::exists(source)) QFile::rename(landed, source);
+    // Qt made "files" and "info" beside each other; drop its info file and the two
+    // folders when nothing else is in them (rmdir removes only empty folders).
+    QDir files = QFileInfo(landed).dir();
+    QDir info(files.absoluteFilePath(QStringLiteral("../info")));
+    QFile::remove(
+        info.absoluteFilePath(QFileInfo(landed).fileName() + QStringLiteral(".trashinfo")));
+    const QString filesPath = files.absolutePath();
+    const QString infoPath = info.absolutePath();
+    QDir().rmdir(filesPath);
+    QDir().rmdir(infoPath);
+  }
+  setError(error, QStringLiteral("the trash is not usable here"));
+  return false;
+}
+
+bool QtPlatform::openDocument(const std::string& path) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(fromBytes(path)));
+}
+
+bool QtPlatform::startNewWindow(const std::string& photoPath) {
+  QStringList arguments;
+  if (!photoPath.empty()) arguments << fromBytes(photoPath);
+  return QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments);
+}
+
+std::optional<std::string> QtPlatform::browseFolder(const std::string& title,
+                                                    const std::string& root) {
+  const QString chosen = QFileDialog::getExistingDirectory(
+      parent_.data(), QString::fromStdString(title), root.empty() ? QString() : fromBytes(root));
+  if (chosen.isEmpty()) return std::nullopt;
+  return toBytes(chosen);
+}
+
+bool QtPlatform::tryAcquireInstanceLock() {
+  if (!lock_) lock_ = std::make_unique<InstanceLock>();
+  return lock_->tryAcquire();
+}
+
+}  // namespace lumika

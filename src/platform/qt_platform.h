@@ -1,0 +1,37 @@
+#pragma once
+// The desktop services of the program on a freedesktop system, through Qt: XDG special
+// folders, the freedesktop trash, xdg-open, a detached second copy, the folder dialog and
+// the instance lock.
+#include <QPointer>
+#include <memory>
+
+#include "core/shell/platform.h"
+
+class QWidget;
+
+namespace lumika {
+
+class InstanceLock;
+
+class QtPlatform : public Platform {
+ public:
+  QtPlatform();
+  ~QtPlatform() override;
+
+  // The owner window of the folder dialog; none by default.
+  void setParentWidget(QWidget* parent) { parent_ = parent; }
+
+  ShellFolders shellFolders() override;
+  bool moveToTrash(const std::string& path, std::string* error) override;
+  bool openDocument(const std::string& path) override;
+  bool startNewWindow(const std::string& photoPath) override;
+  std::optional<std::string> browseFolder(const std::string& title,
+                                          const std::string& root) override;
+  bool tryAcquireInstanceLock() override;
+
+ private:
+  QPointer<QWidget> parent_;
+  std::unique_ptr<InstanceLock> lock_;
+};
+
+}  // namespace lumika

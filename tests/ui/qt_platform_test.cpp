@@ -1,0 +1,134 @@
+#include "platform/qt_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "support/temp_dir.h"
+
+namespace lumika {
+namespace {
+
+namespace fs = std::filesystem;
+using test::readFile;
+using test::TempDir;
+
+// Sets environment variables for one test and puts the old values back.
+class ScopedEnv {
+ public:
+  void set(const char* name, const std::string& value) {
+    remember(name);
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  }
+
+ private:
+  void remember(const char* name) {
+    const char* old = std::getenv(name);
+    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+bool endsWithSlash(const std::string& s) { return !s.empty() && s.back() == '/'; }
+
+TEST(QtPlatform, ShellFoldersFollowTheXdgFolders) {
+  TempDir home;
+  ScopedEnv env;
+  env.set("HOME", home.str());
+  env.set("XDG_DATA_HOME", home.str() + "/data/");
+  QtPlatform platform;
+  const ShellFolders f = platform.shellFolders();
+  for (const std::string* path :
+       {&f.desktop, &f.documents, &f.pictures, &f.programs, &f.commonPrograms}) {
+    EXPECT_FALSE(path->empty());
+    EXPECT_FALSE(endsWithSlash(*path)) << *path;
+    EXPECT_EQ(path->front(), '/') << *path;
+  }
+  EXPECT_EQ(f.programs, home.str() + "/data/applications");
+  EXPECT_EQ(f.commonPrograms, "/usr/share/applications");
+}
+
+TEST(QtPlatform, MovesToTheTrashOfAFreshAccount) {
+  TempDir home;
+  ScopedEnv env;
+  env.set("HOME", home.str());
+  // The data folder does not exist yet: the case where the trash went to ./files.
+  const fs::path data = home.path() / ".local/share";
+  env.set("XDG_DATA_HOME", data.string());
+  TempDir cwd;
+  const QString savedCwd = QDir::currentPath();
+  QDir::setCurrent(QString::fromStdString(cwd.str()));
+
+  const auto photo = home.write("photos/写真 1.jpg", "JPEG");
+  home.write("photos/album/a.jpg", "A");
+  QtPlatform platform;
+  std::string error;
+  EXPECT_TRUE(platform.moveToTrash(photo.string(), &error)) << error;
+  EXPECT_TRUE(platform.moveToTrash((home.path() / "photos/album").string(), &error)) << error;
+  QDir::setCurrent(savedCwd);
+
+  EXPECT_FALSE(fs::exists(photo));
+  EXPECT_EQ(readFile(data / "Trash/files/写真 1.jpg"), "JPEG");
+  EXPECT_TRUE(fs::exists(data / "Trash/info/写真 1.jpg.trashinfo"));
+  EXPECT_EQ(readFile(data / "Trash/files/album/a.jpg"), "A");
+  EXPECT_TRUE(fs::exists(data / "Trash/info/album.trashinfo"));
+  EXPECT_TRUE(fs::is_empty(cwd.path()));
+
+  error.clear();
+  EXPECT_FALSE(platform.moveToTrash((home.path() / "photos/gone.jpg").string(), &error));
+  EXPECT_FALSE(error.empty());
+}
+
+// Runs `act` on the folder dialog once it is shown.
+void whenDialogShows(std::function<void(QFileDialog*)> act) {
+  auto* timer = new QTimer;
+  timer->setInterval(20);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      timer->stop();
+      timer->deleteLater();
+      act(dialog);
+    }
+  });
+  timer->start();
+}
+
+TEST(QtPlatform, FolderDialogStartsAtTheRootAndReportsTheChoice) {
+  TempDir dir;
+  const auto root = dir.write("photos/2024/a.jpg", "A").parent_path().parent_path();
+  QtPlatform platform;
+
+  QString shownAt, title;
+  whenDialogShows([&](QFileDialog* dialog) {
+    shownAt = dialog->directory().absolutePath();
+    title = dialog->windowTitle();
+    dialog->reject();
+  });
+  EXPECT_EQ(platform.browseFolder("フォルダを選択", root.string()), std::nullopt);
+  EXPECT_EQ(shownAt.toStdString(), root.string());
+  EXPECT_EQ(title.toStdString(), "フォルダを選択");
+
+  whenDialogShows([&](QFileDialog* dialog) {
+    dialog->setDirectory(QString::fromStdString((root / "2024").string()));
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  EXPECT_EQ(platform.browseFolder("フォルダを選択", root.string()), (root / "2024").string());
+}
+
+}  // namespace
+}  // namespace lumika
