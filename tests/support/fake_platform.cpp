@@ -1,17 +1,17 @@
 #include "support/fake_platform.h"
 
-#include <filesystem>
-
 namespace lumika::test {
 
 bool FakePlatform::moveToTrash(const std::string& path, std::string* error) {
-  if (!trashWorks) {
-    if (error) *error = "trash unavailable";
+  trashed.push_back(path);
+  if (trashDir.empty()) {
+    if (error) *error = "no trash";
     return false;
   }
   std::error_code ec;
-  std::filesystem::remove_all(path, ec);
-  trashed.push_back(path);
+  std::filesystem::create_directories(trashDir, ec);
+  std::filesystem::rename(path, trashDir / std::filesystem::path(path).filename(), ec);
+  if (ec && error) *error = ec.message();
   return !ec;
 }
 

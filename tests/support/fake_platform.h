@@ -1,6 +1,8 @@
 #pragma once
-// A platform for tests: fixed special folders, a recorded trash, and an instance lock that
-// the test decides.
+// A platform for tests: fixed special folders, a trash that is a folder of the test (or
+// none, so that every move to it fails), a scripted folder picker, and an instance lock that
+// the test decides. Every call is recorded.
+#include <filesystem>
 #include <vector>
 
 #include "core/shell/platform.h"
@@ -9,6 +11,8 @@ namespace lumika::test {
 
 class FakePlatform : public Platform {
  public:
+  explicit FakePlatform(std::filesystem::path trash = {}) : trashDir(std::move(trash)) {}
+
   ShellFolders shellFolders() override { return folders; }
   bool moveToTrash(const std::string& path, std::string* error) override;
   bool openDocument(const std::string& path) override {
@@ -21,14 +25,14 @@ class FakePlatform : public Platform {
   }
   std::optional<std::string> browseFolder(const std::string& title,
                                           const std::string& root) override {
-    browsed.push_back({title, root});
+    browsed.emplace_back(title, root);
     return browseAnswer;
   }
   bool tryAcquireInstanceLock() override { return lockFree; }
 
   ShellFolders folders;
+  std::filesystem::path trashDir;
   bool lockFree = true;
-  bool trashWorks = true;
   std::optional<std::string> browseAnswer;
   std::vector<std::string> trashed;
   std::vector<std::string> opened;

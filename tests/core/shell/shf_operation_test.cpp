@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "core/shell/platform.h"
+#include "support/fake_platform.h"
 #include "support/temp_dir.h"
 
 namespace lumika {
@@ -16,35 +17,7 @@ namespace fs = std::filesystem;
 using test::readFile;
 using test::TempDir;
 
-// Records every service call; the trash moves items into a folder of its own.
-class FakePlatform : public Platform {
- public:
-  explicit FakePlatform(fs::path trash = {}) : trash_(std::move(trash)) {}
-  ShellFolders shellFolders() override { return {}; }
-  bool moveToTrash(const std::string& path, std::string* error) override {
-    trashed.push_back(path);
-    if (trash_.empty()) {
-      if (error) *error = "no trash";
-      return false;
-    }
-    fs::create_directories(trash_);
-    fs::rename(path, trash_ / fs::path(path).filename());
-    return true;
-  }
-  bool openDocument(const std::string&) override { return ++otherCalls, false; }
-  bool startNewWindow(const std::string&) override { return ++otherCalls, false; }
-  std::optional<std::string> browseFolder(const std::string&, const std::string&) override {
-    ++otherCalls;
-    return std::nullopt;
-  }
-  bool tryAcquireInstanceLock() override { return ++otherCalls, false; }
-
-  std::vector<std::string> trashed;
-  int otherCalls = 0;
-
- private:
-  fs::path trash_;
-};
+using test::FakePlatform;
 
 std::string str(const fs::path& p) { return p.string(); }
 
