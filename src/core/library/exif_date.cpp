@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -61,15 +62,14 @@ class TiffParser {
     if (!reader_.read(base_, 2, order)) return kNoExifDate;
     little_ = order[0] == 'I' && order[1] == 'I';
     // The first directory always follows the 8-byte header; its offset field is not read.
-    std::vector<uint8_t> ifd0;
-    if (!readDirectory(8, ifd0)) return kNoExifDate;
     std::string key = kNoExifDate;
-    for (size_t at = 0; at < ifd0.size(); at += 12) {
-      if (u16(&ifd0[at]) != kExifIfdPointerTag || u32(&ifd0[at + 4]) != 1) continue;
-      const ExifResult& found = exifDirectory(u32(&ifd0[at + 8]));
-      if (!found.ok) return kNoExifDate;
+    bool ok = forEachEntry(8, [&](const uint8_t* entry) {
+      if (u16(entry) != kExifIfdPointerTag || u32(entry + 4) != 1) return true;
+      const ExifResult& found = exifDirectory(u32(entry + 8));
       if (found.hasDate) key = found.key;
-    }
+      return found.ok;
+    });
+    if (!ok) return kNoExifDate;
     return key;
   }
 
@@ -91,13 +91,25 @@ class TiffParser {
                       uint32_t{p[3]});
   }
 
-  // The 12-byte entries of the directory at base + offset (a 16-bit count, then the entries).
-  // The count limits the block to 65535 entries (786420 bytes).
-  bool readDirectory(uint64_t offset, std::vector<uint8_t>& entries) const {
-    uint8_t count[2];
-    if (!reader_.read(base_ + offset, 2, count)) return false;
-    entries.resize(size_t{u16(count)} * 12);
-    return reader_.read(base_ + offset + 2, entries.size(), entries.data());
+  // Calls visit with each 12-byte entry of the directory at base + offset (a 16-bit count, then
+  // the entries), read a block at a time; false when a read falls outside the bytes or visit
+  // returns false.
+  template <typename Visit>
+  bool forEachEntry(uint64_t offset, Visit visit) const {
+    uint8_t countBytes[2];
+    if (!reader_.read(base_ + offset, 2, countBytes)) return false;
+    constexpr size_t kBlockEntries = 256;
+    uint8_t block[kBlockEntries * 12];
+    uint64_t at = base_ + offset + 2;
+    for (size_t left = u16(countBytes); left > 0;) {
+      const size_t n = std::min(left, kBlockEntries);
+      if (!reader_.read(at, n * 12, block)) return false;
+      for (size_t i = 0; i < n; ++i)
+        if (!visit(block + i * 12)) return false;
+      at += n * 12;
+      left -= n;
+    }
+    return true;
   }
 
   // The Exif directory at base + offset; remembered, so that a file naming the same
@@ -106,19 +118,17 @@ class TiffParser {
     auto known = exifDirectories_.find(offset);
     if (known != exifDirectories_.end()) return known->second;
     ExifResult& result = exifDirectories_[offset];
-    std::vector<uint8_t> entries;
-    if (!readDirectory(offset, entries)) return result;
-    for (size_t at = 0; at < entries.size(); at += 12) {
-      if (u16(&entries[at]) != kDateTimeOriginalTag) continue;
+    result.ok = forEachEntry(offset, [&](const uint8_t* entry) {
+      if (u16(entry) != kDateTimeOriginalTag) return true;
       // "YYYY:MM:DD HH:MM:SS": the digits without the separators.
       char text[19];
-      if (!reader_.read(base_ + u32(&entries[at + 8]), 19, reinterpret_cast<uint8_t*>(text)))
-        return result;
+      if (!reader_.read(base_ + u32(entry + 8), 19, reinterpret_cast<uint8_t*>(text)))
+        return false;
       result.key.assign(text, 4);
       for (int field : {5, 8, 11, 14, 17}) result.key.append(text + field, 2);
       result.hasDate = true;
-    }
-    result.ok = true;
+      return true;
+    });
     return result;
   }
 
