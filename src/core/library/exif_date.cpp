@@ -3,8 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <unordered_map>
 
@@ -115,15 +115,24 @@ class TiffParser {
   // The Exif directory at base + offset; remembered, so that a file naming the same
   // directory many times costs one pass over it.
   const ExifResult& exifDirectory(uint32_t offset) {
-    auto known = exifDirectories_.find(offset);
-    if (known != exifDirectories_.end()) return known->second;
-    ExifResult& result = exifDirectories_[offset];
+    ExifResult* slot;
+    if (!firstDone_) {
+      firstDone_ = true;
+      firstOffset_ = offset;
+      slot = &first_;
+    } else if (offset == firstOffset_) {
+      return first_;
+    } else {
+      auto known = exifDirectories_.find(offset);
+      if (known != exifDirectories_.end()) return known->second;
+      slot = &exifDirectories_[offset];
+    }
+    ExifResult& result = *slot;
     result.ok = forEachEntry(offset, [&](const uint8_t* entry) {
       if (u16(entry) != kDateTimeOriginalTag) return true;
       // "YYYY:MM:DD HH:MM:SS": the digits without the separators.
       char text[19];
-      if (!reader_.read(base_ + u32(entry + 8), 19, reinterpret_cast<uint8_t*>(text)))
-        return false;
+      if (!reader_.read(base_ + u32(entry + 8), 19, reinterpret_cast<uint8_t*>(text))) return false;
       result.key.assign(text, 4);
       for (int field : {5, 8, 11, 14, 17}) result.key.append(text + field, 2);
       result.hasDate = true;
@@ -135,6 +144,10 @@ class TiffParser {
   const ByteReader& reader_;
   const uint64_t base_;
   bool little_ = false;
+  // Nearly every file names one Exif directory, kept here; further ones go to the map.
+  bool firstDone_ = false;
+  uint32_t firstOffset_ = 0;
+  ExifResult first_;
   std::unordered_map<uint32_t, ExifResult> exifDirectories_;
 };
 
@@ -153,12 +166,12 @@ std::string exifDateKeyFromReader(const ByteReader& reader, bool tiff) {
   return TiffParser(reader, base).run();
 }
 
-std::string exifDateKey(const std::string& path) {
-  std::string file = path;
-  std::string ext = lowerExtension(file);
+std::string exifDateKeyAt(int dirFd, const std::string& path) {
+  std::string ext = lowerExtension(path);
+  std::string source;
   if (ext.substr(0, 5) == ".lmk") {
-    file = lmkSourcePath(file);
-    ext = lowerExtension(file);
+    source = lmkSourcePath(path);
+    ext = lowerExtension(source);
   }
   bool tiff;
   if (ext == ".jpg" || ext == ".jpe" || ext == ".jpeg")
@@ -167,11 +180,13 @@ std::string exifDateKey(const std::string& path) {
     tiff = true;
   else
     return kNoExifDate;
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::openat(dirFd, (source.empty() ? path : source).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return kNoExifDate;
   std::string key = exifDateKeyFromReader(FileReader(fd), tiff);
   ::close(fd);
   return key;
 }
+
+std::string exifDateKey(const std::string& path) { return exifDateKeyAt(AT_FDCWD, path); }
 
 }  // namespace lumika

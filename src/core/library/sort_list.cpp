@@ -1,8 +1,10 @@
 #include "core/library/sort_list.h"
 
+#include <fcntl.h>
 #include <unicode/ucol.h>
 #include <unicode/uloc.h>
 #include <unicode/ustring.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -114,15 +116,21 @@ void sortList(std::vector<PhotoEntry>& entries, int mode, int direction,
 
   // Keys are made once per entry: the name's collation key and, for the date orders, the
   // 14-character date key, which compares byte by byte.
+  // The files of the Exif order are opened relative to the folder, looked up once.
+  int folderFd = -1;
+  if (mode == kSortByExifDate) folderFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   std::vector<std::string> nameKeys(count);
   std::vector<std::string> dateKeys(mode == kSortByName ? 0 : count);
   forEachIndex(count, [&](size_t i) {
     if (mode == kSortByExifDate)
-      dateKeys[i] = exifDateKey(joinPath(folder, entries[i].name));
+      dateKeys[i] = folderFd >= 0 && entries[i].name.find('/') == std::string::npos
+                        ? exifDateKeyAt(folderFd, entries[i].name)
+                        : exifDateKey(joinPath(folder, entries[i].name));
     else if (mode == kSortByFileDate)
       dateKeys[i] = entries[i].dateKey;
     nameKeys[i] = nameSortKey(entries[i].name);
   });
+  if (folderFd >= 0) ::close(folderFd);
 
   // Negative when entry a comes before entry b in ascending order.
   auto compare = [&](uint32_t a, uint32_t b) {
