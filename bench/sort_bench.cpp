@@ -143,8 +143,8 @@ int main() {
 
   std::printf("%d photos, warm page cache, median of %d rounds\n", kPhotos, kRounds);
   std::printf("reference: open + read 4 KB + close each file  %8.2f ms\n", referenceMs);
-  std::printf("sortList by Exif date (mode 3)                 %8.2f ms  ratio %.2fx\n",
-              exifSortMs, exifSortMs / referenceMs);
+  std::printf("sortList by Exif date (mode 3)                 %8.2f ms  ratio %.2fx\n", exifSortMs,
+              exifSortMs / referenceMs);
   std::printf("  of which exifDateKey of every file, 1 thread %8.2f ms  ratio %.2fx\n",
               exifKeysOneThreadMs, exifKeysOneThreadMs / referenceMs);
   std::printf("sortList by name (mode 1)                      %8.2f ms\n", nameSortMs);
