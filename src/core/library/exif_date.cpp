@@ -169,7 +169,8 @@ std::string exifDateKeyFromReader(const ByteReader& reader, bool tiff) {
 std::string exifDateKeyAt(int dirFd, const std::string& path) {
   std::string ext = lowerExtension(path);
   std::string source;
-  if (ext.substr(0, 5) == ".lmk") {
+  // The first five characters of the extension equal ".lmk" only when it is ".lmk".
+  if (ext == ".lmk") {
     source = lmkSourcePath(path);
     ext = lowerExtension(source);
   }
