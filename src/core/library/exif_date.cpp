@@ -1,0 +1,193 @@
+#include "core/library/exif_date.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unordered_map>
+
+#include "core/library/lmk_path.h"
+
+namespace lumika {
+
+bool MemoryReader::read(uint64_t offset, size_t n, uint8_t* out) const {
+  if (offset > size_ || n > size_ - offset) return false;
+  if (n > 0) std::memcpy(out, data_ + offset, n);
+  return true;
+}
+
+FileReader::FileReader(int fd) : fd_(fd) {
+  size_t got = 0;
+  while (got < kPrefixSize) {
+    ssize_t r = ::pread(fd_, prefix_ + got, kPrefixSize - got, static_cast<off_t>(got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    got += static_cast<size_t>(r);
+  }
+  prefixSize_ = got;
+  wholeFile_ = got < kPrefixSize;
+}
+
+bool FileReader::read(uint64_t offset, size_t n, uint8_t* out) const {
+  if (offset <= prefixSize_ && n <= prefixSize_ - offset) {
+    if (n > 0) std::memcpy(out, prefix_ + offset, n);
+    return true;
+  }
+  if (wholeFile_) return false;
+  if (offset > static_cast<uint64_t>(INT64_MAX) - n) return false;
+  size_t got = 0;
+  while (got < n) {
+    ssize_t r = ::pread(fd_, out + got, n - got, static_cast<off_t>(offset + got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    got += static_cast<size_t>(r);
+  }
+  return true;
+}
+
+namespace {
+
+constexpr uint16_t kExifIfdPointerTag = 34665;
+constexpr uint16_t kDateTimeOriginalTag = 36867;
+
+class TiffParser {
+ public:
+  TiffParser(const ByteReader& reader, uint64_t base) : reader_(reader), base_(base) {}
+
+  // The key, or kNoExifDate.
+  std::string run() {
+    uint8_t order[2];
+    if (!reader_.read(base_, 2, order)) return kNoExifDate;
+    little_ = order[0] == 'I' && order[1] == 'I';
+    // The first directory always follows the 8-byte header; its offset field is not read.
+    std::string key = kNoExifDate;
+    bool ok = forEachEntry(8, [&](const uint8_t* entry) {
+      if (u16(entry) != kExifIfdPointerTag || u32(entry + 4) != 1) return true;
+      const ExifResult& found = exifDirectory(u32(entry + 8));
+      if (found.hasDate) key = found.key;
+      return found.ok;
+    });
+    if (!ok) return kNoExifDate;
+    return key;
+  }
+
+ private:
+  struct ExifResult {
+    bool ok = false;       // every read of the directory and of its dates stayed inside
+    bool hasDate = false;  // some entry carried the shooting date
+    std::string key;       // from the last such entry
+  };
+
+  uint16_t u16(const uint8_t* p) const {
+    return little_ ? static_cast<uint16_t>(p[0] | p[1] << 8)
+                   : static_cast<uint16_t>(p[0] << 8 | p[1]);
+  }
+  uint32_t u32(const uint8_t* p) const {
+    return little_ ? (uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
+                      uint32_t{p[3]} << 24)
+                   : (uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 |
+                      uint32_t{p[3]});
+  }
+
+  // Calls visit with each 12-byte entry of the directory at base + offset (a 16-bit count, then
+  // the entries), read a block at a time; false when a read falls outside the bytes or visit
+  // returns false.
+  template <typename Visit>
+  bool forEachEntry(uint64_t offset, Visit visit) const {
+    uint8_t countBytes[2];
+    if (!reader_.read(base_ + offset, 2, countBytes)) return false;
+    constexpr size_t kBlockEntries = 256;
+    uint8_t block[kBlockEntries * 12];
+    uint64_t at = base_ + offset + 2;
+    for (size_t left = u16(countBytes); left > 0;) {
+      const size_t n = std::min(left, kBlockEntries);
+      if (!reader_.read(at, n * 12, block)) return false;
+      for (size_t i = 0; i < n; ++i)
+        if (!visit(block + i * 12)) return false;
+      at += n * 12;
+      left -= n;
+    }
+    return true;
+  }
+
+  // The Exif directory at base + offset; remembered, so that a file naming the same
+  // directory many times costs one pass over it.
+  const ExifResult& exifDirectory(uint32_t offset) {
+    ExifResult* slot;
+    if (!firstDone_) {
+      firstDone_ = true;
+      firstOffset_ = offset;
+      slot = &first_;
+    } else if (offset == firstOffset_) {
+      return first_;
+    } else {
+      auto known = exifDirectories_.find(offset);
+      if (known != exifDirectories_.end()) return known->second;
+      slot = &exifDirectories_[offset];
+    }
+    ExifResult& result = *slot;
+    result.ok = forEachEntry(offset, [&](const uint8_t* entry) {
+      if (u16(entry) != kDateTimeOriginalTag) return true;
+      // "YYYY:MM:DD HH:MM:SS": the digits without the separators.
+      char text[19];
+      if (!reader_.read(base_ + u32(entry + 8), 19, reinterpret_cast<uint8_t*>(text))) return false;
+      result.key.assign(text, 4);
+      for (int field : {5, 8, 11, 14, 17}) result.key.append(text + field, 2);
+      result.hasDate = true;
+      return true;
+    });
+    return result;
+  }
+
+  const ByteReader& reader_;
+  const uint64_t base_;
+  bool little_ = false;
+  // Nearly every file names one Exif directory, kept here; further ones go to the map.
+  bool firstDone_ = false;
+  uint32_t firstOffset_ = 0;
+  ExifResult first_;
+  std::unordered_map<uint32_t, ExifResult> exifDirectories_;
+};
+
+}  // namespace
+
+std::string exifDateKeyFromReader(const ByteReader& reader, bool tiff) {
+  uint64_t base = 0;
+  if (!tiff) {
+    // Only an APP1 "Exif" segment right after the start-of-image marker is looked at.
+    uint8_t head[12];
+    if (!reader.read(0, sizeof head, head)) return kNoExifDate;
+    if (head[2] != 0xFF || head[3] != 0xE1 || std::memcmp(head + 6, "Exif\0\0", 6) != 0)
+      return kNoExifDate;
+    base = 12;
+  }
+  return TiffParser(reader, base).run();
+}
+
+std::string exifDateKeyAt(int dirFd, const std::string& path) {
+  std::string ext = lowerExtension(path);
+  std::string source;
+  // The first five characters of the extension equal ".lmk" only when it is ".lmk".
+  if (ext == ".lmk") {
+    source = lmkSourcePath(path);
+    ext = lowerExtension(source);
+  }
+  bool tiff;
+  if (ext == ".jpg" || ext == ".jpe" || ext == ".jpeg")
+    tiff = false;
+  else if (ext == ".tif" || ext == ".tiff")
+    tiff = true;
+  else
+    return kNoExifDate;
+  int fd = ::openat(dirFd, (source.empty() ? path : source).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return kNoExifDate;
+  std::string key = exifDateKeyFromReader(FileReader(fd), tiff);
+  ::close(fd);
+  return key;
+}
+
+std::string exifDateKey(const std::string& path) { return exifDateKeyAt(AT_FDCWD, path); }
+
+}  // namespace lumika

@@ -1,0 +1,161 @@
+#include "core/library/sort_list.h"
+
+#include <fcntl.h>
+#include <unicode/ucol.h>
+#include <unicode/uloc.h>
+#include <unicode/ustring.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <numeric>
+#include <thread>
+
+#include "core/library/exif_date.h"
+#include "core/text/cp932.h"
+
+namespace lumika {
+
+namespace {
+
+struct CollatorCloser {
+  void operator()(UCollator* c) const { ucol_close(c); }
+};
+
+// The collator of the user's default locale, one per thread. Secondary strength ignores case
+// but keeps accents, as the desktop's own case-insensitive name comparison does.
+UCollator* nameCollator() {
+  thread_local std::unique_ptr<UCollator, CollatorCloser> collator = [] {
+    // The C and POSIX locales become en_US_POSIX, whose order is that of the character codes
+    // ("B" before "a" whatever the strength); names are then ordered by the root collation.
+    const char* locale = uloc_getDefault();
+    if (std::strncmp(locale, "en_US_POSIX", 11) == 0) locale = "";
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator* c = ucol_open(locale, &status);
+    if (U_FAILURE(status)) {
+      status = U_ZERO_ERROR;
+      c = ucol_open("", &status);
+    }
+    if (c) ucol_setStrength(c, UCOL_SECONDARY);
+    return std::unique_ptr<UCollator, CollatorCloser>(c);
+  }();
+  return collator.get();
+}
+
+// A file name as UTF-16: file system bytes read as UTF-8 when valid, else as CP932.
+std::u16string nameText(const std::string& fsBytes) {
+  const std::string utf8 = displayText(fsBytes);
+  std::u16string out(utf8.size() + 1, u'\0');
+  int32_t length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
+                       &length, utf8.data(), static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr,
+                       &status);
+  if (U_FAILURE(status)) return std::u16string();
+  out.resize(static_cast<size_t>(length));
+  return out;
+}
+
+// The collation sort key of a name: comparing two keys byte by byte gives the result of
+// compareNames for the two names.
+std::string nameSortKey(const std::string& name) {
+  UCollator* collator = nameCollator();
+  if (!collator) return name;
+  const std::u16string text = nameText(name);
+  std::string key(text.size() * 4 + 16, '\0');
+  auto fill = [&] {
+    return ucol_getSortKey(
+        collator, reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()),
+        reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
+  };
+  int32_t length = fill();
+  if (length > static_cast<int32_t>(key.size())) {
+    key.resize(static_cast<size_t>(length));
+    length = fill();
+  }
+  // The key ends with a zero byte, which is left out.
+  key.resize(length > 0 ? static_cast<size_t>(length - 1) : 0);
+  return key;
+}
+
+// Runs work(i) for i in 0..count-1 on this thread and, for long lists, one more.
+template <typename Work>
+void forEachIndex(size_t count, Work work) {
+  std::atomic<size_t> next{0};
+  auto loop = [&] {
+    for (size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < count;) work(i);
+  };
+  if (count < 64 || std::thread::hardware_concurrency() < 2) {
+    loop();
+    return;
+  }
+  std::thread helper(loop);
+  loop();
+  helper.join();
+}
+
+}  // namespace
+
+int compareNames(const std::string& a, const std::string& b) {
+  UCollator* collator = nameCollator();
+  if (!collator) return a.compare(b) < 0 ? -1 : a.compare(b) > 0 ? 1 : 0;
+  const std::u16string ta = nameText(a);
+  const std::u16string tb = nameText(b);
+  UCollationResult r = ucol_strcoll(
+      collator, reinterpret_cast<const UChar*>(ta.data()), static_cast<int32_t>(ta.size()),
+      reinterpret_cast<const UChar*>(tb.data()), static_cast<int32_t>(tb.size()));
+  return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
+}
+
+void sortList(std::vector<PhotoEntry>& entries, int mode, int direction,
+              const std::string& folder) {
+  const size_t count = entries.size();
+  if (count < 2) return;
+
+  // Keys are made once per entry: the name's collation key and, for the date orders, the
+  // 14-character date key, which compares byte by byte.
+  // The files of the Exif order are opened relative to the folder, looked up once.
+  int folderFd = -1;
+  if (mode == kSortByExifDate) folderFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  std::vector<std::string> nameKeys(count);
+  std::vector<std::string> dateKeys(mode == kSortByName ? 0 : count);
+  forEachIndex(count, [&](size_t i) {
+    if (mode == kSortByExifDate)
+      dateKeys[i] = folderFd >= 0 && entries[i].name.find('/') == std::string::npos
+                        ? exifDateKeyAt(folderFd, entries[i].name)
+                        : exifDateKey(joinPath(folder, entries[i].name));
+    else if (mode == kSortByFileDate)
+      dateKeys[i] = entries[i].dateKey;
+    nameKeys[i] = nameSortKey(entries[i].name);
+  });
+  if (folderFd >= 0) ::close(folderFd);
+
+  // Negative when entry a comes before entry b in ascending order.
+  auto compare = [&](uint32_t a, uint32_t b) {
+    if (!dateKeys.empty()) {
+      int c = dateKeys[a].compare(dateKeys[b]);
+      if (c != 0) return c;
+    }
+    return nameKeys[a].compare(nameKeys[b]);
+  };
+  // Descending order swaps the operands rather than reversing the result, so entries that
+  // compare equal keep the order of the scan in both directions.
+  std::vector<uint32_t> order(count);
+  std::iota(order.begin(), order.end(), 0u);
+  if (direction == -1)
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return compare(b, a) < 0; });
+  else
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return compare(a, b) < 0; });
+
+  // Moved back into the same vector, which keeps the list's preallocated capacity.
+  std::vector<PhotoEntry> sorted;
+  sorted.reserve(count);
+  for (uint32_t i : order) sorted.push_back(std::move(entries[i]));
+  std::move(sorted.begin(), sorted.end(), entries.begin());
+}
+
+}  // namespace lumika
