@@ -1,0 +1,9 @@
+#pragma once
+// The twelve lines of the welcome message shown once, on the first run.
+#include "core/shell/prompter.h"
+
+namespace lumika {
+
+MessageLines WelcomeLines();
+
+}  // namespace lumika
