@@ -4,7 +4,7 @@
 
 namespace lumika {
 
-WindowPos clampToScreen(WindowPos pos, int width, int height, int screenWidth, int screenHeight) {
+WindowPos placeMainWindow(WindowPos pos, int width, int height, int screenWidth, int screenHeight) {
   if (screenWidth < width + pos.left) pos.left = screenWidth - width;
   if (screenHeight < height + pos.top) pos.top = screenHeight - height;
   pos.left = std::max(pos.left, 0);

@@ -14,6 +14,6 @@ constexpr int kCascadeOffset = 32;
 
 // Pulls a window of the given size back onto the screen: its right and bottom edges inside,
 // then left at least 0 and top at least -4.
-WindowPos clampToScreen(WindowPos pos, int width, int height, int screenWidth, int screenHeight);
+WindowPos placeMainWindow(WindowPos pos, int width, int height, int screenWidth, int screenHeight);
 
 }  // namespace lumika

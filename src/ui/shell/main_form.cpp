@@ -10,7 +10,7 @@
 
 #include "core/shell/help_topics.h"
 #include "core/shell/welcome_text.h"
-#include "ui/shell/about.h"
+#include "core/shell/about.h"
 #include "ui/shell/help_form.h"
 
 namespace lumika {
@@ -160,7 +160,7 @@ void TMainForm::FormShow() {
   session_.buildExtensions();
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   const QSize frame = frameGeometry().size();
-  WindowPos pos = clampToScreen({session_.settings.windowLeft, session_.settings.windowTop},
+  WindowPos pos = placeMainWindow({session_.settings.windowLeft, session_.settings.windowTop},
                                 frame.width(), frame.height(), screen.width(), screen.height());
   move(pos.left, pos.top);
   checkMenusFromSettings();
