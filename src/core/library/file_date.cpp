@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
-
 namespace lumika {
 
 std::string fileDateKey(time_t mtime) {
@@ -12,9 +10,18 @@ std::string fileDateKey(time_t mtime) {
   const int year = local.tm_year + 1900;
   // The key has room for four year digits only.
   if (year < 0 || year > 9999) return kNoFileDate;
-  char key[32];
-  std::snprintf(key, sizeof key, "%04d%02d%02d%02d%02d%02d", year, local.tm_mon + 1, local.tm_mday,
-                local.tm_hour, local.tm_min, local.tm_sec);
+  // Written digit by digit: a folder scan makes one key per photo.
+  std::string key(14, '0');
+  auto put = [&key](size_t at, int value, int digits) {
+    for (int i = digits - 1; i >= 0; --i, value /= 10)
+      key[at + i] = static_cast<char>('0' + value % 10);
+  };
+  put(0, year, 4);
+  put(4, local.tm_mon + 1, 2);
+  put(6, local.tm_mday, 2);
+  put(8, local.tm_hour, 2);
+  put(10, local.tm_min, 2);
+  put(12, local.tm_sec, 2);
   return key;
 }
 
