@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unordered_map>
@@ -61,15 +62,14 @@ class TiffParser {
     if (!reader_.read(base_, 2, order)) return kNoExifDate;
     little_ = order[0] == 'I' && order[1] == 'I';
     // The first directory always follows the 8-byte header; its offset field is not read.
-    std::vector<uint8_t> ifd0;
-    if (!readDirectory(8, ifd0)) return kNoExifDate;
     std::string key = kNoExifDate;
-    for (size_t at = 0; at < ifd0.size(); at += 12) {
-      if (u16(&ifd0[at]) != kExifIfdPointerTag || u32(&ifd0[at + 4]) != 1) continue;
-      const ExifResult& found = exifDirectory(u32(&ifd0[at + 8]));
-      if (!found.ok) return kNoExifDate;
+    bool ok = forEachEntry(8, [&](const uint8_t* entry) {
+      if (u16(entry) != kExifIfdPointerTag || u32(entry + 4) != 1) return true;
+      const ExifResult& found = exifDirectory(u32(entry + 8));
       if (found.hasDate) key = found.key;
-    }
+      return found.ok;
+    });
+    if (!ok) return kNoExifDate;
     return key;
   }
 
@@ -91,40 +91,63 @@ class TiffParser {
                       uint32_t{p[3]});
   }
 
-  // The 12-byte entries of the directory at base + offset (a 16-bit count, then the entries).
-  // The count limits the block to 65535 entries (786420 bytes).
-  bool readDirectory(uint64_t offset, std::vector<uint8_t>& entries) const {
-    uint8_t count[2];
-    if (!reader_.read(base_ + offset, 2, count)) return false;
-    entries.resize(size_t{u16(count)} * 12);
-    return reader_.read(base_ + offset + 2, entries.size(), entries.data());
+  // Calls visit with each 12-byte entry of the directory at base + offset (a 16-bit count, then
+  // the entries), read a block at a time; false when a read falls outside the bytes or visit
+  // returns false.
+  template <typename Visit>
+  bool forEachEntry(uint64_t offset, Visit visit) const {
+    uint8_t countBytes[2];
+    if (!reader_.read(base_ + offset, 2, countBytes)) return false;
+    constexpr size_t kBlockEntries = 256;
+    uint8_t block[kBlockEntries * 12];
+    uint64_t at = base_ + offset + 2;
+    for (size_t left = u16(countBytes); left > 0;) {
+      const size_t n = std::min(left, kBlockEntries);
+      if (!reader_.read(at, n * 12, block)) return false;
+      for (size_t i = 0; i < n; ++i)
+        if (!visit(block + i * 12)) return false;
+      at += n * 12;
+      left -= n;
+    }
+    return true;
   }
 
   // The Exif directory at base + offset; remembered, so that a file naming the same
   // directory many times costs one pass over it.
   const ExifResult& exifDirectory(uint32_t offset) {
-    auto known = exifDirectories_.find(offset);
-    if (known != exifDirectories_.end()) return known->second;
-    ExifResult& result = exifDirectories_[offset];
-    std::vector<uint8_t> entries;
-    if (!readDirectory(offset, entries)) return result;
-    for (size_t at = 0; at < entries.size(); at += 12) {
-      if (u16(&entries[at]) != kDateTimeOriginalTag) continue;
+    ExifResult* slot;
+    if (!firstDone_) {
+      firstDone_ = true;
+      firstOffset_ = offset;
+      slot = &first_;
+    } else if (offset == firstOffset_) {
+      return first_;
+    } else {
+      auto known = exifDirectories_.find(offset);
+      if (known != exifDirectories_.end()) return known->second;
+      slot = &exifDirectories_[offset];
+    }
+    ExifResult& result = *slot;
+    result.ok = forEachEntry(offset, [&](const uint8_t* entry) {
+      if (u16(entry) != kDateTimeOriginalTag) return true;
       // "YYYY:MM:DD HH:MM:SS": the digits without the separators.
       char text[19];
-      if (!reader_.read(base_ + u32(&entries[at + 8]), 19, reinterpret_cast<uint8_t*>(text)))
-        return result;
+      if (!reader_.read(base_ + u32(entry + 8), 19, reinterpret_cast<uint8_t*>(text))) return false;
       result.key.assign(text, 4);
       for (int field : {5, 8, 11, 14, 17}) result.key.append(text + field, 2);
       result.hasDate = true;
-    }
-    result.ok = true;
+      return true;
+    });
     return result;
   }
 
   const ByteReader& reader_;
   const uint64_t base_;
   bool little_ = false;
+  // Nearly every file names one Exif directory, kept here; further ones go to the map.
+  bool firstDone_ = false;
+  uint32_t firstOffset_ = 0;
+  ExifResult first_;
   std::unordered_map<uint32_t, ExifResult> exifDirectories_;
 };
 
@@ -143,12 +166,13 @@ std::string exifDateKeyFromReader(const ByteReader& reader, bool tiff) {
   return TiffParser(reader, base).run();
 }
 
-std::string exifDateKey(const std::string& path) {
-  std::string file = path;
-  std::string ext = lowerExtension(file);
-  if (ext.substr(0, 5) == ".lmk") {
-    file = lmkSourcePath(file);
-    ext = lowerExtension(file);
+std::string exifDateKeyAt(int dirFd, const std::string& path) {
+  std::string ext = lowerExtension(path);
+  std::string source;
+  // The first five characters of the extension equal ".lmk" only when it is ".lmk".
+  if (ext == ".lmk") {
+    source = lmkSourcePath(path);
+    ext = lowerExtension(source);
   }
   bool tiff;
   if (ext == ".jpg" || ext == ".jpe" || ext == ".jpeg")
@@ -157,11 +181,13 @@ std::string exifDateKey(const std::string& path) {
     tiff = true;
   else
     return kNoExifDate;
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::openat(dirFd, (source.empty() ? path : source).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return kNoExifDate;
   std::string key = exifDateKeyFromReader(FileReader(fd), tiff);
   ::close(fd);
   return key;
 }
+
+std::string exifDateKey(const std::string& path) { return exifDateKeyAt(AT_FDCWD, path); }
 
 }  // namespace lumika

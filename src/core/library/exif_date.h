@@ -54,4 +54,8 @@ std::string exifDateKeyFromReader(const ByteReader& reader, bool tiff);
 // another extension gives kNoExifDate.
 std::string exifDateKey(const std::string& path);
 
+// The same for a path relative to the open folder dirFd (openat), which spares the lookup of
+// the folder for each file of a list.
+std::string exifDateKeyAt(int dirFd, const std::string& path);
+
 }  // namespace lumika

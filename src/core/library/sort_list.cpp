@@ -1,7 +1,10 @@
 #include "core/library/sort_list.h"
 
+#include <fcntl.h>
 #include <unicode/ucol.h>
+#include <unicode/uloc.h>
 #include <unicode/ustring.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -25,11 +28,15 @@ struct CollatorCloser {
 // but keeps accents, as the desktop's own case-insensitive name comparison does.
 UCollator* nameCollator() {
   thread_local std::unique_ptr<UCollator, CollatorCloser> collator = [] {
+    // The C and POSIX locales become en_US_POSIX, whose order is that of the character codes
+    // ("B" before "a" whatever the strength); names are then ordered by the root collation.
+    const char* locale = uloc_getDefault();
+    if (std::strncmp(locale, "en_US_POSIX", 11) == 0) locale = "";
     UErrorCode status = U_ZERO_ERROR;
-    UCollator* c = ucol_open(nullptr, &status);
+    UCollator* c = ucol_open(locale, &status);
     if (U_FAILURE(status)) {
       status = U_ZERO_ERROR;
-      c = ucol_open("", &status);  // the root order
+      c = ucol_open("", &status);
     }
     if (c) ucol_setStrength(c, UCOL_SECONDARY);
     return std::unique_ptr<UCollator, CollatorCloser>(c);
@@ -59,9 +66,9 @@ std::string nameSortKey(const std::string& name) {
   const std::u16string text = nameText(name);
   std::string key(text.size() * 4 + 16, '\0');
   auto fill = [&] {
-    return ucol_getSortKey(collator, reinterpret_cast<const UChar*>(text.data()),
-                           static_cast<int32_t>(text.size()),
-                           reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
+    return ucol_getSortKey(
+        collator, reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()),
+        reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
   };
   int32_t length = fill();
   if (length > static_cast<int32_t>(key.size())) {
@@ -96,10 +103,9 @@ int compareNames(const std::string& a, const std::string& b) {
   if (!collator) return a.compare(b) < 0 ? -1 : a.compare(b) > 0 ? 1 : 0;
   const std::u16string ta = nameText(a);
   const std::u16string tb = nameText(b);
-  UCollationResult r =
-      ucol_strcoll(collator, reinterpret_cast<const UChar*>(ta.data()),
-                   static_cast<int32_t>(ta.size()), reinterpret_cast<const UChar*>(tb.data()),
-                   static_cast<int32_t>(tb.size()));
+  UCollationResult r = ucol_strcoll(
+      collator, reinterpret_cast<const UChar*>(ta.data()), static_cast<int32_t>(ta.size()),
+      reinterpret_cast<const UChar*>(tb.data()), static_cast<int32_t>(tb.size()));
   return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
 }
 
@@ -110,15 +116,21 @@ void sortList(std::vector<PhotoEntry>& entries, int mode, int direction,
 
   // Keys are made once per entry: the name's collation key and, for the date orders, the
   // 14-character date key, which compares byte by byte.
+  // The files of the Exif order are opened relative to the folder, looked up once.
+  int folderFd = -1;
+  if (mode == kSortByExifDate) folderFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   std::vector<std::string> nameKeys(count);
   std::vector<std::string> dateKeys(mode == kSortByName ? 0 : count);
   forEachIndex(count, [&](size_t i) {
     if (mode == kSortByExifDate)
-      dateKeys[i] = exifDateKey(joinPath(folder, entries[i].name));
+      dateKeys[i] = folderFd >= 0 && entries[i].name.find('/') == std::string::npos
+                        ? exifDateKeyAt(folderFd, entries[i].name)
+                        : exifDateKey(joinPath(folder, entries[i].name));
     else if (mode == kSortByFileDate)
       dateKeys[i] = entries[i].dateKey;
     nameKeys[i] = nameSortKey(entries[i].name);
   });
+  if (folderFd >= 0) ::close(folderFd);
 
   // Negative when entry a comes before entry b in ascending order.
   auto compare = [&](uint32_t a, uint32_t b) {

@@ -1,0 +1,74 @@
+// Feeds arbitrary bytes to the Exif date reader, as a JPEG and as a TIFF file, and checks its
+// key against a plain reading of the same rules that visits every entry one by one.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "core/library/exif_date.h"
+
+namespace {
+
+struct Plain {
+  const uint8_t* data;
+  size_t size;
+  bool little = false;
+  bool failed = false;
+
+  bool has(uint64_t at, uint64_t n) const { return at <= size && n <= size - at; }
+  uint32_t get(uint64_t at, int bytes) {
+    if (!has(at, bytes)) {
+      failed = true;
+      return 0;
+    }
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i)
+      v |= little ? uint32_t{data[at + i]} << (8 * i)
+                  : uint32_t{data[at + i]} << (8 * (bytes - 1 - i));
+    return v;
+  }
+
+  std::string key(bool tiff) {
+    uint64_t b = 0;
+    if (!tiff) {
+      if (!has(0, 12)) return lumika::kNoExifDate;
+      if (data[2] != 0xFF || data[3] != 0xE1 || std::memcmp(data + 6, "Exif\0\0", 6) != 0)
+        return lumika::kNoExifDate;
+      b = 12;
+    }
+    if (!has(b, 2)) return lumika::kNoExifDate;
+    little = data[b] == 'I' && data[b + 1] == 'I';
+    std::string key = lumika::kNoExifDate;
+    uint32_t n = get(b + 8, 2);
+    for (uint32_t i = 0; i < n && !failed; ++i) {
+      uint64_t entry = b + 10 + 12 * uint64_t{i};
+      uint32_t tag = get(entry, 2), count = get(entry + 4, 4), e = get(entry + 8, 4);
+      if (failed || tag != 34665 || count != 1) continue;
+      uint32_t m = get(b + e, 2);
+      for (uint32_t j = 0; j < m && !failed; ++j) {
+        uint64_t inner = b + e + 2 + 12 * uint64_t{j};
+        uint32_t tag2 = get(inner, 2), o = get(inner + 8, 4);
+        if (failed || tag2 != 36867) continue;
+        if (!has(b + o, 19)) {
+          failed = true;
+          break;
+        }
+        const char* t = reinterpret_cast<const char*>(data + b + o);
+        key = std::string(t, 4) + std::string(t + 5, 2) + std::string(t + 8, 2) +
+              std::string(t + 11, 2) + std::string(t + 14, 2) + std::string(t + 17, 2);
+      }
+    }
+    return failed ? lumika::kNoExifDate : key;
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  lumika::MemoryReader reader(data, size);
+  for (bool tiff : {false, true}) {
+    const std::string key = lumika::exifDateKeyFromReader(reader, tiff);
+    if (key != Plain{data, size}.key(tiff)) __builtin_trap();
+  }
+  return 0;
+}
