@@ -1,0 +1,48 @@
+#pragma once
+// The table of accepted photo extensions: the built-in ones, then the patterns of the
+// loaded plug-ins. Built once at start and read by every scan.
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace lumika {
+
+class PhotoExtensions {
+ public:
+  static constexpr size_t kMaxEntries = 1000;
+  static constexpr size_t kKeyLength = 5;  // extensions are compared on their first 5 chars
+
+  // Starts with ".lmk", ".jpg", ".jpe", ".jpeg", ".bmp", ".tif", ".tiff".
+  PhotoExtensions();
+
+  // Adds the patterns of a plug-in's first file-type filter, such as "*.png;*.gif": each
+  // loses its first character, is lower-cased and cut to 5 characters. Patterns beyond
+  // kMaxEntries entries in all are ignored.
+  void addPluginFilter(std::string_view patterns);
+
+  // A name is a photo when the first 5 characters of its lower-cased extension (dot
+  // included) equal an entry: "a.jpeg2" counts as ".jpeg", "a.jp" is no photo.
+  bool isPhoto(std::string_view name) const;
+
+  const std::vector<std::string>& entries() const { return entries_; }
+
+  // A plug-in claims ".jpg", ".bmp" or ".tif" (the loaders then try the plug-ins too).
+  bool pluginJpg() const { return pluginJpg_; }
+  bool pluginBmp() const { return pluginBmp_; }
+  bool pluginTif() const { return pluginTif_; }
+
+ private:
+  void add(std::string entry);
+
+  std::vector<std::string> entries_;
+  std::unordered_set<std::string> lookup_;
+  bool pluginJpg_ = false;
+  bool pluginBmp_ = false;
+  bool pluginTif_ = false;
+};
+
+// ASCII lower-case; other bytes stay as they are.
+std::string asciiLower(std::string_view text);
+
+}  // namespace lumika

@@ -1,0 +1,190 @@
+#include "core/library/scan_folder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "core/library/archive_path.h"
+#include "core/library/file_date.h"
+#include "core/library/lmk_path.h"
+#include "core/library/sort_list.h"
+#include "core/library/zip_archive.h"
+
+namespace lumika {
+
+namespace {
+
+bool isDirectory(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool endsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool equalIgnoringCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && asciiLower(a) == asciiLower(b);
+}
+
+// The name of the Lumika-format file that stands for a photo: base + "_" + ext + ".lmk",
+// ext being the lower-cased extension without its dot.
+std::string lmkNameFor(const std::string& name) {
+  size_t dot = name.rfind('.');
+  return name.substr(0, dot) + "_" + asciiLower(name.substr(dot + 1)) + ".lmk";
+}
+
+// Appends one photo unless the list is full; at the first photo too many the message is shown
+// and false tells the caller to stop.
+bool appendPhoto(PhotoList& list, const ScanContext& context, std::string name,
+                 std::string dateKey) {
+  if (list.full()) {
+    context.prompter.ShowMessageLines(kTooManyPhotosLines);
+    return false;
+  }
+  PhotoEntry entry;
+  entry.name = std::move(name);
+  entry.dateKey = std::move(dateKey);
+  list.append(std::move(entry));
+  return true;
+}
+
+struct DirCloser {
+  void operator()(DIR* d) const { closedir(d); }
+};
+
+void scanPlainFolder(PhotoList& list, const ScanContext& context) {
+  std::unique_ptr<DIR, DirCloser> dir(opendir(list.currentFolder.c_str()));
+  if (!dir) return;  // vanished or unreadable: the list stays empty
+  const int dirFd = dirfd(dir.get());
+
+  // The whole folder is read first: a photo is left out when its Lumika-format file exists,
+  // and that file may come later in the folder's order.
+  struct Item {
+    std::string name;
+    unsigned char type;
+  };
+  std::vector<Item> items;
+  std::unordered_set<std::string> lmkNames;
+  while (dirent* e = readdir(dir.get())) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    if (!context.extensions.isPhoto(name)) continue;
+    if (e->d_type != DT_DIR && endsWith(name, ".lmk")) lmkNames.insert(name);
+    items.push_back({std::move(name), e->d_type});
+  }
+
+  for (Item& item : items) {
+    // Folders, fifos, sockets and devices are not photos; a link counts when it leads to a
+    // regular file.
+    if (item.type != DT_REG && item.type != DT_LNK && item.type != DT_UNKNOWN) continue;
+    if (!lmkNames.empty() && lmkNames.count(lmkNameFor(item.name))) continue;
+
+    struct stat st;
+    std::string dateKey = kNoFileDate;
+    if (fstatat(dirFd, item.name.c_str(), &st, 0) == 0) {
+      if (!S_ISREG(st.st_mode)) continue;
+      dateKey = fileDateKey(st.st_mtime);
+    } else if (item.type != DT_REG) {
+      continue;  // a dangling link, or a name that is gone and whose kind is unknown
+    }
+    if (!appendPhoto(list, context, std::move(item.name), std::move(dateKey))) return;
+  }
+}
+
+void scanArchiveFolder(PhotoList& list, const ScanContext& context) {
+  const ArchivePath where = splitArchivePath(list.currentFolder);
+  if (where.archiveFile.empty() || lowerExtension(where.archiveFile) != ".zip") return;
+  // A broken archive is reported when its thumbnails are made, not here.
+  if (!checkArchive(where.archiveFile)) return;
+
+  std::vector<std::string> leaves;
+  for (const std::string& member : listMembers(where.archiveFile)) {
+    if (member.empty() || member.back() == '/') continue;  // folders
+    size_t slash = member.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : member.substr(0, slash + 1);
+    if (folder == where.innerFolder) leaves.push_back(member.substr(folder.size()));
+  }
+  std::unordered_set<std::string> lowerLeaves;
+  for (const std::string& leaf : leaves) lowerLeaves.insert(asciiLower(leaf));
+
+  for (std::string& leaf : leaves) {
+    if (!context.extensions.isPhoto(leaf)) continue;
+    if (lowerLeaves.count(asciiLower(lmkNameFor(leaf)))) continue;
+    // Members have no file time of their own on disk.
+    if (!appendPhoto(list, context, std::move(leaf), kNoFileDate)) return;
+  }
+}
+
+void relocateDisplayedPhoto(const PhotoList& list, DisplayedPhoto* displayed) {
+  if (!displayed || !displayed->shown() || displayed->folder != list.currentFolder) return;
+  displayed->listIndex = 0;
+  for (int i = 1; i <= list.count(); ++i) {
+    if (equalIgnoringCase(list.entry(i).name, displayed->fileName)) {
+      displayed->listIndex = i;
+      return;
+    }
+  }
+}
+
+// Shows the busy cursor for the life of the scan, also when the scan ends by an exception.
+class BusyCursor {
+ public:
+  explicit BusyCursor(const ScanContext& context)
+      : set_(context.slideshowRunning ? nullptr : &context.setBusyCursor) {
+    if (set_ && *set_) (*set_)(true);
+  }
+  ~BusyCursor() {
+    if (set_ && *set_) (*set_)(false);
+  }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+
+ private:
+  const std::function<void(bool)>* set_;
+};
+
+}  // namespace
+
+std::string chooseWatchFolder(const std::string& currentFolder, int folderSlot,
+                              const std::string& slotRoot) {
+  std::string folder = folderSlot > 0 ? slotRoot : currentFolder;
+  if (!folder.empty() && folder.back() == ':') folder = currentFolder;
+  if (isDirectory(folder)) return folder;
+  const std::string archive = splitArchivePath(folder).archiveFile;
+  size_t slash = archive.rfind('/');
+  if (slash == std::string::npos) return std::string();
+  return archive.substr(0, slash == 0 ? 1 : slash);
+}
+
+void scanFolder(PhotoList& list, const ScanContext& context) {
+  // Thumbnails belong to the indices and are kept; the entries themselves start afresh.
+  list.clear();
+
+  const int slot = list.folderSlot;
+  const std::string slotRoot = slot > 0 && slot < static_cast<int>(context.slotRoots.size())
+                                   ? context.slotRoots[slot]
+                                   : std::string();
+  if (context.watchFolder)
+    context.watchFolder(chooseWatchFolder(list.currentFolder, slot, slotRoot));
+  list.watchEnabled = true;
+
+  if (!list.currentFolder.empty()) {
+    BusyCursor busy(context);
+    if (isDirectory(list.currentFolder))
+      scanPlainFolder(list, context);
+    else
+      scanArchiveFolder(list, context);
+    sortList(list.entries(), context.sortMode, context.stripDirection, list.currentFolder);
+    relocateDisplayedPhoto(list, context.displayed);
+  }
+
+  list.position = context.stripDirection == 1 ? 1 : list.count();
+}
+
+}  // namespace lumika
