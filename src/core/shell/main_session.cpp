@@ -123,7 +123,9 @@ void MainSession::buildExtensions() { extensions = PhotoExtensions(); }
 void MainSession::scanCurrentFolder() {
   ScanContext context{extensions, settings.sortMode, settings.stripDirection, prompter};
   context.displayed = &displayed;
-  context.busyCursor = onBusy;
+  context.setBusyCursor = onBusy;
+  for (int k = 1; k <= 3; ++k)
+    context.slotRoots[static_cast<size_t>(k)] = settings.folder[static_cast<size_t>(k - 1)];
   scanFolder(list, context);
 }
 

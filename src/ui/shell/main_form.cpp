@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
