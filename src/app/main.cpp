@@ -11,7 +11,6 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Lumika２"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Lumika２"));
   QFont font(QStringLiteral("IPAPGothic"));
   font.setPixelSize(12);
   QApplication::setFont(font);

@@ -34,6 +34,9 @@ TMainForm::TMainForm(MainSession& session, const std::string& startPath, QWidget
   client->setPalette(pal);
   setCentralWidget(client);
   buildMenus();
+  // The menu bar keeps the desktop's colours; only the window itself is green.
+  menuBar()->setPalette(QApplication::palette());
+  menuBar()->setAutoFillBackground(true);
   // No free resizing: the size follows the display size.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
