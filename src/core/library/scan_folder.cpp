@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -58,9 +59,13 @@ struct DirCloser {
   void operator()(DIR* d) const { closedir(d); }
 };
 
-void scanPlainFolder(PhotoList& list, const ScanContext& context) {
+// Lists a plain folder. The names' collation keys are made on a second thread while this one
+// waits for the file times; in the name order that thread sorts them too, and the list comes
+// back sorted (true). Otherwise nameKeys gets one key per listed entry for sortList.
+bool scanPlainFolder(PhotoList& list, const ScanContext& context,
+                     std::vector<std::string>& nameKeys) {
   std::unique_ptr<DIR, DirCloser> dir(opendir(list.currentFolder.c_str()));
-  if (!dir) return;  // vanished or unreadable: the list stays empty
+  if (!dir) return false;  // vanished or unreadable: the list stays empty
   const int dirFd = dirfd(dir.get());
 
   // The whole folder is read first: a photo is left out when its Lumika-format file exists,
@@ -79,7 +84,29 @@ void scanPlainFolder(PhotoList& list, const ScanContext& context) {
     items.push_back({std::move(name), e->d_type});
   }
 
-  for (Item& item : items) {
+  const bool byName = context.sortMode == kSortByName;
+  std::vector<std::string> keys(items.size());
+  std::vector<uint32_t> nameOrder;
+  auto makeKeys = [&] {
+    for (size_t i = 0; i < items.size(); ++i) keys[i] = nameSortKey(items[i].name);
+    if (byName) nameOrder = keyOrder(keys, context.stripDirection);
+  };
+  std::thread keyMaker;
+  if (items.size() >= 256 && std::thread::hardware_concurrency() > 1)
+    keyMaker = std::thread(makeKeys);
+  else
+    makeKeys();
+  struct JoinOnExit {
+    std::thread& t;
+    ~JoinOnExit() {
+      if (t.joinable()) t.join();
+    }
+  } join{keyMaker};
+
+  std::vector<size_t> listed;
+  listed.reserve(items.size());
+  for (size_t index = 0; index < items.size(); ++index) {
+    Item& item = items[index];
     // Folders, fifos, sockets and devices are not photos; a link counts when it leads to a
     // regular file.
     if (item.type != DT_REG && item.type != DT_LNK && item.type != DT_UNKNOWN) continue;
@@ -93,8 +120,26 @@ void scanPlainFolder(PhotoList& list, const ScanContext& context) {
     } else if (item.type != DT_REG) {
       continue;  // a dangling link, or a name that is gone and whose kind is unknown
     }
-    if (!appendPhoto(list, context, std::move(item.name), std::move(dateKey))) return;
+    // The name stays in items for the key maker; the entry gets a copy.
+    if (!appendPhoto(list, context, item.name, std::move(dateKey))) break;
+    listed.push_back(index);
   }
+  if (keyMaker.joinable()) keyMaker.join();
+  if (byName) {
+    // The order of all names, less those not listed, is the order of the listed ones.
+    std::vector<int32_t> place(items.size(), -1);
+    for (size_t i = 0; i < listed.size(); ++i) place[listed[i]] = static_cast<int32_t>(i);
+    std::vector<uint32_t> from;
+    from.reserve(listed.size());
+    for (uint32_t index : nameOrder)
+      if (place[index] >= 0) from.push_back(static_cast<uint32_t>(place[index]));
+    applyOrder(list.entries(), std::move(from));
+    return true;
+  }
+  nameKeys.clear();
+  nameKeys.reserve(listed.size());
+  for (size_t index : listed) nameKeys.push_back(std::move(keys[index]));
+  return false;
 }
 
 void scanArchiveFolder(PhotoList& list, const ScanContext& context) {
@@ -176,11 +221,15 @@ void scanFolder(PhotoList& list, const ScanContext& context) {
 
   if (!list.currentFolder.empty()) {
     BusyCursor busy(context);
+    std::vector<std::string> nameKeys;
+    bool sorted = false;
     if (isDirectory(list.currentFolder))
-      scanPlainFolder(list, context);
+      sorted = scanPlainFolder(list, context, nameKeys);
     else
       scanArchiveFolder(list, context);
-    sortList(list.entries(), context.sortMode, context.stripDirection, list.currentFolder);
+    if (!sorted)
+      sortList(list.entries(), context.sortMode, context.stripDirection, list.currentFolder,
+               std::move(nameKeys));
     relocateDisplayedPhoto(list, context.displayed);
   }
 

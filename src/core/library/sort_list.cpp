@@ -58,9 +58,7 @@ std::u16string nameText(const std::string& fsBytes) {
   return out;
 }
 
-// The collation sort key of a name: comparing two keys byte by byte gives the result of
-// compareNames for the two names.
-std::string nameSortKey(const std::string& name) {
+std::string collationKey(const std::string& name) {
   UCollator* collator = nameCollator();
   if (!collator) return name;
   const std::u16string text = nameText(name);
@@ -98,6 +96,8 @@ void forEachIndex(size_t count, Work work) {
 
 }  // namespace
 
+std::string nameSortKey(const std::string& name) { return collationKey(name); }
+
 int compareNames(const std::string& a, const std::string& b) {
   UCollator* collator = nameCollator();
   if (!collator) return a.compare(b) < 0 ? -1 : a.compare(b) > 0 ? 1 : 0;
@@ -111,51 +111,91 @@ int compareNames(const std::string& a, const std::string& b) {
 
 void sortList(std::vector<PhotoEntry>& entries, int mode, int direction,
               const std::string& folder) {
+  sortList(entries, mode, direction, folder, {});
+}
+
+void sortList(std::vector<PhotoEntry>& entries, int mode, int direction,
+              const std::string& folder, std::vector<std::string> nameKeys) {
   const size_t count = entries.size();
   if (count < 2) return;
+  const bool keysGiven = nameKeys.size() == count;
+  if (!keysGiven) nameKeys.assign(count, std::string());
 
   // Keys are made once per entry: the name's collation key and, for the date orders, the
   // 14-character date key, which compares byte by byte.
   // The files of the Exif order are opened relative to the folder, looked up once.
   int folderFd = -1;
   if (mode == kSortByExifDate) folderFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  std::vector<std::string> nameKeys(count);
   std::vector<std::string> dateKeys(mode == kSortByName ? 0 : count);
-  forEachIndex(count, [&](size_t i) {
-    if (mode == kSortByExifDate)
-      dateKeys[i] = folderFd >= 0 && entries[i].name.find('/') == std::string::npos
-                        ? exifDateKeyAt(folderFd, entries[i].name)
-                        : exifDateKey(joinPath(folder, entries[i].name));
-    else if (mode == kSortByFileDate)
-      dateKeys[i] = entries[i].dateKey;
-    nameKeys[i] = nameSortKey(entries[i].name);
-  });
+  if (mode != kSortByName || !keysGiven) {
+    forEachIndex(count, [&](size_t i) {
+      if (mode == kSortByExifDate)
+        dateKeys[i] = folderFd >= 0 && entries[i].name.find('/') == std::string::npos
+                          ? exifDateKeyAt(folderFd, entries[i].name)
+                          : exifDateKey(joinPath(folder, entries[i].name));
+      else if (mode == kSortByFileDate)
+        dateKeys[i] = entries[i].dateKey;
+      if (!keysGiven) nameKeys[i] = collationKey(entries[i].name);
+    });
+  }
   if (folderFd >= 0) ::close(folderFd);
 
-  // Negative when entry a comes before entry b in ascending order.
-  auto compare = [&](uint32_t a, uint32_t b) {
-    if (!dateKeys.empty()) {
-      int c = dateKeys[a].compare(dateKeys[b]);
-      if (c != 0) return c;
-    }
-    return nameKeys[a].compare(nameKeys[b]);
+  // One key per entry: the date key (always 14 bytes) followed by the name key, so that a
+  // byte comparison orders by date and then by name.
+  if (!dateKeys.empty())
+    for (size_t i = 0; i < count; ++i) nameKeys[i].insert(0, dateKeys[i]);
+  applyOrder(entries, keyOrder(nameKeys, direction));
+}
+
+std::vector<uint32_t> keyOrder(const std::vector<std::string>& keys, int direction) {
+  const size_t count = keys.size();
+  // The first eight bytes of a key, read as a big-endian number, settle most comparisons
+  // without touching the strings.
+  struct Item {
+    uint64_t prefix;
+    uint32_t index;
+  };
+  std::vector<Item> items(count);
+  for (size_t i = 0; i < count; ++i) {
+    const std::string& key = keys[i];
+    uint64_t prefix = 0;
+    for (size_t k = 0; k < 8; ++k)
+      prefix = (prefix << 8) | (k < key.size() ? static_cast<unsigned char>(key[k]) : 0u);
+    items[i] = {prefix, static_cast<uint32_t>(i)};
+  }
+  auto less = [&](const Item& a, const Item& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return keys[a.index].compare(keys[b.index]) < 0;
   };
   // Descending order swaps the operands rather than reversing the result, so entries that
-  // compare equal keep the order of the scan in both directions.
-  std::vector<uint32_t> order(count);
-  std::iota(order.begin(), order.end(), 0u);
+  // compare equal keep their first order in both directions.
   if (direction == -1)
-    std::stable_sort(order.begin(), order.end(),
-                     [&](uint32_t a, uint32_t b) { return compare(b, a) < 0; });
+    std::stable_sort(items.begin(), items.end(),
+                     [&](const Item& a, const Item& b) { return less(b, a); });
   else
-    std::stable_sort(order.begin(), order.end(),
-                     [&](uint32_t a, uint32_t b) { return compare(a, b) < 0; });
+    std::stable_sort(items.begin(), items.end(), less);
+  std::vector<uint32_t> order(count);
+  for (size_t i = 0; i < count; ++i) order[i] = items[i].index;
+  return order;
+}
 
-  // Moved back into the same vector, which keeps the list's preallocated capacity.
-  std::vector<PhotoEntry> sorted;
-  sorted.reserve(count);
-  for (uint32_t i : order) sorted.push_back(std::move(entries[i]));
-  std::move(sorted.begin(), sorted.end(), entries.begin());
+void applyOrder(std::vector<PhotoEntry>& entries, std::vector<uint32_t> from) {
+  // The entries are put in their new places by following the cycles of the permutation,
+  // inside the list's own preallocated storage.
+  const size_t count = from.size();
+  for (size_t start = 0; start < count; ++start) {
+    if (from[start] == start) continue;
+    PhotoEntry held = std::move(entries[start]);
+    size_t at = start;
+    while (from[at] != start) {
+      const size_t next = from[at];
+      entries[at] = std::move(entries[next]);
+      from[at] = static_cast<uint32_t>(at);
+      at = next;
+    }
+    entries[at] = std::move(held);
+    from[at] = static_cast<uint32_t>(at);
+  }
 }
 
 }  // namespace lumika

@@ -1,5 +1,6 @@
 #pragma once
 // Sort orders of the photo list: by name, by file date, by Exif shooting date.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,22 @@ enum SortMode { kSortByName = 1, kSortByFileDate = 2, kSortByExifDate = 3 };
 // the Exif key.
 void sortList(std::vector<PhotoEntry>& entries, int mode, int direction,
               const std::string& folder);
+
+// The same with the names' collation keys already made (nameKeys[i] belongs to entries[i]),
+// so that a folder scan can make them while it waits for the file system.
+void sortList(std::vector<PhotoEntry>& entries, int mode, int direction,
+              const std::string& folder, std::vector<std::string> nameKeys);
+
+// The stable order of byte-compared keys: order[i] is the index of the key that comes i-th.
+// Direction -1 orders descending; keys that compare equal keep their first order either way.
+std::vector<uint32_t> keyOrder(const std::vector<std::string>& keys, int direction);
+
+// Puts entries into an order given as from[i] = the index of the entry that goes to place i.
+void applyOrder(std::vector<PhotoEntry>& entries, std::vector<uint32_t> from);
+
+// The collation key of a name: two keys compared byte by byte order their names as
+// compareNames does.
+std::string nameSortKey(const std::string& name);
 
 // Locale-aware, case-insensitive comparison of two file names (file system bytes):
 // negative, zero or positive.

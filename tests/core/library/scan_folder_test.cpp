@@ -5,9 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
 #include <algorithm>
+#include <set>
 #include <filesystem>
 
+#include "core/library/file_date.h"
+#include "core/library/sort_list.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 #include "zip_fixture.h"
@@ -278,6 +283,49 @@ TEST_F(ScanFixture, RelocatesTheDisplayedPhoto) {
   displayed = {"/elsewhere", "b.jpg", 5};  // another folder: left alone
   scan(dir.str());
   EXPECT_EQ(displayed.listIndex, 5);
+}
+
+}  // namespace
+}  // namespace lumika
+
+namespace lumika {
+namespace {
+
+// A large folder takes the scan's own sorting path (names ordered on a second thread while
+// the file times are read); its result must be the one sortList gives for the listed entries.
+TEST_F(ScanFixture, LargeFolderComesBackInTheSortedOrder) {
+  std::vector<std::string> expected;
+  for (int i = 0; i < 400; ++i) {
+    std::string name = (i % 3 ? "img_" : "IMG_") + std::to_string((i * 7919) % 1000) + ".jpg";
+    dir.write(name, "x");
+  }
+  dir.write("IMG_7.jpg", "x");
+  dir.write("img_7.JPG", "x");  // equal but for case: the folder order decides
+  dir.write("hidden_jpg.lmk", "x");
+  dir.write("hidden.jpg", "x");  // stands behind its Lumika-format file
+  fs::create_directory(dir.path() / "folder.jpg");
+  for (int direction : {1, -1}) {
+    SCOPED_TRACE(direction);
+    context.stripDirection = direction;
+    context.sortMode = kSortByName;
+    scan(dir.str());
+    std::vector<PhotoEntry> byScan = list.entries();
+    // The listed names in the folder's own order, sorted the ordinary way.
+    std::set<std::string> listed;
+    for (const PhotoEntry& e : byScan) listed.insert(e.name);
+    std::vector<PhotoEntry> reference;
+    DIR* d = opendir(dir.str().c_str());
+    ASSERT_NE(d, nullptr);
+    while (dirent* e = readdir(d))
+      if (listed.count(e->d_name)) reference.push_back(PhotoEntry{e->d_name, kNoFileDate});
+    closedir(d);
+    sortList(reference, kSortByName, direction, dir.str());
+    ASSERT_EQ(byScan.size(), reference.size());
+    EXPECT_GT(byScan.size(), 300u);
+    EXPECT_EQ(listed.count("hidden.jpg"), 0u);
+    for (size_t i = 0; i < byScan.size(); ++i)
+      ASSERT_EQ(byScan[i].name, reference[i].name) << i;
+  }
 }
 
 }  // namespace
