@@ -10,29 +10,12 @@
 #include <string>
 
 #include "core/settings/app_settings.h"
+#include "scratch_folder.h"
 #include "core/text/text_file.h"
-
-namespace {
-
-// A folder for the two files of each run, removed when the fuzzer exits.
-struct ScratchFolder {
-  ScratchFolder() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "settings-fuzz-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) abort();
-    path = tmpl;
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::filesystem::path path;
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace lumika;
-  static const ScratchFolder scratch;
+  static const ScratchFolder scratch("settings-fuzz");
   const std::filesystem::path& folder = scratch.path;
   const auto input = folder / "input.dat";
   const auto saved = folder / "saved.dat";

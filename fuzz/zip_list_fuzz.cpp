@@ -9,28 +9,12 @@
 #include <string>
 
 #include "core/library/zip_archive.h"
-
-namespace {
-
-struct Scratch {
-  Scratch() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "zip-fuzz-XXXXXX").string();
-    if (mkdtemp(tmpl.data())) root = tmpl;
-  }
-  ~Scratch() {
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
-  }
-  std::filesystem::path root;
-};
-
-}  // namespace
+#include "scratch_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Scratch scratch;
-  if (scratch.root.empty()) return 0;
-  const std::string archive = (scratch.root / "input.zip").string();
-  const std::filesystem::path dest = scratch.root / "out";
+  static const ScratchFolder scratch("zip-fuzz");
+  const std::string archive = (scratch.path / "input.zip").string();
+  const std::filesystem::path dest = scratch.path / "out";
   {
     FILE* f = fopen(archive.c_str(), "wb");
     if (!f) return 0;

@@ -1,5 +1,8 @@
 #include "support/temp_dir.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -37,6 +40,28 @@ std::string readFile(const std::filesystem::path& file) {
   std::ostringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+}  // namespace lumika::test
+
+namespace lumika::test {
+
+time_t localTime(int year, int month, int day, int hour, int minute, int second) {
+  struct tm local = {};
+  local.tm_year = year - 1900;
+  local.tm_mon = month - 1;
+  local.tm_mday = day;
+  local.tm_hour = hour;
+  local.tm_min = minute;
+  local.tm_sec = second;
+  local.tm_isdst = -1;
+  return mktime(&local);
+}
+
+void setFileTime(const std::filesystem::path& file, time_t t) {
+  struct timespec times[2] = {{t, 0}, {t, 0}};
+  if (utimensat(AT_FDCWD, file.c_str(), times, 0) != 0)
+    throw std::runtime_error("cannot set the file time of " + file.string());
 }
 
 }  // namespace lumika::test

@@ -1,5 +1,6 @@
 #pragma once
 // A fresh folder below the system temp folder, removed with its contents at the end.
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -22,5 +23,13 @@ class TempDir {
 };
 
 std::string readFile(const std::filesystem::path& file);
+
+}  // namespace lumika::test
+
+namespace lumika::test {
+
+// The time_t of a local date and time, and setting a file's last-write time to it.
+time_t localTime(int year, int month, int day, int hour, int minute, int second);
+void setFileTime(const std::filesystem::path& file, time_t t);
 
 }  // namespace lumika::test

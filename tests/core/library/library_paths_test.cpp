@@ -56,19 +56,9 @@ TEST(LibraryPaths, LmkSourcePath) {
 TEST(LibraryPaths, FileDateKeyIsLocalLastWriteTime) {
   TempDir dir;
   auto file = dir.write("a.jpg", "x");
-  struct tm local = {};
-  local.tm_year = 2004 - 1900;
-  local.tm_mon = 2;
-  local.tm_mday = 7;
-  local.tm_hour = 9;
-  local.tm_min = 5;
-  local.tm_sec = 3;
-  local.tm_isdst = -1;
-  time_t t = mktime(&local);
+  const time_t t = test::localTime(2004, 3, 7, 9, 5, 3);
   EXPECT_EQ(fileDateKey(t), "20040307090503");
-
-  struct timespec times[2] = {{t, 0}, {t, 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+  test::setFileTime(file, t);
   EXPECT_EQ(fileDateKey(file.string()), "20040307090503");
   EXPECT_EQ(fileDateKey(dir.str() + "/missing.jpg"), "00000000000000");
   EXPECT_EQ(fileDateKey(dir.str() + "/x.zip/a.jpg"), "00000000000000");

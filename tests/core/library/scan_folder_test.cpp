@@ -117,17 +117,7 @@ TEST_F(ScanFixture, StopsAtTenThousandPhotosWithOneMessage) {
 
 TEST_F(ScanFixture, DateKeysComeFromTheFileTime) {
   auto file = dir.write("a.jpg", "x");
-  struct tm local = {};
-  local.tm_year = 2010 - 1900;
-  local.tm_mon = 11;
-  local.tm_mday = 31;
-  local.tm_hour = 23;
-  local.tm_min = 59;
-  local.tm_sec = 58;
-  local.tm_isdst = -1;
-  time_t t = mktime(&local);
-  struct timespec times[2] = {{t, 0}, {t, 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+  test::setFileTime(file, test::localTime(2010, 12, 31, 23, 59, 58));
   scan(dir.str());
   ASSERT_EQ(list.count(), 1);
   EXPECT_EQ(list.entry(1).dateKey, "20101231235958");
