@@ -183,16 +183,9 @@ void TMainForm::FormActivate() {
   for (const MessageLines& lines : session_.pendingMessages) session_.prompter.ShowMessageLines(lines);
   session_.pendingMessages.clear();
   session_.openFirstFolder();
-  update();
-}
-
-void TMainForm::paintEvent(QPaintEvent* event) {
-  QMainWindow::paintEvent(event);
-  if (!welcomeScheduled_ && session_.activatedOnce && session_.firstRun) {
-    welcomeScheduled_ = true;
-    // A modal window cannot open inside a paint; it opens right after it.
-    QTimer::singleShot(0, this, [this] { ShowWelcome(); });
-  }
+  // The welcome of a first run comes right after the first paint of the opened folder.
+  repaint();
+  QTimer::singleShot(0, this, [this] { ShowWelcome(); });
 }
 
 void TMainForm::ShowWelcome() {

@@ -32,7 +32,6 @@ class TMainForm : public QMainWindow {
  protected:
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -48,7 +47,6 @@ class TMainForm : public QMainWindow {
   MainSession& session_;
   THelpForm* help_ = nullptr;
   bool shownOnce_ = false;
-  bool welcomeScheduled_ = false;
 
   QAction* FNameMenu = nullptr;
   QAction* TimeMenu = nullptr;
