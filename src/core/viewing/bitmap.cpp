@@ -1,0 +1,95 @@
+#include "core/viewing/bitmap.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace lumika {
+
+Bitmap::Bitmap(const Bitmap& other) { *this = other; }
+
+Bitmap& Bitmap::operator=(const Bitmap& other) {
+  if (this == &other) return *this;
+  if (!resize(other.width_, other.height_)) return *this;
+  if (!other.empty())
+    std::memcpy(data_.get(), other.data_.get(), static_cast<size_t>(stride_) * height_);
+  return *this;
+}
+
+bool Bitmap::resize(int width, int height) {
+  if (width <= 0 || height <= 0) {
+    width_ = height_ = stride_ = 0;
+    return width == 0 || height == 0;
+  }
+  if (static_cast<int64_t>(width) * height > kMaxPixels) {
+    width_ = height_ = stride_ = 0;
+    return false;
+  }
+  const int stride = (width * 3 + 3) & ~3;
+  const size_t bytes = static_cast<size_t>(stride) * static_cast<size_t>(height);
+  if (bytes > capacity_) {
+    data_.reset();
+    capacity_ = 0;
+    data_.reset(new (std::nothrow) uint8_t[bytes]);
+    if (!data_) {
+      width_ = height_ = stride_ = 0;
+      return false;
+    }
+    capacity_ = bytes;
+  }
+  width_ = width;
+  height_ = height;
+  stride_ = stride;
+  return true;
+}
+
+void Bitmap::release() {
+  data_.reset();
+  capacity_ = 0;
+  width_ = height_ = stride_ = 0;
+}
+
+void Bitmap::fill(Rgb c) { fillRect(0, 0, width_, height_, c); }
+
+void Bitmap::fillRect(int x, int y, int w, int h, Rgb c) {
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const int x1 = std::min(x + w, width_), y1 = std::min(y + h, height_);
+  if (x0 >= x1 || y0 >= y1) return;
+  for (int yy = y0; yy < y1; ++yy) {
+    uint8_t* p = row(yy) + 3 * x0;
+    if (c.r == c.g && c.g == c.b) {
+      std::memset(p, c.r, static_cast<size_t>(x1 - x0) * 3);
+      continue;
+    }
+    for (int xx = x0; xx < x1; ++xx, p += 3) {
+      p[0] = c.b;
+      p[1] = c.g;
+      p[2] = c.r;
+    }
+  }
+}
+
+QImage Bitmap::view() const {
+  if (empty()) return QImage();
+  return QImage(data_.get(), width_, height_, stride_, QImage::Format_BGR888);
+}
+
+Bitmap Bitmap::fromImage(const QImage& image) {
+  Bitmap out;
+  if (image.isNull()) return out;
+  const QImage converted = image.convertToFormat(QImage::Format_BGR888);
+  if (!out.resize(converted.width(), converted.height())) return out;
+  const size_t rowBytes = static_cast<size_t>(out.width_) * 3;
+  for (int y = 0; y < out.height_; ++y) std::memcpy(out.row(y), converted.constScanLine(y), rowBytes);
+  return out;
+}
+
+bool Bitmap::samePixels(const Bitmap& other) const {
+  if (width_ != other.width_ || height_ != other.height_) return false;
+  const size_t rowBytes = static_cast<size_t>(width_) * 3;
+  for (int y = 0; y < height_; ++y)
+    if (std::memcmp(row(y), other.row(y), rowBytes) != 0) return false;
+  return true;
+}
+
+}  // namespace lumika
