@@ -41,7 +41,7 @@ TEST(ReloadAfterChange, KeepsThePositionWithinTheNewCount) {
     list.folderSlot = 2;
     fill(list, 5);
     list.position = c.before;
-    DisplayedPhoto displayed{"/f", "p1.jpg", 2};
+    DisplayedPhoto displayed{.fileName = "p1.jpg", .folder = "/f", .listIndex = 2};
     RecordingView view;
     int scans = 0;
     reloadAfterChange(list, true, displayed, view, [&] {
@@ -64,7 +64,8 @@ TEST(ReloadAfterChange, OnlyClearsWithoutRescanOrForAnotherFolder) {
     list.currentFolder = "/f";
     fill(list, 3);
     list.position = 3;
-    DisplayedPhoto displayed{rescan ? "/other" : "/f", "p1.jpg", 2};
+    DisplayedPhoto displayed{
+        .fileName = "p1.jpg", .folder = rescan ? "/other" : "/f", .listIndex = 2};
     RecordingView view;
     bool scanned = false;
     reloadAfterChange(list, rescan, displayed, view, [&] { scanned = true; });

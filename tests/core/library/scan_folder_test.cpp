@@ -262,15 +262,15 @@ TEST_F(ScanFixture, ArchiveStopsAtTenThousandToo) {
 
 TEST_F(ScanFixture, RelocatesTheDisplayedPhoto) {
   for (const char* n : {"a.jpg", "b.jpg", "c.jpg"}) dir.write(n, "");
-  displayed = {dir.str(), "B.JPG", 0};
+  displayed = {.fileName = "B.JPG", .folder = dir.str(), .listIndex = 0};
   scan(dir.str());
   EXPECT_EQ(displayed.listIndex, 2);
 
-  displayed = {dir.str(), "gone.jpg", 3};
+  displayed = {.fileName = "gone.jpg", .folder = dir.str(), .listIndex = 3};
   scan(dir.str());
   EXPECT_EQ(displayed.listIndex, 0);
 
-  displayed = {"/elsewhere", "b.jpg", 5};  // another folder: left alone
+  displayed = {.fileName = "b.jpg", .folder = "/elsewhere", .listIndex = 5};  // another folder: left alone
   scan(dir.str());
   EXPECT_EQ(displayed.listIndex, 5);
 }
