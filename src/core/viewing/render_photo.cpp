@@ -4,11 +4,13 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "core/viewing/colour_pipeline.h"
 #include "core/viewing/fit.h"
+#include "core/viewing/tone_table.h"
 
 namespace lumika {
 namespace {
@@ -57,7 +59,7 @@ Axes axesFor(uint8_t rotation, int W, int H) {
 // of source coordinates (clamped, with their repeats; dropped samples left out).
 struct BoxAxis {
   std::vector<int> start;   // position k owns entries start[k] .. start[k+1]-1
-  std::vector<int> coords;  // source coordinates (x as byte offsets when `bytes`)
+  std::vector<int> coords;  // source coordinates, times `multiplier` (3 for columns: bytes)
 };
 
 void buildBoxAxis(BoxAxis& axis, int count, double scale, int crop, int n, const AxisMap& map,
@@ -97,10 +99,10 @@ void foldRows(const BoxAxis& axis, int count, std::vector<int>& start,
               std::vector<WeightedRow>& rows) {
   start.assign(static_cast<size_t>(count) + 1, 0);
   rows.clear();
+  std::vector<int> list;
   for (int k = 0; k < count; ++k) {
     start[k] = static_cast<int>(rows.size());
-    std::vector<int> list(axis.coords.begin() + axis.start[k],
-                          axis.coords.begin() + axis.start[k + 1]);
+    list.assign(axis.coords.begin() + axis.start[k], axis.coords.begin() + axis.start[k + 1]);
     std::sort(list.begin(), list.end());
     for (size_t i = 0; i < list.size();) {
       size_t j = i;
@@ -117,66 +119,75 @@ struct BoxJob {
   const Bitmap* source;
   const std::vector<int>* rowStart;
   const std::vector<WeightedRow>* rows;
-  const BoxAxis* cols;  // coords are byte offsets into a source row
+  const BoxAxis* cols;  // coords are byte offsets from spanBegin
+  int spanBegin;        // the bytes of a source row that any box reads
+  int spanEnd;
   int innerCount;
   uint8_t* outBase;     // view buffer pixel of outer 0, inner 0
   ptrdiff_t outerStep;  // bytes between outer positions in the view buffer
   ptrdiff_t innerStep;
   bool colour;  // the colour pipeline runs (tone edits or an effect)
-  const ColourParams* params;
+  const ToneTable* tones;
 };
 
-int reduceForPipeline(uint64_t sum, uint64_t count) {
-  // Same quotient and the same "all zero" test in numbers that fit an int.
-  return static_cast<int>(2 * (sum / count) + (sum % count ? 1 : 0));
+// sums[x] += weight * src[x] over a row. Written as fixed blocks of 16 over unaliased
+// pointers so that even the cautious vectoriser of -O2 turns it into vector code.
+template <class RowAcc>
+void addRow(RowAcc* __restrict sums, const uint8_t* __restrict src, int span, int weight) {
+  int x = 0;
+  if (weight == 1) {
+    for (; x + 16 <= span; x += 16)
+      for (int k = 0; k < 16; ++k) sums[x + k] += src[x + k];
+    for (; x < span; ++x) sums[x] += src[x];
+  } else {
+    const RowAcc w = static_cast<RowAcc>(weight);
+    for (; x + 16 <= span; x += 16)
+      for (int k = 0; k < 16; ++k) sums[x + k] += static_cast<RowAcc>(w * src[x + k]);
+    for (; x < span; ++x) sums[x] += static_cast<RowAcc>(w * src[x]);
+  }
 }
 
-template <class Acc>
+// One outer position at a time: its source rows are added up column by column into a row of
+// sums (a loop the compiler turns into vector code), then each box takes its columns from
+// that row. RowAcc holds a column of one box, Acc a whole box.
+template <class RowAcc, class Acc>
 void runBox(const BoxJob& job, int outerBegin, int outerEnd) {
+  const int span = job.spanEnd - job.spanBegin;
   const int innerCount = job.innerCount;
-  std::vector<Acc> acc(static_cast<size_t>(innerCount) * 3);
+  std::vector<RowAcc> rowSums(static_cast<size_t>(span));
+  RowAcc* sums = rowSums.data();
   const int* colStart = job.cols->start.data();
   const int* colOff = job.cols->coords.data();
   for (int o = outerBegin; o < outerEnd; ++o) {
-    std::fill(acc.begin(), acc.end(), Acc{0});
+    std::fill(rowSums.begin(), rowSums.end(), RowAcc{0});
     uint64_t rowsKept = 0;
     for (int k = (*job.rowStart)[o]; k < (*job.rowStart)[o + 1]; ++k) {
       const WeightedRow wr = (*job.rows)[k];
       rowsKept += static_cast<uint64_t>(wr.weight);
-      const uint8_t* src = job.source->row(wr.row);
-      const Acc w = static_cast<Acc>(wr.weight);
-      Acc* a = acc.data();
-      for (int i = 0; i < innerCount; ++i, a += 3) {
-        Acc s0 = 0, s1 = 0, s2 = 0;
-        for (int c = colStart[i], e = colStart[i + 1]; c < e; ++c) {
-          const uint8_t* p = src + colOff[c];
-          s0 += p[0];
-          s1 += p[1];
-          s2 += p[2];
-        }
-        a[0] += w * s0;
-        a[1] += w * s1;
-        a[2] += w * s2;
-      }
+      addRow(sums, job.source->row(wr.row) + job.spanBegin, span, wr.weight);
     }
     uint8_t* out = job.outBase + o * job.outerStep;
-    const Acc* a = acc.data();
-    for (int i = 0; i < innerCount; ++i, a += 3, out += job.innerStep) {
+    for (int i = 0; i < innerCount; ++i, out += job.innerStep) {
       const uint64_t count = rowsKept * static_cast<uint64_t>(colStart[i + 1] - colStart[i]);
       if (count == 0) {
         out[0] = out[1] = out[2] = 0;
         continue;
       }
-      const uint64_t sb = a[0], sg = a[1], sr = a[2];
+      Acc sb = 0, sg = 0, sr = 0;
+      for (int c = colStart[i], e = colStart[i + 1]; c < e; ++c) {
+        const RowAcc* p = sums + colOff[c];
+        sb += p[0];
+        sg += p[1];
+        sr += p[2];
+      }
       if (job.colour) {
-        Rgb c;
-        if (sr <= INT_MAX && sg <= INT_MAX && sb <= INT_MAX && count <= INT_MAX) {
-          c = ColourPipeline(static_cast<int>(sr), static_cast<int>(sg), static_cast<int>(sb),
-                             static_cast<int>(count), *job.params);
-        } else {
-          c = ColourPipeline(reduceForPipeline(sr, count), reduceForPipeline(sg, count),
-                             reduceForPipeline(sb, count), 2, *job.params);
+        // The colour pipeline: a box whose sums are all 0 stays black.
+        if ((sr | sg | sb) == 0) {
+          out[0] = out[1] = out[2] = 0;
+          continue;
         }
+        const Rgb c = job.tones->apply(static_cast<int>(sr / count), static_cast<int>(sg / count),
+                                       static_cast<int>(sb / count));
         out[0] = c.b;
         out[1] = c.g;
         out[2] = c.r;
@@ -199,7 +210,13 @@ void splitOverCores(int count, double work, Body body) {
     return;
   }
   const int half = count / 2;
-  std::thread second([&] { body(half, count); });
+  std::thread second;
+  try {
+    second = std::thread([&] { body(half, count); });
+  } catch (const std::system_error&) {
+    body(0, count);  // no thread to be had: one core does it all
+    return;
+  }
   body(0, half);
   second.join();
 }
@@ -234,35 +251,50 @@ void renderHighQuality(const Bitmap& source, const FitResult& fit, uint8_t rotat
   buildBoxAxis(xs, countX, scale, cropX, n, axes.viewX, doubled, axes.xFeedsSourceRows ? 1 : 3);
   buildBoxAxis(ys, countY, scale, cropY, n, axes.viewY, doubled, axes.xFeedsSourceRows ? 3 : 1);
   const BoxAxis& rowAxis = axes.xFeedsSourceRows ? xs : ys;
-  const BoxAxis& colAxis = axes.xFeedsSourceRows ? ys : xs;
+  BoxAxis& colAxis = axes.xFeedsSourceRows ? ys : xs;
   const int outerCount = axes.xFeedsSourceRows ? countX : countY;
   const int innerCount = axes.xFeedsSourceRows ? countY : countX;
   std::vector<int> rowStart;
   std::vector<WeightedRow> rows;
   foldRows(rowAxis, outerCount, rowStart, rows);
 
+  // Only the source columns some box reads are summed.
+  int spanBegin = INT_MAX, spanEnd = 0;
+  for (int c : colAxis.coords) {
+    spanBegin = std::min(spanBegin, c);
+    spanEnd = std::max(spanEnd, c + 3);
+  }
+  if (spanEnd <= spanBegin) spanBegin = spanEnd = 0;
+  for (int& c : colAxis.coords) c -= spanBegin;
+
   BoxJob job;
   job.source = &source;
   job.rowStart = &rowStart;
   job.rows = &rows;
   job.cols = &colAxis;
+  job.spanBegin = spanBegin;
+  job.spanEnd = spanEnd;
   job.innerCount = innerCount;
   job.outBase = viewBuffer.row(fit.topMargin) + 3 * fit.leftMargin;
   const ptrdiff_t rowBytes = viewBuffer.stride();
   job.outerStep = axes.xFeedsSourceRows ? 3 : rowBytes;
   job.innerStep = axes.xFeedsSourceRows ? rowBytes : 3;
+  const ToneTable tones = ToneTable::forPipeline(params);
   job.colour = colour;
-  job.params = &params;
+  job.tones = &tones;
 
   const double side = n + 1.0;
   const double work = static_cast<double>(countX) * countY * side * side;
-  // 32-bit sums while a box of white cannot overflow them.
-  const bool narrow = side * side * 255.0 < 4294967295.0;
+  // The narrowest sums that a box of white cannot overflow.
+  const bool narrowColumn = side * 255.0 <= 65535.0;
+  const bool narrowBox = side * side * 255.0 <= 4294967295.0;
   splitOverCores(outerCount, work, [&](int begin, int end) {
-    if (narrow)
-      runBox<uint32_t>(job, begin, end);
+    if (narrowColumn)
+      runBox<uint16_t, uint32_t>(job, begin, end);
+    else if (narrowBox)
+      runBox<uint32_t, uint32_t>(job, begin, end);
     else
-      runBox<uint64_t>(job, begin, end);
+      runBox<uint64_t, uint64_t>(job, begin, end);
   });
 }
 
@@ -272,6 +304,7 @@ void renderFastRotated(const Bitmap& source, const FitResult& fit, uint8_t rotat
                        bool tone, const ColourParams& params, Bitmap& viewBuffer) {
   const int countX = VW - fit.leftMargin, countY = VH - fit.topMargin;
   if (countX <= 0 || countY <= 0) return;
+  const ToneTable tones = ToneTable::forToneSteps(params);
   const Axes axes = axesFor(rotation, fit.displayedWidth, fit.displayedHeight);
   auto table = [&](int count, int crop, const AxisMap& map) {
     std::vector<int> v(static_cast<size_t>(count));
@@ -303,7 +336,8 @@ void renderFastRotated(const Bitmap& source, const FitResult& fit, uint8_t rotat
         }
         const uint8_t* p = src + 3 * colOf[i];
         if (tone) {
-          const Rgb c = ToneSteps(Rgb{p[2], p[1], p[0]}, params);
+          // The tone steps; black stays black.
+          const Rgb c = (p[0] | p[1] | p[2]) == 0 ? Rgb{} : tones.apply(p[2], p[1], p[0]);
           out[0] = c.b;
           out[1] = c.g;
           out[2] = c.r;
@@ -324,6 +358,7 @@ void renderFastStretch(const Bitmap& source, const FitResult& fit, int VW, int V
                        int originY, bool tone, const ColourParams& params, Bitmap& target) {
   const int destW = VW - 2 * fit.leftMargin, destH = VH - 2 * fit.topMargin;
   if (destW <= 0 || destH <= 0 || source.empty()) return;
+  const ToneTable tones = ToneTable::forToneSteps(params);
   std::vector<int> colOff(static_cast<size_t>(destW));
   for (int dx = 0; dx < destW; ++dx)
     colOff[dx] = 3 * static_cast<int>(static_cast<int64_t>(dx) * source.width() / destW);
@@ -336,7 +371,8 @@ void renderFastStretch(const Bitmap& source, const FitResult& fit, int VW, int V
       for (int dx = 0; dx < destW; ++dx, out += 3) {
         const uint8_t* p = src + colOff[dx];
         if (tone) {
-          const Rgb c = ToneSteps(Rgb{p[2], p[1], p[0]}, params);
+          // The tone steps; black stays black.
+          const Rgb c = (p[0] | p[1] | p[2]) == 0 ? Rgb{} : tones.apply(p[2], p[1], p[0]);
           out[0] = c.b;
           out[1] = c.g;
           out[2] = c.r;

@@ -276,16 +276,28 @@ TEST(RenderPhoto, FastModeStretchesInsideTheBars) {
 
 // Boxes of millions of samples: the sums outgrow 32 bits but the average is still right.
 TEST(RenderPhoto, HugeBoxesDoNotOverflow) {
-  for (int effect : {0, 1}) {
-    Bitmap photo(9000, 2);
-    photo.fill(Rgb{255, 200, 100});
-    const Rendered r = render(photo, DisplayedPhoto{}, 2, 1, false, 0, effect);
-    ASSERT_TRUE(r.out.drawn);
-    const Rgb expected =
-        effect == 0 ? Rgb{255, 200, 100}
-                    : ColourPipeline(255, 200, 100, 1, ColourParams::forRender(effect, 0, 256));
-    EXPECT_EQ(r.target.pixel(0, 0), expected) << effect;
-    EXPECT_EQ(r.target.pixel(1, 0), expected) << effect;
+  for (int width : {3000, 9000}) {
+    for (int effect : {0, 1}) {
+      Bitmap photo(width, 2);
+      photo.fill(Rgb{255, 200, 100});
+      const Rendered r = render(photo, DisplayedPhoto{}, 2, 1, false, 0, effect);
+      ASSERT_TRUE(r.out.drawn);
+      const Rgb expected =
+          effect == 0 ? Rgb{255, 200, 100}
+                      : ColourPipeline(255, 200, 100, 1, ColourParams::forRender(effect, 0, 256));
+      EXPECT_EQ(r.target.pixel(0, 0), expected) << width << " " << effect;
+      EXPECT_EQ(r.target.pixel(1, 0), expected) << width << " " << effect;
+    }
+  }
+  // Boxes of 600 x 600 samples take wider sums than the usual ones; still exact.
+  std::mt19937 rng(11);
+  const Bitmap photo = randomPhoto(1200, 3, rng);
+  for (int effect : {0, 2}) {
+    RenderInput in{photo, DisplayedPhoto{}, 2, 1, 0, 0, false, 0, effect};
+    Bitmap fastTarget(2, 1), refTarget(2, 1), fastBuffer, refBuffer;
+    RenderPhoto(in, fastTarget, fastBuffer);
+    RenderPhotoReference(in, refTarget, refBuffer);
+    EXPECT_TRUE(fastTarget.samePixels(refTarget)) << effect;
   }
 }
 
