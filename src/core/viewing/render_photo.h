@@ -1,0 +1,45 @@
+#pragma once
+// RenderPhoto: one view of the photo, drawn into a target picture at an origin. The photo is
+// rotated, fitted into the view (whole with black bars, or filling the view in wide mode),
+// shrunk with a box filter (high quality) or by nearest neighbour (fast), and coloured.
+// Sharpening and the histogram are the caller's next steps; the output says what they need.
+#include <cstdint>
+
+#include "core/viewing/bitmap.h"
+#include "core/viewing/displayed_photo.h"
+#include "core/viewing/fit_info.h"
+
+namespace lumika {
+
+struct RenderInput {
+  const Bitmap& source;         // the decoded photo, unrotated
+  const DisplayedPhoto& photo;  // rotation and edits
+  int viewWidth = 0;            // VW
+  int viewHeight = 0;           // VH
+  int originX = 0;              // where the view starts inside the target
+  int originY = 0;
+  bool wideMode = false;
+  int qualityMode = 0;   // 0 high quality, anything else fast
+  int globalEffect = 0;  // used when the photo has no effect of its own
+};
+
+struct RenderOutput {
+  bool drawn = false;  // false: the view is empty or does not fit the target; nothing written
+  FitInfo fit;
+  int displayedWidth = 0;  // the photo's size after rotation
+  int displayedHeight = 0;
+  int magnification = 100;  // per cent
+  int effect = 0;           // the effective effect
+  // The high-quality path ran: the caller sharpens the view and may draw the histogram, and
+  // the view buffer holds the picture before sharpening.
+  bool highQuality = false;
+  // The view buffer was filled at the view size (high quality or a rotated photo).
+  bool usedViewBuffer = false;
+};
+
+// Renders into `target`, which the caller has sized to at least (originX + VW) x
+// (originY + VH). `viewBuffer` is a long-lived working picture; it is resized to VW x VH when
+// it is used. The zoom state of the photo is the caller's to reset.
+RenderOutput RenderPhoto(const RenderInput& in, Bitmap& target, Bitmap& viewBuffer);
+
+}  // namespace lumika

@@ -1,0 +1,234 @@
+#include "core/viewing/render_reference.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "core/viewing/colour_pipeline.h"
+
+namespace lumika {
+namespace {
+
+struct Point {
+  int x, y;
+};
+
+// The source pixel of displayed position (X, Y) in a photo displayed W x H.
+Point mapRotation(uint8_t rotation, int X, int Y, int W, int H) {
+  switch (rotation) {
+    case 1:
+      return {Y, W - 1 - X};
+    case 2:
+      return {W - 1 - X, H - 1 - Y};
+    case 255:
+      return {H - 1 - Y, X};
+    default:
+      return {X, Y};
+  }
+}
+
+// Clamps a mapped coordinate of a box sample; false when the sample is dropped.
+bool clampSample(int& c, int dim, int n) {
+  if (c < 0) {
+    if (c < -n) return false;
+    c = 0;
+  } else if (c >= dim) {
+    if (c > dim + n) return false;
+    c = dim - 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+RenderOutput RenderPhotoReference(const RenderInput& in, Bitmap& target, Bitmap& viewBuffer) {
+  RenderOutput out;
+  const int VW = in.viewWidth, VH = in.viewHeight;
+  if (VW <= 0 || VH <= 0 || in.originX < 0 || in.originY < 0 || target.width() < in.originX + VW ||
+      target.height() < in.originY + VH)
+    return out;
+  const Bitmap& source = in.source;
+  const DisplayedPhoto& photo = in.photo;
+  const uint8_t r = photo.rotation;
+  const uint8_t rotation = (r == 1 || r == 2 || r == 255) ? r : 0;
+  const Rgb black{0, 0, 0};
+
+  // 1. Effect and tone.
+  const int effect = photo.effect != 0 ? photo.effect : in.globalEffect;
+  const bool toneNeeded = photo.brightness != 0 || photo.contrast != 256;
+
+  // 2. Displayed dimensions.
+  int W = source.width(), H = source.height();
+  if (rotation == 1 || rotation == 255) std::swap(W, H);
+
+  // 3. Steps.
+  int stepX = W / VW;
+  if (W % VW > 0) stepX += 1;
+  int stepY = H / VH;
+  if (H % VH > 0) stepY += 1;
+  int step = stepX;
+  double scale = 1.0;
+  int leftMargin = 0, topMargin = 0, cropX = 0, cropY = 0;
+
+  // 4. Where the picture is assembled.
+  const bool useViewBuffer = in.qualityMode == 0 || rotation != 0;
+  if (useViewBuffer) {
+    if (!viewBuffer.resize(VW, VH)) return out;
+  } else {
+    for (int y = 0; y < VH; ++y)
+      for (int x = 0; x < VW; ++x) target.setPixel(in.originX + x, in.originY + y, black);
+  }
+
+  // 5. Fit.
+  const double wv = static_cast<double>(W) / static_cast<double>(VW);
+  const double hv = static_cast<double>(H) / static_cast<double>(VH);
+  if (!in.wideMode) {
+    if (wv < hv) {
+      scale = hv;
+      if (scale < 1.0) scale = 1.0;
+      step = stepY;
+      leftMargin = (VW - nearest(W / scale)) / 2;
+      if (H / scale <= VH - 2)
+        topMargin = (VH - nearest(H / scale)) / 2;
+      else
+        topMargin = 0;
+    } else {
+      scale = wv;
+      if (scale < 1.0) scale = 1.0;
+      if (hv != wv || W / scale <= VW - 2) {
+        topMargin = (VH - nearest(H / scale)) / 2;
+        if (W / scale <= VW - 2) leftMargin = (VW - nearest(W / scale)) / 2;
+      }
+    }
+  } else {
+    if (hv >= wv) {
+      scale = wv;
+      if (scale < 1.0) scale = 1.0;
+    } else {
+      scale = hv;
+      if (scale < 1.0) scale = 1.0;
+      step = stepY;
+    }
+    topMargin = (VH - nearest(H / scale)) / 2;
+    if (topMargin < 0) {
+      topMargin = 0;
+      cropY = (H - nearest(VH * scale)) / 2;
+    }
+    leftMargin = (VW - nearest(W / scale)) / 2;
+    if (leftMargin < 0) {
+      leftMargin = 0;
+      cropX = (W - nearest(VW * scale)) / 2;
+    }
+  }
+  if (useViewBuffer) {
+    for (int y = 0; y < VH; ++y)
+      for (int x = 0; x < leftMargin && x < VW; ++x) viewBuffer.setPixel(x, y, black);
+    for (int y = 0; y < topMargin && y < VH; ++y)
+      for (int x = 0; x < VW; ++x) viewBuffer.setPixel(x, y, black);
+  }
+
+  // 6. The record of the fit.
+  out.fit = FitInfo{scale, leftMargin, topMargin, nearest(cropX / scale), nearest(cropY / scale)};
+  out.magnification = nearest(100 / scale);
+  out.displayedWidth = W;
+  out.displayedHeight = H;
+  out.effect = effect;
+  out.usedViewBuffer = useViewBuffer;
+
+  // 9. Colour parameters.
+  const ColourParams params = ColourParams::forRender(effect, photo.brightness, photo.contrast);
+
+  // 10. Draw.
+  if (in.qualityMode == 0) {
+    out.highQuality = true;
+    int n = step - 1;
+    int sampledW = W, sampledH = H, sampledCropX = cropX, sampledCropY = cropY;
+    double sampledScale = scale;
+    const bool doubled = scale > 1 && scale < 2;
+    if (doubled) {
+      sampledW = 2 * W;
+      sampledH = 2 * H;
+      sampledScale = 2 * scale;
+      n = static_cast<int>(std::ceil(2 * scale)) - 1;
+      // The crop moves with the grid, so that both sides are cut alike.
+      sampledCropX = 2 * cropX;
+      sampledCropY = 2 * cropY;
+    }
+    // The sampled photo's own width and height, before rotation.
+    const bool swapped = rotation == 1 || rotation == 255;
+    const int dimX = swapped ? sampledH : sampledW;
+    const int dimY = swapped ? sampledW : sampledH;
+    for (int m = 0; m < VH; ++m) {
+      for (int t = 0; t < VW; ++t) {
+        const int X0 = nearest(t * sampledScale) + sampledCropX;
+        const int Y0 = nearest(m * sampledScale) + sampledCropY;
+        long long sumR = 0, sumG = 0, sumB = 0, count = 0;
+        for (int j = 0; j <= n; ++j) {
+          for (int i = 0; i <= n; ++i) {
+            Point p = mapRotation(rotation, X0 + i, Y0 + j, sampledW, sampledH);
+            if (!clampSample(p.x, dimX, n) || !clampSample(p.y, dimY, n)) continue;
+            if (doubled) {
+              p.x /= 2;
+              p.y /= 2;
+            }
+            const Rgb c = source.pixel(p.x, p.y);
+            sumR += c.r;
+            sumG += c.g;
+            sumB += c.b;
+            count += 1;
+          }
+        }
+        Rgb c = black;
+        if (toneNeeded || effect != 0) {
+          c = ColourPipeline(static_cast<int>(sumR), static_cast<int>(sumG), static_cast<int>(sumB),
+                             static_cast<int>(count), params);
+        } else if (count > 0) {
+          c = Rgb{static_cast<uint8_t>(sumR / count), static_cast<uint8_t>(sumG / count),
+                  static_cast<uint8_t>(sumB / count)};
+        }
+        const int x = t + leftMargin, y = m + topMargin;
+        if (x < VW && y < VH) viewBuffer.setPixel(x, y, c);
+      }
+    }
+  } else if (rotation != 0) {
+    for (int m = 0; m < VH; ++m) {
+      for (int t = 0; t < VW; ++t) {
+        const int X = nearest(t * scale) + cropX;
+        const int Y = nearest(m * scale) + cropY;
+        const Point p = mapRotation(rotation, X, Y, W, H);
+        Rgb c = black;
+        if (p.x >= 0 && p.x < source.width() && p.y >= 0 && p.y < source.height()) {
+          c = source.pixel(p.x, p.y);
+          if (toneNeeded) c = ToneSteps(c, params);
+        }
+        const int x = t + leftMargin, y = m + topMargin;
+        if (x < VW && y < VH) viewBuffer.setPixel(x, y, c);
+      }
+    }
+  } else {
+    // The plain stretch: nearest neighbour, destination pixel d reads source d * size div
+    // destination size, over the rectangle inside the margins; crops are not applied.
+    const int destW = VW - 2 * leftMargin, destH = VH - 2 * topMargin;
+    if (!source.empty()) {
+      for (int dy = 0; dy < destH; ++dy) {
+        for (int dx = 0; dx < destW; ++dx) {
+          const int sx = static_cast<int>(static_cast<long long>(dx) * source.width() / destW);
+          const int sy = static_cast<int>(static_cast<long long>(dy) * source.height() / destH);
+          Rgb c = source.pixel(sx, sy);
+          if (toneNeeded) c = ToneSteps(c, params);
+          target.setPixel(in.originX + leftMargin + dx, in.originY + topMargin + dy, c);
+        }
+      }
+    }
+  }
+
+  if (useViewBuffer) {
+    for (int y = 0; y < VH; ++y)
+      for (int x = 0; x < VW; ++x)
+        target.setPixel(in.originX + x, in.originY + y, viewBuffer.pixel(x, y));
+  }
+  out.drawn = true;
+  return out;
+}
+
+}  // namespace lumika
