@@ -44,9 +44,15 @@ TMainForm::TMainForm(MainSession& session, const std::string& startPath, QWidget
   for (int k = 0; k < 3; ++k) folderLblDesignTop_[k] = FolderLbl[k]->y();
 
   menus_.build(menuBar(), this);
-  // The menu bar keeps the desktop's colours; only the window itself is green.
-  menuBar()->setPalette(QApplication::palette());
+  // The menus keep the desktop's colours; only the window itself is green.
+  QPalette desktop = palette();
+  const QPalette app = QApplication::palette();
+  for (QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Base,
+                                   QPalette::Text, QPalette::Button, QPalette::ButtonText})
+    desktop.setColor(role, app.color(role));
+  menuBar()->setPalette(desktop);
   menuBar()->setAutoFillBackground(true);
+  ViewImgPop()->setPalette(desktop);
   bindMenus();
   // No free resizing: the size follows the display size.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -97,7 +103,10 @@ void TMainForm::bindMenus() {
   auto bind = [this](const char* name, std::function<void()> command) {
     connect(menuAction(QString::fromUtf8(name)), &QAction::triggered, this,
             [this, command = std::move(command)] {
-              if (commandAllowed()) command();
+              if (commandAllowed())
+                command();
+              else
+                checkMenusFromSettings();  // a refused radio item gives its check back
             });
   };
   auto topic = [this](HelpTopic t) {
@@ -127,7 +136,10 @@ void TMainForm::bindMenus() {
 
   auto sortMode = [this](int mode) {
     return [this, mode] {
-      if (session_.activatedOnce) session_.setSortMode(mode, currentPos());
+      if (session_.activatedOnce)
+        session_.setSortMode(mode, currentPos());
+      else
+        checkMenusFromSettings();
     };
   };
   bind("FNameMenu", sortMode(1));
@@ -135,7 +147,7 @@ void TMainForm::bindMenus() {
   bind("ExifMenu", sortMode(3));
   auto direction = [this](int d) {
     return [this, d] {
-      if (!session_.activatedOnce) return;
+      if (!session_.activatedOnce) return checkMenusFromSettings();
       session_.setStripDirection(d, currentPos());
       UpdateDirectionCaption();
     };

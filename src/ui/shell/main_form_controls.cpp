@@ -153,6 +153,15 @@ void setTextColour(QWidget* w, QColor colour) {
   w->setPalette(pal);
 }
 
+// Radio buttons and check boxes show a white indicator on the green panels.
+void paintIndicator(QWidget* w) {
+  QPalette pal = w->palette();
+  pal.setColor(QPalette::Base, Qt::white);
+  pal.setColor(QPalette::Window, QColor(0, 128, 0));
+  pal.setColor(QPalette::Text, Qt::black);
+  w->setPalette(pal);
+}
+
 QWidget* makeControl(const ControlDef& d, QWidget* parent) {
   const QString caption = QString::fromUtf8(d.caption);
   switch (d.kind) {
@@ -187,11 +196,13 @@ QWidget* makeControl(const ControlDef& d, QWidget* parent) {
     }
     case Kind::Radio: {
       auto* r = new QRadioButton(parent);
+      paintIndicator(r);
       r->setFocusPolicy(Qt::NoFocus);
       return r;
     }
     case Kind::Check: {
       auto* c = new QCheckBox(parent);
+      paintIndicator(c);
       c->setFocusPolicy(Qt::NoFocus);
       return c;
     }
