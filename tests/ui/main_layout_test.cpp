@@ -325,9 +325,12 @@ TEST_F(MainLayoutTest, ViewStripAndHistogramPictures) {
     EXPECT_EQ(frame.pixelColor(p), QColor(128, 128, 128));
 
   // Histogram black, the ramp below it grey on top and 2i+1 below, black at its start.
-  const QImage& hist = form.HistgramImg->picture();
-  EXPECT_EQ(hist.size(), QSize(128, 50));
-  EXPECT_EQ(hist.pixelColor(64, 25), QColor(Qt::black));
+  EXPECT_EQ(form.histogramPicture().width(), 128);
+  EXPECT_EQ(form.histogramPicture().height(), 50);
+  EXPECT_EQ(form.HistgramImg->grab().toImage().pixelColor(64, 25), QColor(Qt::black));
+  form.histogramPicture().setPixel(3, 49, {255, 255, 255});
+  form.histogramPictureChanged();
+  EXPECT_EQ(form.HistgramImg->grab().toImage().pixelColor(3, 49), QColor(Qt::white));
   const QImage& ramp = form.HistgramImg2->picture();
   EXPECT_EQ(ramp.pixelColor(5, 0), QColor(128, 128, 128));
   EXPECT_EQ(ramp.pixelColor(0, 3), QColor(Qt::black));

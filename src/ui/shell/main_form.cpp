@@ -14,6 +14,7 @@
 #include "core/shell/about.h"
 #include "core/shell/help_topics.h"
 #include "core/shell/welcome_text.h"
+#include "core/viewing/histogram.h"
 #include "ui/shell/help_form.h"
 #include "ui/shell/image_widget.h"
 #include "ui/shell/japanese_fonts.h"
@@ -93,6 +94,7 @@ void TMainForm::prepareImages() {
   for (int y = 2; y < 62; ++y)
     for (int x = 2; x < 82; ++x) frame.setPixelColor(x, y, QColor(128, 128, 128));
   ViewImg->setBitmapSource(&viewPicture_);
+  HistgramImg->setBitmapSource(&histogramPicture_);
   ViewImg->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(ViewImg, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { ViewImgPop()->popup(ViewImg->mapToGlobal(pos)); });
@@ -253,6 +255,11 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::viewPictureChanged() { ViewImg->pictureChanged(); }
 
-void TMainForm::ClearHistogram() { HistgramImg->resetPicture(128, 50, Qt::black); }
+void TMainForm::ClearHistogram() {
+  lumika::ClearHistogram(histogramPicture_);
+  histogramPictureChanged();
+}
+
+void TMainForm::histogramPictureChanged() { HistgramImg->pictureChanged(); }
 
 }  // namespace lumika

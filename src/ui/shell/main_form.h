@@ -60,7 +60,10 @@ class TMainForm : public QMainWindow, public MainFormControls {
   Bitmap& viewPicture() { return viewPicture_; }
   // Repaints ViewImg after the render target changed.
   void viewPictureChanged();
-  // HistgramImg back to black.
+  // The picture of HistgramImg (128x50; DrawHistogram draws into it), repainted by
+  // histogramPictureChanged(); ClearHistogram makes it black.
+  Bitmap& histogramPicture() { return histogramPicture_; }
+  void histogramPictureChanged();
   void ClearHistogram();
 
   // --- Menus --------------------------------------------------------------------------------
@@ -72,7 +75,11 @@ class TMainForm : public QMainWindow, public MainFormControls {
   // The check marks that reflect the settings: display size, sort mode, strip direction,
   // quality, colour effect, histogram mode, sharpness.
   void checkMenusFromSettings();
-  void checkDisplaySizeMenu();
+  void checkDisplaySizeMenu();  // from the display size in force
+  void checkQualityMenu(int mode);
+  void checkEffectMenu(int effect);
+  void checkSharpnessMenu(int level);
+  void checkHistogramMenu(int mode);
 
   // Every command first repaints and does nothing while the program is busy.
   bool commandAllowed();
@@ -110,6 +117,7 @@ class TMainForm : public QMainWindow, public MainFormControls {
   LayoutGeometry geometry_;
   int previousDisplayWidth_ = 0;
   Bitmap viewPicture_;
+  Bitmap histogramPicture_;
   std::array<int, 3> folderLblDesignTop_{};
 };
 

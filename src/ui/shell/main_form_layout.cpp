@@ -8,7 +8,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "core/shell/mode_caption_texts.h"
+#include "core/viewing/histogram.h"
+#include "core/viewing/mode_captions.h"
 #include "ui/shell/image_widget.h"
 #include "ui/shell/main_form.h"
 
@@ -130,22 +131,21 @@ void TMainForm::placeFileSizeLbl() {
 
 void TMainForm::UpdateModeCaptions() {
   const AppSettings& s = session_.settings;
-  const bool highQuality = s.qualityMode == 0;
-  if (geometry_.singleLetterCaptions) {
-    const QualityLetter letter = QualityLetterCaption(highQuality);
-    GashitsuModeSLbl->setText(QString::fromUtf8(letter.text));
-    setLeft(GashitsuModeSLbl, letter.left);
+  const ModeCaptions c =
+      modeCaptions(geometry_.singleLetterCaptions, s.qualityMode, s.colourEffect, s.sharpness);
+  if (c.singleLetter) {
+    GashitsuModeSLbl->setText(qs(c.letter.text));
+    setLeft(GashitsuModeSLbl, c.letter.left);
     return;
   }
-  GashitsuModeLbl->setText(QString::fromUtf8(QualityCaption(highQuality)));
-  const QColor textColour = highQuality ? QColor(Qt::white) : QColor(128, 128, 128);
+  GashitsuModeLbl->setText(qs(c.quality));
   for (QLabel* l : {SharpLbl, KoukaLbl}) {
     QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, textColour);
+    pal.setColor(QPalette::WindowText, QColor(c.colour.r, c.colour.g, c.colour.b));
     l->setPalette(pal);
   }
-  KoukaLbl->setText(QString::fromUtf8(EffectCaption(s.colourEffect)));
-  SharpLbl->setText(QString::fromUtf8(SharpnessCaption(s.sharpness)));
+  KoukaLbl->setText(qs(c.effect));
+  SharpLbl->setText(qs(c.sharpness));
 }
 
 FolderCaption TMainForm::fitFolderCaption(const std::string& path, int width) const {
@@ -194,38 +194,54 @@ void TMainForm::checkDisplaySizeMenu() {
   }
 }
 
+void TMainForm::checkQualityMenu(int mode) {
+  menus_.check(mode == 0 ? "KougashitsuMenu" : "KousokuMenu");
+}
+
+void TMainForm::checkEffectMenu(int effect) {
+  menus_.check(effect == 1   ? "GChromaMenu"
+               : effect == 2 ? "GSepiaMenu"
+               : effect == 3 ? "GWhiteBlackMenu"
+                             : "GNormalMenu");
+}
+
+void TMainForm::checkSharpnessMenu(int level) {
+  const char* item = "SPNashiMenu";
+  switch (level) {
+    case 4:
+      item = "SPKanariMenu";
+      break;
+    case 6:
+      item = "SPDaibuMenu";
+      break;
+    case 8:
+      item = "SPTsuyomeMenu";
+      break;
+    case 10:
+      item = "SPYayaMenu";
+      break;
+    case 12:
+      item = "SPChuuMenu";
+      break;
+    case 16:
+      item = "SPYowameMenu";
+      break;
+  }
+  menus_.check(item);
+}
+
+void TMainForm::checkHistogramMenu(int mode) {
+  menus_.check(mode == 0 ? "HistgramHandMenu" : "HistgramAutoMenu");
+}
+
 void TMainForm::checkMenusFromSettings() {
   const AppSettings& s = session_.settings;
   checkDisplaySizeMenu();
   menus_.check(s.sortMode == 2 ? "TimeMenu" : s.sortMode == 3 ? "ExifMenu" : "FNameMenu");
-  menus_.check(s.qualityMode == 0 ? "KougashitsuMenu" : "KousokuMenu");
-  menus_.check(s.histogramMode == 0 ? "HistgramHandMenu" : "HistgramAutoMenu");
-  const char* sharp = "SPNashiMenu";
-  switch (s.sharpness) {
-    case 4:
-      sharp = "SPKanariMenu";
-      break;
-    case 6:
-      sharp = "SPDaibuMenu";
-      break;
-    case 8:
-      sharp = "SPTsuyomeMenu";
-      break;
-    case 10:
-      sharp = "SPYayaMenu";
-      break;
-    case 12:
-      sharp = "SPChuuMenu";
-      break;
-    case 16:
-      sharp = "SPYowameMenu";
-      break;
-  }
-  menus_.check(sharp);
-  menus_.check(s.colourEffect == 1   ? "GChromaMenu"
-               : s.colourEffect == 2 ? "GSepiaMenu"
-               : s.colourEffect == 3 ? "GWhiteBlackMenu"
-                                     : "GNormalMenu");
+  checkQualityMenu(s.qualityMode);
+  checkHistogramMenu(s.histogramMode);
+  checkSharpnessMenu(s.sharpness);
+  checkEffectMenu(s.colourEffect);
   menus_.check(s.stripDirection == -1 ? "NarabiRightMenu" : "NarabiLeftMenu");
   UpdateDirectionCaption();
 }
