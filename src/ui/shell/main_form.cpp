@@ -3,16 +3,21 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
 
+#include "core/shell/about.h"
 #include "core/shell/help_topics.h"
 #include "core/shell/welcome_text.h"
-#include "core/shell/about.h"
+#include "core/viewing/histogram.h"
 #include "ui/shell/help_form.h"
+#include "ui/shell/image_widget.h"
+#include "ui/shell/japanese_fonts.h"
 
 namespace lumika {
 
@@ -28,15 +33,28 @@ TMainForm::TMainForm(MainSession& session, const std::string& startPath, QWidget
   setPalette(pal);
   setAutoFillBackground(true);
 
-  auto* client = new QWidget(this);
-  client->setFixedSize(kClientWidth, kClientHeight);
-  client->setAutoFillBackground(true);
-  client->setPalette(pal);
-  setCentralWidget(client);
-  buildMenus();
-  // The menu bar keeps the desktop's colours; only the window itself is green.
-  menuBar()->setPalette(QApplication::palette());
+  client_ = new QWidget(this);
+  client_->setAutoFillBackground(true);
+  client_->setPalette(pal);
+  client_->setFont(proportionalGothic(12));
+  setCentralWidget(client_);
+  createControls(client_);
+  // The design size is the 800x600 layout's until FormShow lays the window out.
+  geometry_ = LayoutFor(LayoutKind::k800, 800, 600);
+  client_->setFixedSize(geometry_.clientWidth, geometry_.clientHeight);
+  for (int k = 0; k < 3; ++k) folderLblDesignTop_[k] = FolderLbl[k]->y();
+
+  menus_.build(menuBar(), this);
+  // The menus keep the desktop's colours; only the window itself is green.
+  QPalette desktop = palette();
+  const QPalette app = QApplication::palette();
+  for (QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Base,
+                                   QPalette::Text, QPalette::Button, QPalette::ButtonText})
+    desktop.setColor(role, app.color(role));
+  menuBar()->setPalette(desktop);
   menuBar()->setAutoFillBackground(true);
+  ViewImgPop()->setPalette(desktop);
+  bindMenus();
   // No free resizing: the size follows the display size.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -64,90 +82,103 @@ void TMainForm::FormCreate(const std::string& startPath) {
   env.designHeight = height();
   env.today = todayLocal();
   session_.create(env);
+  prepareImages();
 }
 
-void TMainForm::buildMenus() {
-  QMenuBar* bar = menuBar();
-  QAction* hajimete = bar->addAction(QStringLiteral("初めて使う方へ"));
-  connect(hajimete, &QAction::triggered, this, [this] {
-    if (commandAllowed() && help_) help_->ShowHelpTopic(HelpTopic::kFirstUse);
-  });
-
-  QMenu* help = bar->addMenu(QStringLiteral("ヘルプ"));
-  auto addTopic = [&](QMenu* menu, const QString& caption, HelpTopic topic) {
-    QAction* a = menu->addAction(caption);
-    connect(a, &QAction::triggered, this, [this, topic] {
-      if (commandAllowed() && help_) help_->ShowHelpTopic(topic);
-    });
-    return a;
-  };
-  auto addDocument = [&](QMenu* menu, const QString& caption, const char* file) {
-    QAction* a = menu->addAction(caption);
-    connect(a, &QAction::triggered, this, [this, file] {
-      if (commandAllowed()) session_.platform.openDocument(session_.paths.dataDir + "/" + file);
-    });
-    return a;
-  };
-  addTopic(help, QStringLiteral("キーボードでの操作表 ［Ｆ1］"), HelpTopic::kKeyboard)
-      ->setObjectName("KeybordMenu");
-  addDocument(help, QStringLiteral("Lumika２マニュアルブックを開く"), kManualDocument)
-      ->setObjectName("ManualMenu");
-  help->addSeparator();
-  addTopic(help, QStringLiteral("使用上の注意点"), HelpTopic::kNotes)->setObjectName("ChuuiMenu");
-  addTopic(help, QStringLiteral("より楽しく使うための補足説明"), HelpTopic::kSupplement)
-      ->setObjectName("HosokuMenu");
-  help->addSeparator();
-  addDocument(help, QStringLiteral("ホームページへ行く"), kHomePageDocument);
-
-  QMenu* sort = bar->addMenu(QStringLiteral("並び換え"));
-  auto* modes = new QActionGroup(this);
-  auto addMode = [&](const QString& caption, int mode) {
-    QAction* a = sort->addAction(caption);
-    a->setCheckable(true);
-    modes->addAction(a);
-    connect(a, &QAction::triggered, this, [this, mode] {
-      if (commandAllowed() && session_.activatedOnce) session_.setSortMode(mode, currentPos());
-    });
-    return a;
-  };
-  FNameMenu = addMode(QStringLiteral("ファイル名順"), 1);
-  TimeMenu = addMode(QStringLiteral("日付時間順"), 2);
-  ExifMenu = addMode(QStringLiteral("Exif日時順（速度遅）"), 3);
-  sort->addSeparator();
-  auto* directions = new QActionGroup(this);
-  auto addDirection = [&](const QString& caption, int direction) {
-    QAction* a = sort->addAction(caption);
-    a->setCheckable(true);
-    directions->addAction(a);
-    connect(a, &QAction::triggered, this, [this, direction] {
-      if (commandAllowed() && session_.activatedOnce)
-        session_.setStripDirection(direction, currentPos());
-    });
-    return a;
-  };
-  NarabiLeftMenu = addDirection(QStringLiteral("左から順に"), 1);
-  NarabiRightMenu = addDirection(QStringLiteral("右から順に"), -1);
-
-  QMenu* news = bar->addMenu(QStringLiteral("お知らせ"));
-  news->setObjectName("OshiraseMenu");
-  addDocument(news, QStringLiteral("「Lumika」ホームページへ行く"), kHomePageDocument)
-      ->setObjectName("HomePageMenu");
-  QAction* ver = news->addAction(QStringLiteral("バージョン情報"));
-  ver->setObjectName("VerMnu");
-  connect(ver, &QAction::triggered, this, [this] {
-    if (commandAllowed()) ShowAbout(session_.prompter);
-  });
+// The selection frame of the strip: two orange rectangles around a grey inside. The strip
+// images start empty (grey) until the strip draws its thumbnails.
+void TMainForm::prepareImages() {
+  for (TImage* img : ThumbImg) img->resetPicture(80, 60, QColor(128, 128, 128));
+  SelImg->resetPicture(84, 64, QColor(255, 176, 0));
+  QImage& frame = SelImg->picture();
+  for (int y = 2; y < 62; ++y)
+    for (int x = 2; x < 82; ++x) frame.setPixelColor(x, y, QColor(128, 128, 128));
+  ViewImg->setBitmapSource(&viewPicture_);
+  HistgramImg->setBitmapSource(&histogramPicture_);
+  ViewImg->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(ViewImg, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& pos) { ViewImgPop()->popup(ViewImg->mapToGlobal(pos)); });
+  NarabikaeLbl->installEventFilter(this);
 }
 
-void TMainForm::checkMenusFromSettings() {
-  const int mode = session_.settings.sortMode;
-  (mode == 2 ? TimeMenu : mode == 3 ? ExifMenu : FNameMenu)->setChecked(true);
-  (session_.settings.stripDirection == -1 ? NarabiRightMenu : NarabiLeftMenu)->setChecked(true);
+void TMainForm::bindMenus() {
+  auto bind = [this](const char* name, std::function<void()> command) {
+    connect(menuAction(QString::fromUtf8(name)), &QAction::triggered, this,
+            [this, command = std::move(command)] {
+              if (commandAllowed())
+                command();
+              else
+                checkMenusFromSettings();  // a refused radio item gives its check back
+            });
+  };
+  auto topic = [this](HelpTopic t) {
+    return [this, t] {
+      if (help_) help_->ShowHelpTopic(t);
+    };
+  };
+  auto document = [this](const char* file) {
+    return [this, file] { session_.platform.openDocument(session_.paths.dataDir + "/" + file); };
+  };
+  bind("HajimeteMenu", topic(HelpTopic::kFirstUse));
+  bind("KeybordMenu", topic(HelpTopic::kKeyboard));
+  bind("ChuuiMenu", topic(HelpTopic::kNotes));
+  bind("HosokuMenu", topic(HelpTopic::kSupplement));
+  bind("ManualMenu", document(kManualDocument));
+  bind("HelpHomePageMenu", document(kHomePageDocument));
+  bind("HomePageMenu", document(kHomePageDocument));
+  bind("VerMnu", [this] { ShowAbout(session_.prompter); });
+
+  bind("Size480Menu", [this] { setDisplaySize(1); });
+  bind("Size640Menu", [this] { setDisplaySize(2); });
+  bind("Size800Menu", [this] { setDisplaySize(3); });
+  bind("Size1024Menu", [this] { setDisplaySize(8); });
+  // The custom size item keeps the check where it was until its dialog changes the size.
+  connect(menuAction("SizeNiniMenu"), &QAction::triggered, this,
+          [this] { checkDisplaySizeMenu(); });
+
+  auto sortMode = [this](int mode) {
+    return [this, mode] {
+      if (session_.activatedOnce)
+        session_.setSortMode(mode, currentPos());
+      else
+        checkMenusFromSettings();
+    };
+  };
+  bind("FNameMenu", sortMode(1));
+  bind("TimeMenu", sortMode(2));
+  bind("ExifMenu", sortMode(3));
+  auto direction = [this](int d) {
+    return [this, d] {
+      if (!session_.activatedOnce) return checkMenusFromSettings();
+      session_.setStripDirection(d, currentPos());
+      UpdateDirectionCaption();
+    };
+  };
+  bind("NarabiLeftMenu", direction(1));
+  bind("NarabiRightMenu", direction(-1));
+}
+
+void TMainForm::setDisplaySize(int code) {
+  session_.settings.displaySize = static_cast<uint8_t>(code);
+  session_.saveSettings(currentPos());
+  ApplyLayout();
 }
 
 bool TMainForm::commandAllowed() {
   repaint();
   return session_.appReady;
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == NarabikaeLbl && event->type() == QEvent::MouseButtonPress) {
+    if (commandAllowed() && session_.activatedOnce) {
+      session_.toggleStripDirection(currentPos());
+      menus_.check(session_.settings.stripDirection == -1 ? "NarabiRightMenu" : "NarabiLeftMenu");
+      UpdateDirectionCaption();
+    }
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
@@ -162,25 +193,44 @@ void TMainForm::showEvent(QShowEvent* event) {
 void TMainForm::FormShow() {
   setAttribute(Qt::WA_InputMethodEnabled, false);
   session_.buildExtensions();
+  ApplyLayout();
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   const QSize frame = frameGeometry().size();
   WindowPos pos = placeMainWindow({session_.settings.windowLeft, session_.settings.windowTop},
-                                frame.width(), frame.height(), screen.width(), screen.height());
+                                  frame.width(), frame.height(), screen.width(), screen.height());
   move(pos.left, pos.top);
   checkMenusFromSettings();
+  UpdateFolderCaptions();
+  for (QLabel* l : {FileNameLbl, SizeLbl, HidukeLbl, TimeLbl, CameraLbl, MakerLbl, SatsueiLbl,
+                    StrobeLbl, SatsueiLbl2, ExtNameLbl, FileSizeLbl})
+    l->clear();
+  JoutaiLbl->setText(QStringLiteral("【写真未表示】"));
+  RitsuLbl->setText(QStringLiteral("   %"));
+  UpdateModeCaptions();
+  // The histogram and its grey ramp: a grey line over 128 grey levels, the first one black.
+  ClearHistogram();
+  HistgramImg2->resetPicture(128, 5, Qt::black);
+  QImage& ramp = HistgramImg2->picture();
+  for (int x = 0; x < 128; ++x) ramp.setPixelColor(x, 0, QColor(128, 128, 128));
+  for (int i = 1; i < 128; ++i)
+    for (int y = 1; y < 5; ++y) ramp.setPixelColor(i, y, QColor(2 * i + 1, 2 * i + 1, 2 * i + 1));
+  HistgramImg2->pictureChanged();
+  if (onFormShow) onFormShow();
 }
 
 void TMainForm::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow() && shownOnce_)
-    FormActivate();
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && shownOnce_) FormActivate();
 }
 
 void TMainForm::FormActivate() {
   QCursor::setPos(QCursor::pos());  // hover effects are recomputed
   if (session_.activatedOnce) return;
   repaint();
-  for (const MessageLines& lines : session_.pendingMessages) session_.prompter.ShowMessageLines(lines);
+  viewPicture_.fill({128, 128, 128});
+  viewPictureChanged();
+  for (const MessageLines& lines : session_.pendingMessages)
+    session_.prompter.ShowMessageLines(lines);
   session_.pendingMessages.clear();
   session_.openFirstFolder();
   // The welcome of a first run comes right after the first paint of the opened folder.
@@ -202,5 +252,14 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   event->accept();
   QApplication::quit();  // the help and other long-lived windows end with the program
 }
+
+void TMainForm::viewPictureChanged() { ViewImg->pictureChanged(); }
+
+void TMainForm::ClearHistogram() {
+  lumika::ClearHistogram(histogramPicture_);
+  histogramPictureChanged();
+}
+
+void TMainForm::histogramPictureChanged() { HistgramImg->pictureChanged(); }
 
 }  // namespace lumika

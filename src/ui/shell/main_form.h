@@ -1,10 +1,16 @@
 #pragma once
 // The main window. It turns window events into calls of the session and shows what the
-// session holds.
-#include <QActionGroup>
+// session holds. Its controls keep their design names (main_form_controls.h); its size and
+// the places of its panels follow the display size (ApplyLayout).
 #include <QMainWindow>
+#include <functional>
 
+#include "core/shell/folder_caption.h"
+#include "core/shell/layout_geometry.h"
 #include "core/shell/main_session.h"
+#include "core/viewing/bitmap.h"
+#include "ui/shell/main_form_controls.h"
+#include "ui/shell/main_menus.h"
 
 class QAction;
 class QMenu;
@@ -13,15 +19,10 @@ namespace lumika {
 
 class THelpForm;
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public MainFormControls {
   Q_OBJECT
 
  public:
-  // Client area below the menu bar until the layouts of the display sizes arrive: the
-  // 800x600 layout's.
-  static constexpr int kClientWidth = 1016;
-  static constexpr int kClientHeight = 673;
-
   TMainForm(MainSession& session, const std::string& startPath, QWidget* parent = nullptr);
   ~TMainForm() override;
 
@@ -29,7 +30,69 @@ class TMainForm : public QMainWindow {
   MainSession& session() { return session_; }
   WindowPos currentPos() const { return {x(), y()}; }
 
+  // --- Layout -------------------------------------------------------------------------------
+  // Lays the window out for the stored display size (settings line 7), empties the view and
+  // refreshes the captions; then, when a photo is displayed, onLayoutChanged redraws it.
+  void ApplyLayout();
+  // Quality mode, colour effect and sharpness captions from the settings.
+  void UpdateModeCaptions();
+  // The two caption lines and the hints of the three configured folders.
+  void UpdateFolderCaptions();
+  // "Ｌ"/"Ｒ" of the strip direction in the folder title.
+  void UpdateDirectionCaption();
+  // A folder caption measured with the font of the folder labels; width 0 = the width of the
+  // main window's folder captions.
+  FolderCaption fitFolderCaption(const std::string& path, int width) const;
+
+  const DisplaySize& displaySize() const { return display_; }
+  int DisplayWidth() const { return display_.width; }
+  int DisplayHeight() const { return display_.height; }
+  // The display width before the last ApplyLayout (the zoom keeps its share of the view).
+  int previousDisplayWidth() const { return previousDisplayWidth_; }
+  const LayoutGeometry& layoutGeometry() const { return geometry_; }
+
+  // Places that depend on the texts of the information bar.
+  void placeFileNameLbl();  // narrower while HidukeLbl has a text
+  void placeFileSizeLbl();  // sized to its text, right edge one pixel inside ExifPnl
+
+  // --- Photo view ---------------------------------------------------------------------------
+  // The render target: DisplayWidth x DisplayHeight, painted 1:1 by ViewImg.
+  Bitmap& viewPicture() { return viewPicture_; }
+  // Repaints ViewImg after the render target changed.
+  void viewPictureChanged();
+  // The picture of HistgramImg (128x50; DrawHistogram draws into it), repainted by
+  // histogramPictureChanged(); ClearHistogram makes it black.
+  Bitmap& histogramPicture() { return histogramPicture_; }
+  void histogramPictureChanged();
+  void ClearHistogram();
+
+  // --- Menus --------------------------------------------------------------------------------
+  // Every menu item (main menu and ViewImgPop) by object name; submenus answer with their menu
+  // action. nullptr for an unknown name.
+  QAction* menuAction(const QString& objectName) const { return menus_.action(objectName); }
+  QMenu* menu(const QString& objectName) const { return menus_.menu(objectName); }
+  QMenu* ViewImgPop() const { return menus_.viewImgPop(); }
+  // The check marks that reflect the settings: display size, sort mode, strip direction,
+  // quality, colour effect, histogram mode, sharpness.
+  void checkMenusFromSettings();
+  void checkDisplaySizeMenu();  // from the display size in force
+  void checkQualityMenu(int mode);
+  void checkEffectMenu(int effect);
+  void checkSharpnessMenu(int level);
+  void checkHistogramMenu(int mode);
+
+  // Every command first repaints and does nothing while the program is busy.
+  bool commandAllowed();
+
+  // Hooks for the photo display. onLayoutChanged runs at the end of ApplyLayout while a photo
+  // is displayed (render it again for the new view); onHideComments when the view is emptied.
+  std::function<void()> onLayoutChanged;
+  std::function<void()> onHideComments;
+  // The end of FormShow: captions of the transfer and open-with items.
+  std::function<void()> onFormShow;
+
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -39,20 +102,23 @@ class TMainForm : public QMainWindow {
   void FormShow();
   void FormActivate();
   void ShowWelcome();
-  void buildMenus();
-  void checkMenusFromSettings();
-  // Every command first repaints and does nothing while the program is busy.
-  bool commandAllowed();
+  void bindMenus();
+  void setDisplaySize(int code);
+  void prepareImages();
+  void applyGeometry();
 
   MainSession& session_;
   THelpForm* help_ = nullptr;
   bool shownOnce_ = false;
+  QWidget* client_ = nullptr;
+  MainMenus menus_;
 
-  QAction* FNameMenu = nullptr;
-  QAction* TimeMenu = nullptr;
-  QAction* ExifMenu = nullptr;
-  QAction* NarabiLeftMenu = nullptr;
-  QAction* NarabiRightMenu = nullptr;
+  DisplaySize display_;
+  LayoutGeometry geometry_;
+  int previousDisplayWidth_ = 0;
+  Bitmap viewPicture_;
+  Bitmap histogramPicture_;
+  std::array<int, 3> folderLblDesignTop_{};
 };
 
 }  // namespace lumika
