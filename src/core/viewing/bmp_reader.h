@@ -1,0 +1,19 @@
+#pragma once
+// BMP files (and any other format Qt can read) into a 24-bit bitmap through QImageReader.
+#include <string>
+
+#include "core/viewing/bitmap.h"
+#include "core/viewing/decode_result.h"
+
+namespace lumika {
+
+// Reads a BMP file of any depth Qt knows (1, 4, 8, 16, 24 and 32 bits, RLE, bit fields,
+// bottom-up and top-down) into bitmap, reusing its memory; alpha is dropped. A picture larger
+// than Bitmap::kMaxPixels is refused from its header, before its pixels are decoded.
+DecodeResult readBmp(const std::string& path, Bitmap& bitmap);
+
+// The same with the format chosen by Qt from the file's content ("" = any format Qt knows)
+// or named ("bmp", "png" ...).
+DecodeResult readImageWithQt(const std::string& path, const char* format, Bitmap& bitmap);
+
+}  // namespace lumika
