@@ -1,12 +1,12 @@
 #include "support/jpeg_fixture.h"
 
+#include <jpeglib.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <vector>
-
-#include <jpeglib.h>
 
 namespace lumika::test {
 
@@ -91,8 +91,8 @@ std::string makeCmykJpeg(int width, int height, const std::string& cmyk) {
   jpeg_set_quality(&k.c, 100, TRUE);
   jpeg_start_compress(&k.c, TRUE);
   while (k.c.next_scanline < k.c.image_height) {
-    JSAMPROW r = reinterpret_cast<JSAMPROW>(
-        const_cast<char*>(cmyk.data()) + static_cast<size_t>(k.c.next_scanline) * width * 4);
+    JSAMPROW r = reinterpret_cast<JSAMPROW>(const_cast<char*>(cmyk.data()) +
+                                            static_cast<size_t>(k.c.next_scanline) * width * 4);
     jpeg_write_scanlines(&k.c, &r, 1);
   }
   jpeg_finish_compress(&k.c);
@@ -117,8 +117,9 @@ Bitmap referenceDecode(const std::string& jpeg) {
     JSAMPROW r = row.data();
     jpeg_read_scanlines(&d, &r, 1);
     for (int x = 0; x < out.width(); ++x)
-      out.setPixel(x, y, {row[3 * static_cast<size_t>(x)], row[3 * static_cast<size_t>(x) + 1],
-                          row[3 * static_cast<size_t>(x) + 2]});
+      out.setPixel(x, y,
+                   {row[3 * static_cast<size_t>(x)], row[3 * static_cast<size_t>(x) + 1],
+                    row[3 * static_cast<size_t>(x) + 2]});
   }
   jpeg_finish_decompress(&d);
   jpeg_destroy_decompress(&d);

@@ -10,9 +10,9 @@ namespace lumika::test {
 struct JpegOptions {
   int quality = 90;
   bool progressive = false;
-  bool grayscale = false;   // one channel: the green of the picture
-  bool subsample = true;    // 4:2:0 chroma (else 4:4:4)
-  std::string exifTiff;     // when set, an APP1 "Exif" segment with these bytes comes first
+  bool grayscale = false;  // one channel: the green of the picture
+  bool subsample = true;   // 4:2:0 chroma (else 4:4:4)
+  std::string exifTiff;    // when set, an APP1 "Exif" segment with these bytes comes first
 };
 
 // A picture with gradients and edges, so that decoding faults show.

@@ -40,7 +40,8 @@ FileNameLabels SetFileNameLabels(const std::string& path) {
   FileNameLabels labels;
   labels.hint = displayText(leaf);
   const std::string base = withoutExtension(leaf);
-  const size_t underscore = lowerExtension(path) == ".lmk" ? lastUnderscore(base) : std::string::npos;
+  const size_t underscore =
+      lowerExtension(path) == ".lmk" ? lastUnderscore(base) : std::string::npos;
   if (underscore == std::string::npos) {
     labels.name = displayText(base);
     const size_t dot = extensionDot(leaf);

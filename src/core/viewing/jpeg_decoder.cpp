@@ -1,13 +1,13 @@
 #include "core/viewing/jpeg_decoder.h"
 
 // jpeglib.h needs size_t and FILE declared first.
+#include <jerror.h>
+#include <jpeglib.h>
+
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-
-#include <jerror.h>
-#include <jpeglib.h>
 
 namespace lumika {
 
@@ -95,8 +95,8 @@ bool runDecode(jpeg_decompress_struct* cinfo, ErrorManager* err, Bitmap* bitmap)
   jpeg_start_decompress(cinfo);
   if (!bitmap->resize(static_cast<int>(cinfo->output_width),
                       static_cast<int>(cinfo->output_height))) {
-    std::snprintf(err->message, JMSG_LENGTH_MAX, "no memory for %ux%u pixels",
-                  cinfo->output_width, cinfo->output_height);
+    std::snprintf(err->message, JMSG_LENGTH_MAX, "no memory for %ux%u pixels", cinfo->output_width,
+                  cinfo->output_height);
     return false;
   }
   const JDIMENSION width = cinfo->output_width, height = cinfo->output_height;

@@ -75,7 +75,8 @@ std::string firmwarePart(std::string s) {
 }
 
 std::string makerText(std::string m) {
-  for (const char* word : {"OLYMPUS", "NIKON", "SANYO", "Minolta", "Asahi Optical", "CASIO", "Konica"}) {
+  for (const char* word :
+       {"OLYMPUS", "NIKON", "SANYO", "Minolta", "Asahi Optical", "CASIO", "Konica"}) {
     if (startsWith(m, word)) {
       m = word;
       break;
@@ -90,7 +91,8 @@ std::string makerText(std::string m) {
 std::string oneDecimal(int64_t n, int64_t d) {
   if (d == 0) return "0.0";
   const bool negative = (n < 0) != (d < 0);
-  const uint64_t an = static_cast<uint64_t>(n < 0 ? -n : n), ad = static_cast<uint64_t>(d < 0 ? -d : d);
+  const uint64_t an = static_cast<uint64_t>(n < 0 ? -n : n),
+                 ad = static_cast<uint64_t>(d < 0 ? -d : d);
   const uint64_t tenths = (20 * an + ad) / (2 * ad);
   std::string text = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
   return negative && tenths != 0 ? "-" + text : text;

@@ -11,20 +11,20 @@ namespace lumika {
 // Where the Exif block of a JPEG lies and where three of its entries sit, for copying the
 // block into a saved photo with corrected values. 0 everywhere = none.
 struct ExifRecord {
-  uint32_t app1Length = 0;         // the APP1 segment's length field
-  uint64_t pixelXEntry = 0;        // offset of the type field of PixelXDimension
-  uint64_t pixelYEntry = 0;        // ... of PixelYDimension
-  uint64_t orientationEntry = 0;   // ... of Orientation
+  uint32_t app1Length = 0;        // the APP1 segment's length field
+  uint64_t pixelXEntry = 0;       // offset of the type field of PixelXDimension
+  uint64_t pixelYEntry = 0;       // ... of PixelYDimension
+  uint64_t orientationEntry = 0;  // ... of Orientation
   bool operator==(const ExifRecord&) const = default;
 };
 
 // The label texts (UTF-8). An empty text leaves its label empty.
 struct PhotoInfo {
-  std::string fileSize;  // "[2730KB]", right-aligned with leading spaces ("  [51KB]")
-  std::string maker;     // "(Canon)"; empty when the file names no maker
-  std::string camera;    // model + firmware part: "PowerShot S40 [v1.01]"
-  std::string date;      // "YY/MM/DD"
-  std::string time;      // "hh:mm:ss"
+  std::string fileSize;    // "[2730KB]", right-aligned with leading spaces ("  [51KB]")
+  std::string maker;       // "(Canon)"; empty when the file names no maker
+  std::string camera;      // model + firmware part: "PowerShot S40 [v1.01]"
+  std::string date;        // "YY/MM/DD"
+  std::string time;        // "hh:mm:ss"
   bool dateFound = false;  // the file name label makes room for the date
   std::string satsuei;     // aperture, shutter and ISO: "F9.5 1/1000 ISO200"
   std::string strobe;      // "★" when the flash fired

@@ -149,7 +149,8 @@ bool PhotoLoader::showPanel(int index, int panel, bool first, const PanelPlaceme
         std::filesystem::create_directories(tempDir_, ec);
         // A member that cannot be extracted (missing, unsafe name, damaged) leaves the path
         // pointing at nothing, and the load error follows.
-        ExtractResult member = extractMember(archive.archiveFile, archive.innerFolder + name, tempDir_);
+        ExtractResult member =
+            extractMember(archive.archiveFile, archive.innerFolder + name, tempDir_);
         if (member.ok()) {
           extracted.add(member.path);
           path = member.path;
@@ -266,8 +267,8 @@ void PhotoLoader::loadError(int index, bool withMessage, const std::string& path
   host_.setSizeLabel(kLoadErrorText);
   host_.fillTargetBlack();
   if (!host_.fullScreenOpen() && withMessage)
-    prompter_.ShowMessageLines(
-        {"画像ファイル " + displayText(name), "は壊れているか、「Lumika２」で読み込めない形式です。"});
+    prompter_.ShowMessageLines({"画像ファイル " + displayText(name),
+                                "は壊れているか、「Lumika２」で読み込めない形式です。"});
   host_.repaint();
 }
 

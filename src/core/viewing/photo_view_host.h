@@ -28,7 +28,7 @@ class PhotoViewHost {
   // State of the view.
   virtual bool slideRunning() const = 0;  // renders go to the slideshow frame
   virtual bool fullScreenOpen() const = 0;
-  virtual int panoramaMode() const = 0;  // 0 single, 1 two photos, 2 two reversed, 3 four
+  virtual int panoramaMode() const = 0;   // 0 single, 1 two photos, 2 two reversed, 3 four
   virtual ViewSize viewSize() const = 0;  // the render target's size
 
   // The hourglass cursor (a hidden cursor stays hidden); refreshHover sets the pointer to its

@@ -66,8 +66,9 @@ TEST(BmpReader, DepthsWrittenByQtReadBackAs24Bits) {
     for (int y = 0; y < 7; ++y)
       for (int x = 0; x < 13; ++x) {
         const QRgb e = c.image.pixel(x, y);
-        ASSERT_EQ(b.pixel(x, y), (Rgb{static_cast<uint8_t>(qRed(e)), static_cast<uint8_t>(qGreen(e)),
-                                      static_cast<uint8_t>(qBlue(e))}))
+        ASSERT_EQ(b.pixel(x, y),
+                  (Rgb{static_cast<uint8_t>(qRed(e)), static_cast<uint8_t>(qGreen(e)),
+                       static_cast<uint8_t>(qBlue(e))}))
             << x << "," << y;
       }
   }
@@ -76,16 +77,31 @@ TEST(BmpReader, DepthsWrittenByQtReadBackAs24Bits) {
 TEST(BmpReader, BottomUpTopDownSixteenBitsFourBitsAndRle) {
   test::TempDir dir;
   // 2 x 2: top row red, blue; bottom row green, white.
-  const std::string bgrBottomUp = std::string("\x00\xFF\x00\xFF\xFF\xFF\0\0", 8) +   // bottom row
-                                  std::string("\x00\x00\xFF\xFF\x00\x00\0\0", 8);    // top row
+  const std::string bgrBottomUp = std::string("\x00\xFF\x00\xFF\xFF\xFF\0\0", 8) +  // bottom row
+                                  std::string("\x00\x00\xFF\xFF\x00\x00\0\0", 8);   // top row
   const std::string bgrTopDown = bgrBottomUp.substr(8) + bgrBottomUp.substr(0, 8);
   // 16 bits, 5-5-5: red 0x7C00, blue 0x001F, green 0x03E0, white 0x7FFF.
-  const std::string rgb555BottomUp("\xE0\x03\xFF\x7F" "\x00\x7C\x1F\x00", 8);
+  const std::string rgb555BottomUp(
+      "\xE0\x03\xFF\x7F"
+      "\x00\x7C\x1F\x00",
+      8);
   // Palette: 0 red, 1 blue, 2 green, 3 white (B, G, R, 0).
-  const std::string palette("\x00\x00\xFF\x00" "\xFF\x00\x00\x00" "\x00\xFF\x00\x00" "\xFF\xFF\xFF\x00", 16);
-  const std::string nibblesBottomUp("\x23\0\0\0" "\x01\0\0\0", 8);
+  const std::string palette(
+      "\x00\x00\xFF\x00"
+      "\xFF\x00\x00\x00"
+      "\x00\xFF\x00\x00"
+      "\xFF\xFF\xFF\x00",
+      16);
+  const std::string nibblesBottomUp(
+      "\x23\0\0\0"
+      "\x01\0\0\0",
+      8);
   // RLE8: bottom row 2, 3; end of line; top row 0, 1; end of bitmap.
-  const std::string rle8("\x01\x02\x01\x03\x00\x00" "\x01\x00\x01\x01\x00\x00" "\x00\x01", 14);
+  const std::string rle8(
+      "\x01\x02\x01\x03\x00\x00"
+      "\x01\x00\x01\x01\x00\x00"
+      "\x00\x01",
+      14);
   struct Case {
     const char* name;
     std::string file;
@@ -113,8 +129,34 @@ TEST(BmpReader, BottomUpTopDownSixteenBitsFourBitsAndRle) {
   }
 }
 
+TEST(BmpReader, PixelsAnRleStreamSkipsTakePaletteEntryZero) {
+  test::TempDir dir;
+  // Palette: 0 red, 1 blue. 3 x 3: the bottom row is blue, then a jump of (1, 1) and the end
+  // of the bitmap: everything else is never written.
+  const std::string palette(
+      "\x00\x00\xFF\x00"
+      "\xFF\x00\x00\x00",
+      8);
+  const std::string rle(
+      "\x03\x01\x00\x00"
+      "\x00\x02\x01\x01"
+      "\x00\x01",
+      10);
+  const std::string path = dir.write("rle.bmp", bmpFile(3, 3, 8, palette, rle, 1)).string();
+  for (int run = 0; run < 3; ++run) {
+    Bitmap b = test::testPicture(3, 3);  // memory holding an earlier picture
+    ASSERT_TRUE(readBmp(path, b).ok());
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(b.pixel(x, 2), (Rgb{0, 0, 255}));
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x) EXPECT_EQ(b.pixel(x, y), (Rgb{255, 0, 0})) << x << "," << y;
+  }
+}
+
 TEST(BmpReader, AbsurdSizeIsRefusedBeforeDecoding) {
   test::TempDir dir;
+  // The old header: 12 bytes, 16-bit sizes.
+  std::string oldHeader = std::string("BM\0\0\0\0\0\0\0\0\x1A\0\0\0\x0C\0\0\0", 18) +
+                          std::string("\x80\x3E\x80\x3E\x01\0\x18\0", 8) + std::string(64, '\x7F');
   const std::string monoPalette("\0\0\0\0\xFF\xFF\xFF\0", 8);
   struct Case {
     const char* name;
@@ -124,9 +166,13 @@ TEST(BmpReader, AbsurdSizeIsRefusedBeforeDecoding) {
   const Case cases[] = {
       // 40000 x 25000 pixels (10^9, over the limit): refused from the header, by Qt or here.
       {"over the limit, RLE", bmpFile(40000, 25000, 4, std::string(64, '\0'), "\0\1", 2), ""},
-      {"over the limit, 1 bit", bmpFile(40000, 25000, 1, monoPalette, std::string(64, '\x7F')), "shorter"},
+      {"over the limit, 1 bit", bmpFile(40000, 25000, 1, monoPalette, std::string(64, '\x7F')),
+       "shorter"},
+      {"over the limit, top-down RLE", bmpFile(40000, -25000, 4, std::string(64, '\0'), "\0\1", 2),
+       ""},
       // 16000 x 16000 is allowed, but not from 64 bytes of pixels.
       {"short", bmpFile(16000, 16000, 24, "", std::string(64, '\x7F')), "shorter"},
+      {"short, old 12-byte header", oldHeader, "shorter"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

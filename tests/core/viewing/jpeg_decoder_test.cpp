@@ -35,8 +35,8 @@ TEST(JpegDecoder, EqualsLibjpegsOwnDecoding) {
     ASSERT_TRUE(decodeJpeg(dir.write("p.jpg", bytes).string(), fromFile).ok());
     EXPECT_TRUE(fromFile.samePixels(expected));
     Bitmap fromMemory;
-    ASSERT_TRUE(decodeJpegMemory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                 bytes.size(), fromMemory)
+    ASSERT_TRUE(decodeJpegMemory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                 fromMemory)
                     .ok());
     EXPECT_TRUE(fromMemory.samePixels(expected));
   }
@@ -46,9 +46,11 @@ TEST(JpegDecoder, ReusesTheBitmapsMemoryForASmallerPhoto) {
   Bitmap b;
   const std::string big = makeJpeg(testPicture(64, 48));
   const std::string small = makeJpeg(testPicture(20, 10));
-  ASSERT_TRUE(decodeJpegMemory(reinterpret_cast<const unsigned char*>(big.data()), big.size(), b).ok());
+  ASSERT_TRUE(
+      decodeJpegMemory(reinterpret_cast<const unsigned char*>(big.data()), big.size(), b).ok());
   const uint8_t* memory = b.row(0);
-  ASSERT_TRUE(decodeJpegMemory(reinterpret_cast<const unsigned char*>(small.data()), small.size(), b).ok());
+  ASSERT_TRUE(
+      decodeJpegMemory(reinterpret_cast<const unsigned char*>(small.data()), small.size(), b).ok());
   EXPECT_EQ(b.row(0), memory);
   EXPECT_TRUE(b.samePixels(referenceDecode(small)));
 }
@@ -56,11 +58,11 @@ TEST(JpegDecoder, ReusesTheBitmapsMemoryForASmallerPhoto) {
 TEST(JpegDecoder, TruncatedOrCorruptFilesFailAndLeaveTheBitmapEmpty) {
   const std::string good = makeJpeg(testPicture(64, 64), {.quality = 95});
   const std::string cases[] = {
-      good.substr(0, good.size() / 4),                            // cut inside the image data
+      good.substr(0, good.size() / 4),  // cut inside the image data
       good.substr(0, good.size() / 2),
-      good.substr(0, good.size() - 10),                           // the last blocks missing
+      good.substr(0, good.size() - 10),  // the last blocks missing
       makeJpeg(testPicture(64, 64), {.progressive = true}).substr(0, 700),  // cut between scans
-      good.substr(0, 100),                                        // cut inside the headers
+      good.substr(0, 100),  // cut inside the headers
       std::string("\xFF\xD8\xFF\xE0 this is not a JPEG"),
       std::string(),
       "GIF89a" + good,
@@ -82,7 +84,8 @@ TEST(JpegDecoder, MissingEndMarkerAfterCompleteDataIsAccepted) {
   const Bitmap expected = referenceDecode(bytes);
   bytes.resize(bytes.size() - 2);
   Bitmap b;
-  ASSERT_TRUE(decodeJpegMemory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), b).ok());
+  ASSERT_TRUE(
+      decodeJpegMemory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), b).ok());
   EXPECT_TRUE(b.samePixels(expected));
 }
 
@@ -94,7 +97,8 @@ TEST(JpegDecoder, AbsurdSizeIsRefusedFromTheHeader) {
   bytes[sof + 5] = bytes[sof + 7] = static_cast<char>(0xEA);
   bytes[sof + 6] = bytes[sof + 8] = 0x60;
   Bitmap b;
-  DecodeResult r = decodeJpegMemory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), b);
+  DecodeResult r =
+      decodeJpegMemory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), b);
   EXPECT_FALSE(r.ok());
   EXPECT_NE(r.error.find("too large"), std::string::npos) << r.error;
 }
@@ -102,14 +106,20 @@ TEST(JpegDecoder, AbsurdSizeIsRefusedFromTheHeader) {
 TEST(JpegDecoder, AdobeCmykIsConvertedToRgb) {
   // Inverted ink values: 255 = no ink. Pixel 1 no ink (white), pixel 2 full black ink,
   // pixel 3 full cyan (red gone), pixel 4 half black ink.
-  const std::string cmyk("\xFF\xFF\xFF\xFF" "\xFF\xFF\xFF\x00" "\x00\xFF\xFF\xFF" "\xFF\xFF\xFF\x80", 16);
+  const std::string cmyk(
+      "\xFF\xFF\xFF\xFF"
+      "\xFF\xFF\xFF\x00"
+      "\x00\xFF\xFF\xFF"
+      "\xFF\xFF\xFF\x80",
+      16);
   std::string rows;
   // One colour per 8 x 8 block, so that no edge rings inside a block.
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 32; ++x) rows += cmyk.substr(4 * static_cast<size_t>(x / 8), 4);
   const std::string bytes = test::makeCmykJpeg(32, 8, rows);
   Bitmap b;
-  ASSERT_TRUE(decodeJpegMemory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), b).ok());
+  ASSERT_TRUE(
+      decodeJpegMemory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), b).ok());
   const auto near = [](Rgb a, Rgb e) {
     return std::abs(a.r - e.r) <= 4 && std::abs(a.g - e.g) <= 4 && std::abs(a.b - e.b) <= 4;
   };

@@ -32,11 +32,15 @@ class ExifBuilder {
     return big_ ? u16(static_cast<uint16_t>(v >> 16)) + u16(static_cast<uint16_t>(v))
                 : u16(static_cast<uint16_t>(v)) + u16(static_cast<uint16_t>(v >> 16));
   }
-  E rational(uint16_t tag, uint32_t n, uint32_t d) const { return {tag, kRational, 1, 0, u32(n) + u32(d)}; }
+  E rational(uint16_t tag, uint32_t n, uint32_t d) const {
+    return {tag, kRational, 1, 0, u32(n) + u32(d)};
+  }
   E srational(uint16_t tag, int32_t n, int32_t d) const {
     return {tag, kSRational, 1, 0, u32(static_cast<uint32_t>(n)) + u32(static_cast<uint32_t>(d))};
   }
-  E shortValue(uint16_t tag, uint16_t v) const { return {tag, kShort, 1, 0, "", u16(v) + std::string(2, '\0')}; }
+  E shortValue(uint16_t tag, uint16_t v) const {
+    return {tag, kShort, 1, 0, "", u16(v) + std::string(2, '\0')};
+  }
   static E ascii(uint16_t tag, const std::string& text) {
     const auto count = static_cast<uint32_t>(text.size() + 1);
     if (count <= 4) return {tag, kAscii, count, 0, "", (text + std::string(4, '\0')).substr(0, 4)};
@@ -45,7 +49,8 @@ class ExifBuilder {
 
   // The TIFF block: header, IFD0 at 8 (with an Exif pointer last when exif is not empty), the
   // Exif directory, then the blobs. exifOffset receives the Exif directory's offset.
-  std::string build(std::vector<E> ifd0, const std::vector<E>& exif, uint32_t* exifOffset = nullptr) const {
+  std::string build(std::vector<E> ifd0, const std::vector<E>& exif,
+                    uint32_t* exifOffset = nullptr) const {
     if (!exif.empty()) ifd0.push_back({34665, kLong, 1, 0});
     const uint32_t exifAt = static_cast<uint32_t>(8 + 2 + 12 * ifd0.size() + 4);
     if (!exif.empty()) ifd0.back().value = exifAt;
@@ -84,7 +89,7 @@ PhotoInfoResult infoOf(const std::string& name, const std::string& bytes) {
 
 TEST(PhotoInfo, FileSizeIsRightAlignedInKilobytes) {
   const std::pair<uint64_t, const char*> cases[] = {
-      {2'730'000, "[2730KB]"}, {51'000, "  [51KB]"}, {499, "   [0KB]"},  {500, "   [1KB]"},
+      {2'730'000, "[2730KB]"}, {51'000, "  [51KB]"},  {499, "   [0KB]"},         {500, "   [1KB]"},
       {9'499, "   [9KB]"},     {999'499, " [999KB]"}, {12'345'678, "[12346KB]"},
   };
   for (const auto& [bytes, text] : cases) EXPECT_EQ(fileSizeText(bytes), text) << bytes;
@@ -101,7 +106,8 @@ TEST(PhotoInfo, CameraModelFirmwareAndMakerTexts) {
       {"Canon PowerShot S40", "Ver1.01", "Canon", "PowerShot S40 [v1.01]", "(Canon)"},
       {"E995", "V2.0", "NIKON CORPORATION", "E995 [v2.0]", "(NIKON)"},
       {"C-4000Z   ", "1.00  ", "OLYMPUS OPTICAL CO.,LTD", "C-4000Z [v1.00]", "(OLYMPUS)"},
-      {"Konica Digital Camera KD-400Z", "Firmware Ver 2", "Konica Corporation", "KD-400Z [v 2]", "(Konica)"},
+      {"Konica Digital Camera KD-400Z", "Firmware Ver 2", "Konica Corporation", "KD-400Z [v 2]",
+       "(Konica)"},
       {"PENTAX Optio Zoom 60", "   ", "Asahi Optical Co.,Ltd", "Optio Z 60", "(Asahi Optical)"},
       {"S40", "v1", "FUJIFILM   ", "S40 [v1]", "(FUJIFILM)"},  // short texts lie in the entry
       {std::string("Exilim\0junk", 11), nullptr, "CASIO COMPUTER CO.,LTD.", "Exilim", "(CASIO)"},
@@ -129,51 +135,79 @@ TEST(PhotoInfo, ExposureTexts) {
   const Case cases[] = {
       {"aperture, time, ISO",
        [](const ExifBuilder& b) {
-         return std::vector<E>{b.rational(33437, 95, 10), b.rational(33434, 1, 1000), b.shortValue(34855, 200)};
+         return std::vector<E>{b.rational(33437, 95, 10), b.rational(33434, 1, 1000),
+                               b.shortValue(34855, 200)};
        },
        "F9.5 1/1000 ISO200", "", ""},
-      {"time 10/1250", [](const ExifBuilder& b) { return std::vector<E>{b.rational(33434, 10, 1250)}; }, "1/125 ", "", ""},
-      {"time 2/1", [](const ExifBuilder& b) { return std::vector<E>{b.rational(33434, 2, 1)}; }, "2 ", "", ""},
-      {"time 15/10", [](const ExifBuilder& b) { return std::vector<E>{b.rational(33434, 15, 10)}; }, "2 ", "", ""},
+      {"time 10/1250",
+       [](const ExifBuilder& b) { return std::vector<E>{b.rational(33434, 10, 1250)}; }, "1/125 ",
+       "", ""},
+      {"time 2/1", [](const ExifBuilder& b) { return std::vector<E>{b.rational(33434, 2, 1)}; },
+       "2 ", "", ""},
+      {"time 15/10", [](const ExifBuilder& b) { return std::vector<E>{b.rational(33434, 15, 10)}; },
+       "2 ", "", ""},
       {"time with a zero denominator or numerator",
-       [](const ExifBuilder& b) { return std::vector<E>{b.rational(33434, 1, 0), b.rational(33434, 0, 5)}; }, "", "", ""},
+       [](const ExifBuilder& b) {
+         return std::vector<E>{b.rational(33434, 1, 0), b.rational(33434, 0, 5)};
+       },
+       "", "", ""},
       {"shutter speed value 6.97",
-       [](const ExifBuilder& b) { return std::vector<E>{b.srational(37377, 697, 100)}; }, "1/125 ", "", ""},
+       [](const ExifBuilder& b) { return std::vector<E>{b.srational(37377, 697, 100)}; }, "1/125 ",
+       "", ""},
       {"shutter speed value -1 (2 seconds)",
-       [](const ExifBuilder& b) { return std::vector<E>{b.srational(37377, -1, 1)}; }, "2 ", "", ""},
+       [](const ExifBuilder& b) { return std::vector<E>{b.srational(37377, -1, 1)}; }, "2 ", "",
+       ""},
       {"exposure time wins over a shutter speed value before it",
        [](const ExifBuilder& b) {
-         return std::vector<E>{b.srational(37377, 10, 1), b.rational(33434, 1, 60), b.srational(37377, 7, 1)};
+         return std::vector<E>{b.srational(37377, 10, 1), b.rational(33434, 1, 60),
+                               b.srational(37377, 7, 1)};
        },
        "1/60 ", "", ""},
       {"only the first shutter speed value counts",
-       [](const ExifBuilder& b) { return std::vector<E>{b.srational(37377, 5, 1), b.srational(37377, 8, 1)}; },
+       [](const ExifBuilder& b) {
+         return std::vector<E>{b.srational(37377, 5, 1), b.srational(37377, 8, 1)};
+       },
        "1/32 ", "", ""},
       {"absurd shutter speed values are left out",
        [](const ExifBuilder& b) {
-         return std::vector<E>{b.srational(37377, 2000, 1), b.srational(37377, INT32_MIN, 1), b.srational(37377, 3, -1)};
+         return std::vector<E>{b.srational(37377, 2000, 1), b.srational(37377, INT32_MIN, 1),
+                               b.srational(37377, 3, -1)};
        },
        "", "", ""},
       {"ISO 0 and a flash that did not fire",
-       [](const ExifBuilder& b) { return std::vector<E>{b.shortValue(34855, 0), b.shortValue(37385, 0x10)}; }, "", "", ""},
-      {"flash fired", [](const ExifBuilder& b) { return std::vector<E>{b.shortValue(37385, 0x19)}; }, "", "★", ""},
+       [](const ExifBuilder& b) {
+         return std::vector<E>{b.shortValue(34855, 0), b.shortValue(37385, 0x10)};
+       },
+       "", "", ""},
+      {"flash fired",
+       [](const ExifBuilder& b) { return std::vector<E>{b.shortValue(37385, 0x19)}; }, "", "★", ""},
       {"bias, focal length, sharpness",
        [](const ExifBuilder& b) {
-         return std::vector<E>{b.srational(37380, 1, 3), b.rational(37386, 56, 10), b.shortValue(41994, 1)};
+         return std::vector<E>{b.srational(37380, 1, 3), b.rational(37386, 56, 10),
+                               b.shortValue(41994, 1)};
        },
        "", "", "(+0.3EV) 5.6mm Soft"},
-      {"bias -2/3", [](const ExifBuilder& b) { return std::vector<E>{b.srational(37380, -2, 3)}; }, "", "", "(-0.7EV) "},
-      {"bias 0", [](const ExifBuilder& b) { return std::vector<E>{b.srational(37380, 0, 1)}; }, "", "", "(0.0EV) "},
-      {"bias 0/0", [](const ExifBuilder& b) { return std::vector<E>{b.srational(37380, 0, 0)}; }, "", "", "(0.0EV) "},
+      {"bias -2/3", [](const ExifBuilder& b) { return std::vector<E>{b.srational(37380, -2, 3)}; },
+       "", "", "(-0.7EV) "},
+      {"bias 0", [](const ExifBuilder& b) { return std::vector<E>{b.srational(37380, 0, 1)}; }, "",
+       "", "(0.0EV) "},
+      {"bias 0/0", [](const ExifBuilder& b) { return std::vector<E>{b.srational(37380, 0, 0)}; },
+       "", "", "(0.0EV) "},
       {"halves go away from zero",
-       [](const ExifBuilder& b) { return std::vector<E>{b.srational(37380, -1, 4), b.rational(37386, 5, 4)}; },
+       [](const ExifBuilder& b) {
+         return std::vector<E>{b.srational(37380, -1, 4), b.rational(37386, 5, 4)};
+       },
        "", "", "(-0.3EV) 1.3mm "},
       {"a tiny negative bias has no minus sign",
-       [](const ExifBuilder& b) { return std::vector<E>{b.srational(37380, -1, 100)}; }, "", "", "(0.0EV) "},
+       [](const ExifBuilder& b) { return std::vector<E>{b.srational(37380, -1, 100)}; }, "", "",
+       "(0.0EV) "},
       {"hard, and an unknown sharpness is empty",
-       [](const ExifBuilder& b) { return std::vector<E>{b.shortValue(41994, 2), b.rational(33437, 28, 10)}; },
+       [](const ExifBuilder& b) {
+         return std::vector<E>{b.shortValue(41994, 2), b.rational(33437, 28, 10)};
+       },
        "F2.8 ", "", "Hard"},
-      {"normal sharpness", [](const ExifBuilder& b) { return std::vector<E>{b.shortValue(41994, 0)}; }, "", "", ""},
+      {"normal sharpness",
+       [](const ExifBuilder& b) { return std::vector<E>{b.shortValue(41994, 0)}; }, "", "", ""},
   };
   for (bool big : {false, true}) {
     for (const Case& c : cases) {
@@ -198,7 +232,9 @@ TEST(PhotoInfo, DateAndTheEntriesASavedCopyCorrects) {
   uint32_t exifAt = 0;
   const std::string tiff =
       b.build({{0x010F, kAscii, 4, 0, "", std::string("Ab\0\0", 4)}, b.shortValue(274, 6)},
-              {b.rational(33437, 4, 1), {40962, kLong, 1, 1600}, {40963, kShort, 1, 1200},
+              {b.rational(33437, 4, 1),
+               {40962, kLong, 1, 1600},
+               {40963, kShort, 1, 1200},
                {36867, kAscii, 20, 0, std::string("2003:07:15 14:05:09\0", 20)}},
               &exifAt);
   const std::string jpeg = test::jpegWithExif(tiff);
@@ -221,8 +257,9 @@ TEST(PhotoInfo, DateAndTheEntriesASavedCopyCorrects) {
 
 TEST(PhotoInfo, JfifFirstShowsOnlyTheSizeAndTiffReadsItsOwnFirstDirectory) {
   ExifBuilder b(true);
-  const std::string tiff = b.build({ExifBuilder::ascii(272, "Canon PowerShot S40")},
-                                   {b.rational(33434, 1, 250), {36867, kAscii, 20, 0, std::string("2004:01:02 03:04:05", 20)}});
+  const std::string tiff = b.build(
+      {ExifBuilder::ascii(272, "Canon PowerShot S40")},
+      {b.rational(33434, 1, 250), {36867, kAscii, 20, 0, std::string("2004:01:02 03:04:05", 20)}});
   const PhotoInfoResult jfif = infoOf("p.jpg", test::jfifThenExifJpeg(tiff));
   ASSERT_TRUE(jfif.ok());
   EXPECT_FALSE(jfif.info.fileSize.empty());
@@ -252,10 +289,15 @@ TEST(PhotoInfo, ReadsOutsideTheFileFail) {
   const Case cases[] = {
       {"model text past the end", test::jpegWithExif(b.build({{272, kAscii, 40, 5000}}, {}), 0)},
       {"huge text count", test::jpegWithExif(b.build({{272, kAscii, 0xFFFFFFF0, 8}}, {}), 0)},
-      {"Exif directory past the end", test::jpegWithExif(b.build({{34665, kLong, 1, 0x7FFFFFFF}}, {}), 0)},
-      {"rational past the end", test::jpegWithExif(b.build({}, {{33437, kRational, 1, 900000}}), 0)},
+      {"Exif directory past the end",
+       test::jpegWithExif(b.build({{34665, kLong, 1, 0x7FFFFFFF}}, {}), 0)},
+      {"rational past the end",
+       test::jpegWithExif(b.build({}, {{33437, kRational, 1, 900000}}), 0)},
       {"date past the end", test::jpegWithExif(b.build({}, {{36867, kAscii, 20, 0xFFFFFFFF}}), 0)},
-      {"directory cut short", std::string("\xFF\xD8\xFF\xE1\0\x20" "Exif\0\0" "II*\0\x08\0\0\0\x09\0", 22)},
+      {"directory cut short", std::string("\xFF\xD8\xFF\xE1\0\x20"
+                                          "Exif\0\0"
+                                          "II*\0\x08\0\0\0\x09\0",
+                                          22)},
       {"shorter than the JPEG head", std::string("\xFF\xD8\xFF\xE1", 4)},
   };
   for (const Case& c : cases) {
@@ -263,7 +305,8 @@ TEST(PhotoInfo, ReadsOutsideTheFileFail) {
     EXPECT_FALSE(infoOf("p.jpg", c.jpeg).ok());
   }
   // An Exif pointer whose count is not 1 is not followed.
-  EXPECT_TRUE(infoOf("p.jpg", test::jpegWithExif(b.build({{34665, kLong, 2, 0x7FFFFFFF}}, {}))).ok());
+  EXPECT_TRUE(
+      infoOf("p.jpg", test::jpegWithExif(b.build({{34665, kLong, 2, 0x7FFFFFFF}}, {}))).ok());
   EXPECT_FALSE(readPhotoInfo("/nonexistent/p.jpg").ok());
   test::TempDir dir;
   std::filesystem::create_directory(dir.path() / "folder.jpg");

@@ -63,7 +63,8 @@ class FakeHost : public PhotoViewHost {
   void fillTargetBlack() override { log.push_back("black"); }
   void renderPanel(const PanelPlacement& p) override {
     const Bitmap& s = loader->sourceImage();
-    renders.push_back({p, loader->displayedPhoto(), s.width(), s.height(), s.empty() ? Rgb{} : s.pixel(0, 0)});
+    renders.push_back(
+        {p, loader->displayedPhoto(), s.width(), s.height(), s.empty() ? Rgb{} : s.pixel(0, 0)});
     log.push_back("render " + std::to_string(p.panel));
     if (onRender) onRender();
   }
@@ -98,7 +99,8 @@ struct LoaderFixture : ::testing::Test {
   }
 
   // Lists the names in folder (plain or archive location) and selects entry `position`.
-  void listFolder(const std::string& folder, const std::vector<std::string>& names, int position = 1) {
+  void listFolder(const std::string& folder, const std::vector<std::string>& names,
+                  int position = 1) {
     list.clear();
     list.currentFolder = folder;
     for (const std::string& n : names) list.append({n, "00000000000000"});
@@ -111,7 +113,8 @@ struct LoaderFixture : ::testing::Test {
 };
 
 TEST_F(LoaderFixture, SinglePhotoGoesThroughEveryStepInOrder) {
-  const std::string bytes = test::makeJpeg(test::testPicture(40, 30), {.exifTiff = test::exifTiff("2005:06:07 08:09:10")});
+  const std::string bytes = test::makeJpeg(test::testPicture(40, 30),
+                                           {.exifTiff = test::exifTiff("2005:06:07 08:09:10")});
   dir.write("photos/IMG_1.jpg", bytes);
   listFolder(photos.string(), {"IMG_1.jpg"});
   list.folderSlot = 2;
@@ -119,9 +122,9 @@ TEST_F(LoaderFixture, SinglePhotoGoesThroughEveryStepInOrder) {
 
   ASSERT_TRUE(loader->ShowPhoto(1, 1));
   EXPECT_EQ(host.log, (std::vector<std::string>{
-                          "busy", "clear labels", "reshow tag", "name IMG_1 .jpg", "size (読み込み中)",
-                          "repaint", "hide comments", "clear histogram", "info", "render 1",
-                          "comment 1", "take down tag", "idle", "hover"}));
+                          "busy", "clear labels", "reshow tag", "name IMG_1 .jpg",
+                          "size (読み込み中)", "repaint", "hide comments", "clear histogram",
+                          "info", "render 1", "comment 1", "take down tag", "idle", "hover"}));
   EXPECT_TRUE(loader->sourceImage().samePixels(test::referenceDecode(bytes)));
   ASSERT_EQ(host.renders.size(), 1u);
   EXPECT_EQ(host.renders[0].placement, (PanelPlacement{1, 0, 0, 640, 480}));
@@ -174,7 +177,8 @@ TEST_F(LoaderFixture, APlugInClaimingJpgTakesJpegFilesToThePlugInLoad) {
 TEST_F(LoaderFixture, ArchiveMemberIsExtractedForTheShowAndDeletedAfter) {
   const std::string zip = (dir.path() / "trip.zip").string();
   const std::string bytes = jpeg(16, 12);
-  test::writeZip(zip, {{"day1/x.jpg", bytes}, {"day1/y_jpg.lmk", "lmk\r\n"}, {"day1/y.jpg", jpeg(8, 8)}});
+  test::writeZip(
+      zip, {{"day1/x.jpg", bytes}, {"day1/y_jpg.lmk", "lmk\r\n"}, {"day1/y.jpg", jpeg(8, 8)}});
   listFolder(zip + "/day1", {"x.jpg", "y_jpg.lmk"});
   std::vector<bool> presentAtRender;
   host.onRender = [&] {
@@ -190,11 +194,12 @@ TEST_F(LoaderFixture, ArchiveMemberIsExtractedForTheShowAndDeletedAfter) {
 
   // A Lumika-format member brings its source member along; both go afterwards.
   std::string lmkSeen;
-  loader->setLmkEditsReader([&](const std::string& lmk, const Bitmap& source, DisplayedPhoto& photo) {
-    lmkSeen = lmk;
-    photo.comment = "from " + std::to_string(source.width());
-    return true;
-  });
+  loader->setLmkEditsReader(
+      [&](const std::string& lmk, const Bitmap& source, DisplayedPhoto& photo) {
+        lmkSeen = lmk;
+        photo.comment = "from " + std::to_string(source.width());
+        return true;
+      });
   list.position = 2;
   ASSERT_TRUE(loader->ShowPhoto(2, 1));
   EXPECT_EQ(presentAtRender, (std::vector<bool>{false, true, true}));
@@ -213,9 +218,9 @@ TEST_F(LoaderFixture, FileThatIsNoZipGivesTheArchiveMessageThenTheLoadError) {
   listFolder(fake + "/in", {"p.jpg"});
   EXPECT_FALSE(loader->ShowPhoto(1, 1));
   ASSERT_EQ(prompter.shown.size(), 2u);
-  EXPECT_EQ(prompter.shown[0].lines,
-            (MessageLines{"ファイル「" + fake +
-                          "」は、ZIP圧縮ファイルではないようです。もしくは、ファイルが壊れている可能性があります。"}));
+  EXPECT_EQ(prompter.shown[0].lines, (MessageLines{"ファイル「" + fake +
+                                                   "」は、ZIP圧縮ファイルではないようです。もしくは"
+                                                   "、ファイルが壊れている可能性があります。"}));
   EXPECT_EQ(prompter.shown[1].lines, loadErrorLines("p.jpg"));
   EXPECT_TRUE(list.entry(1).unreadable);
   EXPECT_TRUE(host.renders.empty());
@@ -239,10 +244,11 @@ TEST_F(LoaderFixture, EmptyOrVanishedFilesShowTheLoadError) {
     EXPECT_EQ(host.sizeLabel, "読み込みエラー");
     // Blackened before the message, repainted after it; the cursor comes back.
     const std::vector<std::string> tail(host.log.end() - 7, host.log.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"name " + fs::path(list.entry(i).name).stem().string() + " " +
-                                                  fs::path(list.entry(i).name).extension().string(),
-                                              "size 読み込みエラー", "black", "repaint", "take down tag",
-                                              "idle", "hover"}));
+    EXPECT_EQ(tail,
+              (std::vector<std::string>{"name " + fs::path(list.entry(i).name).stem().string() +
+                                            " " + fs::path(list.entry(i).name).extension().string(),
+                                        "size 読み込みエラー", "black", "repaint", "take down tag",
+                                        "idle", "hover"}));
     const DisplayedPhoto& d = loader->displayedPhoto();
     EXPECT_EQ(d.fileName, list.entry(i).name);
     EXPECT_EQ(d.listIndex, 2);
@@ -314,13 +320,22 @@ struct PanoramaCase {
 };
 
 TEST_F(LoaderFixture, PanoramaPanelsStepAndPlaceAsTheModeSays) {
-  for (const char* n : {"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg"}) dir.write(std::string("photos/") + n, jpeg(8, 6));
+  for (const char* n : {"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg"})
+    dir.write(std::string("photos/") + n, jpeg(8, 6));
   const PanoramaCase cases[] = {
       {"two photos", 1, 2, 1, {{1, 0, 0, "2.jpg"}, {2, 320, 0, "3.jpg"}}},
       {"two photos, right to left", 1, 2, -1, {{2, 320, 0, "2.jpg"}, {1, 0, 0, "1.jpg"}}},
       {"reversed two photos", 2, 2, 1, {{1, 320, 0, "2.jpg"}, {2, 0, 0, "3.jpg"}}},
-      {"four photos", 3, 1, 1, {{1, 0, 0, "1.jpg"}, {2, 320, 0, "2.jpg"}, {3, 0, 240, "3.jpg"}, {4, 320, 240, "4.jpg"}}},
-      {"four photos, right to left", 3, 5, -1, {{4, 320, 240, "5.jpg"}, {3, 0, 240, "4.jpg"}, {2, 320, 0, "3.jpg"}, {1, 0, 0, "2.jpg"}}},
+      {"four photos",
+       3,
+       1,
+       1,
+       {{1, 0, 0, "1.jpg"}, {2, 320, 0, "2.jpg"}, {3, 0, 240, "3.jpg"}, {4, 320, 240, "4.jpg"}}},
+      {"four photos, right to left",
+       3,
+       5,
+       -1,
+       {{4, 320, 240, "5.jpg"}, {3, 0, 240, "4.jpg"}, {2, 320, 0, "3.jpg"}, {1, 0, 0, "2.jpg"}}},
       {"last photo: the next panel stays black", 1, 5, 1, {{1, 0, 0, "5.jpg"}}},
       {"four photos from the fourth", 3, 4, 1, {{1, 0, 0, "4.jpg"}, {2, 320, 0, "5.jpg"}}},
   };

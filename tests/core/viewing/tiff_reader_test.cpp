@@ -39,7 +39,8 @@ uint32_t short2(bool big, uint16_t a, uint16_t b) {
 uint32_t dataStart(size_t n) { return static_cast<uint32_t>(8 + 2 + 12 * n + 4); }
 
 DecodeResult read(const std::string& bytes, Bitmap& b) {
-  return readUncompressedTiff(MemoryReader(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), b);
+  return readUncompressedTiff(
+      MemoryReader(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), b);
 }
 
 void expectRows(const Bitmap& b, int from, int to) {
@@ -54,12 +55,13 @@ TEST(TiffReader, TwoStripsWithInlineShortOffsetsInBothByteOrders) {
     const uint32_t d = dataStart(5);
     // The second strip is stored first, to show that the second inline value is used.
     const std::string strip1 = rows(3, 0, 2), strip2 = rows(3, 2, 2);
-    w.directory({{256, kShort, 1, short1(big, 3)},
-                 {257, kLong, 1, 4},
-                 {259, kShort, 1, short1(big, 1)},
-                 {262, kShort, 1, short1(big, 2)},
-                 {273, kShort, 2, short2(big, static_cast<uint16_t>(d + strip2.size()),
-                                         static_cast<uint16_t>(d))}});
+    w.directory(
+        {{256, kShort, 1, short1(big, 3)},
+         {257, kLong, 1, 4},
+         {259, kShort, 1, short1(big, 1)},
+         {262, kShort, 1, short1(big, 2)},
+         {273, kShort, 2,
+          short2(big, static_cast<uint16_t>(d + strip2.size()), static_cast<uint16_t>(d))}});
     w.raw(strip2 + strip1);
     Bitmap b = Bitmap(50, 50);  // an earlier, larger photo
     const DecodeResult r = read(w.bytes(), b);
@@ -91,8 +93,8 @@ TEST(TiffReader, LongOffsetsFromAnArrayAndLeftoverRowsStayBlack) {
 TEST(TiffReader, ShortOffsetsFromAnArray) {
   TiffWriter w(true);
   const uint32_t d = dataStart(3);
-  w.directory({{256, kShort, 1, short1(true, 1)}, {257, kShort, 1, short1(true, 3)},
-               {273, kShort, 3, d}});
+  w.directory(
+      {{256, kShort, 1, short1(true, 1)}, {257, kShort, 1, short1(true, 3)}, {273, kShort, 3, d}});
   // Three SHORT offsets (6 bytes), then the strips of one pixel each, in the order 3, 1, 2.
   w.u16(static_cast<uint16_t>(d + 6 + 3));
   w.u16(static_cast<uint16_t>(d + 6 + 6));
@@ -112,13 +114,27 @@ TEST(TiffReader, BadFilesFail) {
   };
   const std::string pixels = rows(2, 0, 2);
   const Case cases[] = {
-      {"compressed", {{256, kShort, 1, 2}, {257, kShort, 1, 2}, {259, kShort, 1, 5}, {273, kLong, 1, d}}, pixels},
-      {"strip past the end", {{256, kShort, 1, 2}, {257, kShort, 1, 2}, {259, kShort, 1, 1}, {273, kLong, 1, d + 100}}, pixels},
-      {"pixels cut short", {{256, kShort, 1, 2}, {257, kShort, 1, 2}, {259, kShort, 1, 1}, {273, kLong, 1, d}}, pixels.substr(0, 11)},
-      {"offset array past the end", {{256, kShort, 1, 2}, {257, kShort, 1, 2}, {259, kShort, 1, 1}, {273, kLong, 2, 0xFFFFFFF0}}, pixels},
-      {"no strips", {{256, kShort, 1, 2}, {257, kShort, 1, 2}, {259, kShort, 1, 1}, {273, kLong, 0, d}}, pixels},
-      {"zero width", {{256, kShort, 1, 0}, {257, kShort, 1, 2}, {259, kShort, 1, 1}, {273, kLong, 1, d}}, pixels},
-      {"absurd size", {{256, kLong, 1, 100000}, {257, kLong, 1, 100000}, {259, kShort, 1, 1}, {273, kLong, 1, d}}, pixels},
+      {"compressed",
+       {{256, kShort, 1, 2}, {257, kShort, 1, 2}, {259, kShort, 1, 5}, {273, kLong, 1, d}},
+       pixels},
+      {"strip past the end",
+       {{256, kShort, 1, 2}, {257, kShort, 1, 2}, {259, kShort, 1, 1}, {273, kLong, 1, d + 100}},
+       pixels},
+      {"pixels cut short",
+       {{256, kShort, 1, 2}, {257, kShort, 1, 2}, {259, kShort, 1, 1}, {273, kLong, 1, d}},
+       pixels.substr(0, 11)},
+      {"offset array past the end",
+       {{256, kShort, 1, 2}, {257, kShort, 1, 2}, {259, kShort, 1, 1}, {273, kLong, 2, 0xFFFFFFF0}},
+       pixels},
+      {"no strips",
+       {{256, kShort, 1, 2}, {257, kShort, 1, 2}, {259, kShort, 1, 1}, {273, kLong, 0, d}},
+       pixels},
+      {"zero width",
+       {{256, kShort, 1, 0}, {257, kShort, 1, 2}, {259, kShort, 1, 1}, {273, kLong, 1, d}},
+       pixels},
+      {"absurd size",
+       {{256, kLong, 1, 100000}, {257, kLong, 1, 100000}, {259, kShort, 1, 1}, {273, kLong, 1, d}},
+       pixels},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
