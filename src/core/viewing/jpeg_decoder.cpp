@@ -1,0 +1,183 @@
+#include "core/viewing/jpeg_decoder.h"
+
+// jpeglib.h needs size_t and FILE declared first.
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+namespace lumika {
+
+namespace {
+
+// libjpeg reports errors by calling error_exit, which must not return; this one jumps back
+// to the decode with the message kept.
+//
+// A truncated file only draws warnings from libjpeg, which then fills the rest of the photo
+// with grey; here it fails. The end of the file met while the headers or the scans of a
+// multi-scan file are read is an error. While the rows of a single-scan file are read, it is
+// an error only once the decoder actually needs data beyond it: a file whose image data is
+// complete but lacks the end marker decodes.
+enum class Stage { kHeaders, kRows, kDone };
+struct ErrorManager {
+  jpeg_error_mgr pub;
+  jpeg_progress_mgr progress;
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+  Stage stage;
+  bool endSeen;
+};
+
+// Progressive files can hold any number of scans, each a pass over the whole picture; a
+// damaged or hostile one with thousands of them would keep the view busy for minutes.
+constexpr int kMaxScans = 1000;
+
+[[noreturn]] void fail(j_common_ptr cinfo) {
+  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+  std::longjmp(err->jump, 1);
+}
+
+[[noreturn]] void onError(j_common_ptr cinfo) {
+  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+  (*cinfo->err->format_message)(cinfo, err->message);
+  fail(cinfo);
+}
+
+void onMessage(j_common_ptr cinfo, int level) {
+  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+  if (level < 0) {
+    const int code = cinfo->err->msg_code;
+    if (code == JWRN_JPEG_EOF) {
+      if (err->stage == Stage::kHeaders) onError(cinfo);
+      err->endSeen = true;
+    }
+    if (code == JWRN_HIT_MARKER && err->endSeen && err->stage != Stage::kDone) {
+      std::snprintf(err->message, JMSG_LENGTH_MAX, "the file ends inside the image data");
+      fail(cinfo);
+    }
+    // Other corrupt-data warnings leave a picture that is mostly right; it is shown.
+    cinfo->err->num_warnings++;
+  }
+}
+
+void onProgress(j_common_ptr cinfo) {
+  auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (d->input_scan_number > kMaxScans) {
+    std::snprintf(reinterpret_cast<ErrorManager*>(cinfo->err)->message, JMSG_LENGTH_MAX,
+                  "more than %d scans", kMaxScans);
+    fail(cinfo);
+  }
+}
+
+inline uint8_t mul255(unsigned a, unsigned b) { return static_cast<uint8_t>((a * b + 127) / 255); }
+
+// Runs the decode of a prepared decompressor. Only trivially destructible objects live in
+// this frame, so the jump back from an error skips no destructor.
+bool runDecode(jpeg_decompress_struct* cinfo, ErrorManager* err, Bitmap* bitmap) {
+  if (setjmp(err->jump)) return false;
+  jpeg_read_header(cinfo, TRUE);
+  if (static_cast<int64_t>(cinfo->image_width) * cinfo->image_height > Bitmap::kMaxPixels) {
+    std::snprintf(err->message, JMSG_LENGTH_MAX, "picture of %ux%u pixels is too large",
+                  cinfo->image_width, cinfo->image_height);
+    return false;
+  }
+  cinfo->scale_num = 1;
+  cinfo->scale_denom = 1;
+  cinfo->dct_method = JDCT_ISLOW;
+  cinfo->do_fancy_upsampling = TRUE;
+  cinfo->do_block_smoothing = TRUE;
+  const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
+  // libjpeg has no CMYK-to-RGB conversion: CMYK comes out as it is and is converted below.
+  cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
+  jpeg_start_decompress(cinfo);
+  if (!bitmap->resize(static_cast<int>(cinfo->output_width),
+                      static_cast<int>(cinfo->output_height))) {
+    std::snprintf(err->message, JMSG_LENGTH_MAX, "no memory for %ux%u pixels", cinfo->output_width,
+                  cinfo->output_height);
+    return false;
+  }
+  const JDIMENSION width = cinfo->output_width, height = cinfo->output_height;
+  err->stage = Stage::kRows;
+  if (!cmyk) {
+    constexpr int kMaxRows = 16;
+    JSAMPROW rows[kMaxRows];
+    while (cinfo->output_scanline < height) {
+      JDIMENSION n = height - cinfo->output_scanline;
+      if (n > kMaxRows) n = kMaxRows;
+      for (JDIMENSION i = 0; i < n; ++i)
+        rows[i] = bitmap->row(static_cast<int>(cinfo->output_scanline + i));
+      jpeg_read_scanlines(cinfo, rows, n);
+    }
+  } else {
+    // Adobe writes CMYK inverted (0 = full ink), and nearly every CMYK JPEG comes from Adobe
+    // software; without the Adobe marker the values are taken as plain ink amounts.
+    const bool inverted = cinfo->saw_Adobe_marker;
+    JSAMPARRAY buffer = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo),
+                                                    JPOOL_IMAGE, width * 4, 1);
+    while (cinfo->output_scanline < height) {
+      uint8_t* out = bitmap->row(static_cast<int>(cinfo->output_scanline));
+      jpeg_read_scanlines(cinfo, buffer, 1);
+      const uint8_t* in = buffer[0];
+      for (JDIMENSION x = 0; x < width; ++x, in += 4, out += 3) {
+        unsigned c = in[0], m = in[1], y = in[2], k = in[3];
+        if (!inverted) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+        out[0] = mul255(y, k);
+        out[1] = mul255(m, k);
+        out[2] = mul255(c, k);
+      }
+    }
+  }
+  // Every pixel is in; a missing end marker after them does not spoil the picture.
+  err->stage = Stage::kDone;
+  jpeg_finish_decompress(cinfo);
+  return true;
+}
+
+template <typename SetSource>
+DecodeResult decodeWith(Bitmap& bitmap, SetSource setSource) {
+  jpeg_decompress_struct cinfo;
+  ErrorManager err;
+  std::memset(&err, 0, sizeof err);
+  cinfo.err = jpeg_std_error(&err.pub);
+  err.pub.error_exit = onError;
+  err.pub.emit_message = onMessage;
+  err.stage = Stage::kHeaders;
+  // jpeg_create_decompress can report an error too (out of memory).
+  if (setjmp(err.jump)) {
+    bitmap.resize(0, 0);
+    return DecodeResult::failure(err.message);
+  }
+  jpeg_create_decompress(&cinfo);
+  err.progress.progress_monitor = onProgress;
+  cinfo.progress = &err.progress;
+  setSource(&cinfo);
+  const bool ok = runDecode(&cinfo, &err, &bitmap);
+  jpeg_destroy_decompress(&cinfo);
+  if (ok) return DecodeResult::success();
+  bitmap.resize(0, 0);
+  return DecodeResult::failure(err.message[0] ? err.message : "JPEG decoding failed");
+}
+
+}  // namespace
+
+DecodeResult decodeJpeg(const std::string& path, Bitmap& bitmap) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    bitmap.resize(0, 0);
+    return DecodeResult::failure("cannot open " + path + ": " + std::strerror(errno));
+  }
+  DecodeResult result = decodeWith(bitmap, [file](j_decompress_ptr c) { jpeg_stdio_src(c, file); });
+  std::fclose(file);
+  return result;
+}
+
+DecodeResult decodeJpegMemory(const unsigned char* data, size_t size, Bitmap& bitmap) {
+  return decodeWith(bitmap, [data, size](j_decompress_ptr c) {
+    jpeg_mem_src(c, data, static_cast<unsigned long>(size));
+  });
+}
+
+}  // namespace lumika

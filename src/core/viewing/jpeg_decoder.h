@@ -1,0 +1,21 @@
+#pragma once
+// Full-size, best-quality JPEG decoding with libjpeg-turbo straight into a 24-bit bitmap.
+#include <string>
+
+#include "core/viewing/bitmap.h"
+#include "core/viewing/decode_result.h"
+
+namespace lumika {
+
+// Decodes the JPEG file at path into bitmap, reusing its memory. Baseline and progressive,
+// colour and grayscale; CMYK and YCCK files (Adobe) are converted to RGB. A file that ends
+// before its image data does is an error, as is a picture larger than Bitmap::kMaxPixels
+// (refused before any pixel memory is taken). On failure the bitmap is left empty (its memory
+// kept for the next photo). A file whose image data is complete but that lacks its end marker
+// decodes.
+DecodeResult decodeJpeg(const std::string& path, Bitmap& bitmap);
+
+// The same for bytes in memory.
+DecodeResult decodeJpegMemory(const unsigned char* data, size_t size, Bitmap& bitmap);
+
+}  // namespace lumika

@@ -1,0 +1,47 @@
+#include "core/viewing/photo_decoder.h"
+
+#include <sys/stat.h>
+
+#include "core/library/lmk_path.h"
+#include "core/viewing/bmp_reader.h"
+#include "core/viewing/jpeg_decoder.h"
+#include "core/viewing/tiff_reader.h"
+
+namespace lumika {
+
+PhotoFamily photoFamily(const std::string& path) {
+  const std::string ext = lowerExtension(path).substr(0, PhotoExtensions::kKeyLength);
+  if (ext == ".jpg" || ext == ".jpe" || ext == ".jpeg") return PhotoFamily::kJpeg;
+  if (ext == ".bmp") return PhotoFamily::kBmp;
+  if (ext == ".tif" || ext == ".tiff") return PhotoFamily::kTiff;
+  if (ext == ".lmk") return PhotoFamily::kLumika;
+  return PhotoFamily::kOther;
+}
+
+DecodeResult pluginCapableLoad(const std::string& path, Bitmap& bitmap) {
+  if (photoFamily(path) == PhotoFamily::kBmp) return readBmp(path, bitmap);
+  return readImageWithQt(path, "", bitmap);
+}
+
+DecodeResult decodePhoto(const std::string& path, const PhotoExtensions& extensions,
+                         Bitmap& bitmap) {
+  // A fifo or a device under a photo's name would block or never end.
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    bitmap.resize(0, 0);
+    return DecodeResult::failure("no such file: " + path);
+  }
+  switch (photoFamily(path)) {
+    case PhotoFamily::kJpeg:
+      if (!extensions.pluginJpg()) return decodeJpeg(path, bitmap);
+      break;
+    case PhotoFamily::kTiff:
+      if (!extensions.pluginTif()) return readUncompressedTiff(path, bitmap);
+      break;
+    default:
+      break;
+  }
+  return pluginCapableLoad(path, bitmap);
+}
+
+}  // namespace lumika

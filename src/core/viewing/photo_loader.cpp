@@ -1,0 +1,275 @@
+#include "core/viewing/photo_loader.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "core/library/archive_path.h"
+#include "core/library/lmk_path.h"
+#include "core/library/zip_archive.h"
+#include "core/text/cp932.h"
+#include "core/viewing/file_name_labels.h"
+#include "core/viewing/photo_decoder.h"
+
+namespace lumika {
+
+namespace {
+
+constexpr const char* kLoadingText = "(読み込み中)";
+constexpr const char* kLoadErrorText = "読み込みエラー";
+constexpr const char* kPanoramaName = "【パノラマ】";
+
+bool isRegularFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string folderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return std::string();
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Files extracted from an archive for one panel, deleted when the panel is done, whatever
+// way it ends.
+class ExtractedFiles {
+ public:
+  ExtractedFiles() = default;
+  ExtractedFiles(const ExtractedFiles&) = delete;
+  ExtractedFiles& operator=(const ExtractedFiles&) = delete;
+  ~ExtractedFiles() {
+    std::error_code ec;
+    for (const std::string& f : files_) std::filesystem::remove(f, ec);
+  }
+  void add(std::string file) { files_.push_back(std::move(file)); }
+
+ private:
+  std::vector<std::string> files_;
+};
+
+}  // namespace
+
+std::string notZipMessage(const std::string& archiveFile) {
+  return "ファイル「" + displayText(archiveFile) +
+         "」は、ZIP圧縮ファイルではないようです。もしくは、ファイルが壊れている可能性があります。";
+}
+
+PhotoLoader::PhotoLoader(PhotoList& list, const PhotoExtensions& extensions, std::string tempDir,
+                         PhotoViewHost& host, Prompter& prompter)
+    : list_(list),
+      extensions_(extensions),
+      tempDir_(std::move(tempDir)),
+      host_(host),
+      prompter_(prompter) {}
+
+bool PhotoLoader::ShowPhoto(int index, int direction) {
+  if (index > list_.count()) return false;
+  const bool slide = host_.slideRunning();
+  const int mode = host_.panoramaMode();
+  const bool panorama = mode >= 1 && mode <= 3;
+  const int step = direction == -1 ? -1 : 1;
+
+  if (!slide) {
+    host_.setBusy(true);
+    host_.clearInfoLabels();
+  }
+  if (panorama) {
+    host_.hideCommentImages();
+    host_.fillTargetBlack();
+    if (index > 0)
+      for (int p = 1; p <= 4; ++p) panels_[static_cast<size_t>(p)].fileName.clear();
+  }
+  host_.reshowThumbNameLabel();
+
+  // Two panels halve the width, four halve width and height.
+  const ViewSize view = host_.viewSize();
+  const int panelCount = !panorama ? 1 : mode == 3 ? 4 : 2;
+  const int panelWidth = panorama ? view.width / 2 : view.width;
+  const int panelHeight = mode == 3 ? view.height / 2 : view.height;
+
+  bool shown = true;
+  int panel = step == 1 ? 1 : panelCount;
+  for (bool first = true;; first = false) {
+    PanelPlacement placement{panel, 0, 0, view.width, view.height};
+    if (panorama) {
+      placement.width = panelWidth;
+      placement.height = panelHeight;
+      placement.x = panelWidth * ((panel - 1) % 2);
+      placement.y = panelHeight * ((panel - 1) / 2);
+      // The reversed two-photo mode puts the first panel on the right.
+      if (mode == 2) placement.x = placement.x == 0 ? panelWidth : 0;
+    }
+    if (!showPanel(index, panel, first, placement)) {
+      shown = false;
+      break;
+    }
+    if (index >= 1) {
+      index += step;
+      if (index < 1 || index > list_.count()) break;  // the remaining panels stay black
+    }
+    panel += step;
+    if (panel < 1 || panel > panelCount) break;
+  }
+
+  if (panorama) {
+    displayed_ = panels_[1];
+    displayed_.zoomed = false;
+  }
+  host_.takeDownThumbNameLabel();
+  if (!slide) host_.setBusy(false);
+  host_.refreshHover();
+  return shown;
+}
+
+bool PhotoLoader::showPanel(int index, int panel, bool first, const PanelPlacement& placement) {
+  const bool slide = host_.slideRunning();
+  const bool panorama = host_.panoramaMode() >= 1 && host_.panoramaMode() <= 3;
+  const DisplayedPhoto stored = panels_[static_cast<size_t>(panel)];
+
+  std::string path, name;
+  if (index >= 1) {
+    PhotoEntry& entry = list_.entry(index);
+    entry.unreadable = false;
+    name = entry.name;
+    path = list_.entryPath(index);
+  } else {
+    name = stored.fileName;
+    path = joinPath(stored.folder, stored.fileName);
+  }
+  // A panel left black by the last show has nothing to redraw.
+  const bool emptyPanel = index < 1 && name.empty();
+
+  ExtractedFiles extracted;
+  if (!emptyPanel && !isRegularFile(path)) {
+    const ArchivePath archive = splitArchivePath(folderOf(path));
+    if (!archive.archiveFile.empty() && lowerExtension(archive.archiveFile) == ".zip") {
+      if (checkArchive(archive.archiveFile)) {
+        std::error_code ec;
+        std::filesystem::create_directories(tempDir_, ec);
+        // A member that cannot be extracted (missing, unsafe name, damaged) leaves the path
+        // pointing at nothing, and the load error follows.
+        ExtractResult member =
+            extractMember(archive.archiveFile, archive.innerFolder + name, tempDir_);
+        if (member.ok()) {
+          extracted.add(member.path);
+          path = member.path;
+          if (lowerExtension(name) == ".lmk") {
+            const std::string sourceName = lmkSourcePath(name);
+            if (sourceName != name) {
+              ExtractResult source =
+                  extractMember(archive.archiveFile, archive.innerFolder + sourceName, tempDir_);
+              if (source.ok()) extracted.add(source.path);
+            }
+          }
+        }
+      } else {
+        prompter_.ShowMessageLines({notZipMessage(archive.archiveFile)});
+      }
+    }
+  }
+
+  if (first && !slide) {
+    host_.setFileNameLabels(panorama ? FileNameLabels{kPanoramaName, "", ""}
+                                     : SetFileNameLabels(path));
+    host_.setSizeLabel(kLoadingText);
+    host_.repaint();
+    host_.hideCommentImages();
+    host_.clearHistogram();
+  }
+  if (emptyPanel) return true;
+
+  std::string lmkFile;
+  if (photoFamily(path) == PhotoFamily::kLumika) {
+    lmkFile = path;
+    path = lmkSourcePath(path);
+    if (!isRegularFile(path)) {
+      missingLmkSource(index, lmkFile, name);
+      return false;
+    }
+  }
+
+  if (!panorama && !slide) {
+    exif_ = ExifRecord();
+    PhotoInfoResult info = readPhotoInfo(path);
+    if (!info.ok()) {
+      lastError_ = info.error;
+      loadError(index, true, lmkFile.empty() ? path : lmkFile, name);
+      return false;
+    }
+    exif_ = info.info.exif;
+    host_.showInfo(info.info);
+  }
+
+  DecodeResult decoded = decodePhoto(path, extensions_, source_);
+  if (!decoded.ok()) {
+    lastError_ = decoded.error;
+    loadError(index, true, lmkFile.empty() ? path : lmkFile, name);
+    return false;
+  }
+
+  if (index <= 0) {
+    displayed_ = stored;
+  } else {
+    displayed_ = DisplayedPhoto();
+    displayed_.fileName = name;
+    displayed_.folder = list_.currentFolder;
+    displayed_.folderSlot = list_.folderSlot;
+    displayed_.listIndex = list_.position;
+    displayed_.rotation = list_.entry(index).rotation;
+  }
+  displayed_.zoomed = false;
+  if (lowerExtension(displayed_.fileName) == ".lmk" && readLmkEdits_ &&
+      !readLmkEdits_(lmkFile, source_, displayed_)) {
+    lastError_ = "unreadable Lumika-format file";
+    loadError(index, true, lmkFile, name);
+    return false;
+  }
+
+  if (panorama && index >= 1) panels_[static_cast<size_t>(panel)] = displayed_;
+  host_.renderPanel(placement);
+  if (!slide) host_.drawComment(placement.panel);
+  return true;
+}
+
+void PhotoLoader::missingLmkSource(int index, const std::string& lmkFile, const std::string& name) {
+  // Locating a moved source (or discarding the Lumika-format file) is offered here later;
+  // until then the photo is simply not shown.
+  loadError(index, false, lmkFile, name);
+}
+
+void PhotoLoader::ShowLoadError(int index, bool withMessage) {
+  if (index >= 1 && index <= list_.count())
+    loadError(index, withMessage, list_.entryPath(index), list_.entry(index).name);
+  else
+    loadError(index, withMessage, joinPath(displayed_.folder, displayed_.fileName),
+              displayed_.fileName);
+}
+
+void PhotoLoader::loadError(int index, bool withMessage, const std::string& path,
+                            const std::string& name) {
+  list_.watchEnabled = false;
+  if (index >= 1 && index <= list_.count()) {
+    PhotoEntry& entry = list_.entry(index);
+    entry.unreadable = true;
+    displayed_ = DisplayedPhoto();
+    displayed_.fileName = entry.name;
+    displayed_.folder = list_.currentFolder;
+    displayed_.folderSlot = list_.folderSlot;
+    displayed_.listIndex = list_.position;
+    exif_ = ExifRecord();
+  }
+  if (host_.slideRunning()) {
+    host_.fillTargetBlack();
+    return;
+  }
+  host_.setFileNameLabels(SetFileNameLabels(path));
+  host_.setSizeLabel(kLoadErrorText);
+  host_.fillTargetBlack();
+  if (!host_.fullScreenOpen() && withMessage)
+    prompter_.ShowMessageLines({"画像ファイル " + displayText(name),
+                                "は壊れているか、「Lumika２」で読み込めない形式です。"});
+  host_.repaint();
+}
+
+}  // namespace lumika

@@ -1,0 +1,77 @@
+#pragma once
+// Showing a photo: finding its file (plain, archive member or Lumika-format), decoding it into
+// the long-lived source image, filling the displayed photo and the information bar, and
+// handing over to the renderer, for one photo or the two or four panels of a panorama.
+#include <array>
+#include <functional>
+#include <string>
+
+#include "core/library/photo_extensions.h"
+#include "core/library/photo_list.h"
+#include "core/shell/prompter.h"
+#include "core/viewing/bitmap.h"
+#include "core/viewing/displayed_photo.h"
+#include "core/viewing/photo_info.h"
+#include "core/viewing/photo_view_host.h"
+
+namespace lumika {
+
+class PhotoLoader {
+ public:
+  // tempDir: DataDir/Temp, where archive members are extracted for the time of one show.
+  PhotoLoader(PhotoList& list, const PhotoExtensions& extensions, std::string tempDir,
+              PhotoViewHost& host, Prompter& prompter);
+
+  // Shows entry index (1..count) of the list, with its neighbours in panorama mode (direction
+  // 1 or -1, the strip's arrangement); index <= 0 redraws the panorama panels from the panel
+  // store. Returns false when a photo could not be shown (the load error was shown).
+  bool ShowPhoto(int index, int direction);
+
+  // Marks the entry unreadable, makes it the displayed photo without edits, and blanks the
+  // view with "読み込みエラー" (on the main window withMessage also shows the load error
+  // message). index <= 0 blanks the view for the displayed photo.
+  void ShowLoadError(int index, bool withMessage);
+
+  // The decoded photo: replaced by every load, kept for the whole run so that its memory is
+  // reused and renderers can read it again.
+  Bitmap& sourceImage() { return source_; }
+  const Bitmap& sourceImage() const { return source_; }
+  DisplayedPhoto& displayedPhoto() { return displayed_; }
+  const DisplayedPhoto& displayedPhoto() const { return displayed_; }
+  // [1..4]: the photos of the panorama panels.
+  std::array<DisplayedPhoto, 5>& panelStore() { return panels_; }
+  const ExifRecord& exifRecord() const { return exif_; }
+  // Why the last decode failed (for the developer; the user sees the load error).
+  const std::string& lastError() const { return lastError_; }
+
+  // Reads a Lumika-format file's edits into the displayed photo after its source has been
+  // decoded; false ends the show with the load error. Until it is set, Lumika-format files
+  // are shown with neutral edits.
+  using LmkEditsReader =
+      std::function<bool(const std::string& lmkFile, const Bitmap& source, DisplayedPhoto& photo)>;
+  void setLmkEditsReader(LmkEditsReader reader) { readLmkEdits_ = std::move(reader); }
+
+ private:
+  // One panel of ShowPhoto; false ends the show.
+  bool showPanel(int index, int panel, bool first, const PanelPlacement& placement);
+  void loadError(int index, bool withMessage, const std::string& path, const std::string& name);
+  void missingLmkSource(int index, const std::string& lmkFile, const std::string& name);
+
+  PhotoList& list_;
+  const PhotoExtensions& extensions_;
+  std::string tempDir_;
+  PhotoViewHost& host_;
+  Prompter& prompter_;
+
+  Bitmap source_;
+  DisplayedPhoto displayed_;
+  std::array<DisplayedPhoto, 5> panels_;
+  ExifRecord exif_;
+  std::string lastError_;
+  LmkEditsReader readLmkEdits_;
+};
+
+// The message shown when an archive cannot be opened.
+std::string notZipMessage(const std::string& archiveFile);
+
+}  // namespace lumika

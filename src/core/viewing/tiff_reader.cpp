@@ -1,0 +1,164 @@
+#include "core/viewing/tiff_reader.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace lumika {
+
+namespace {
+
+constexpr uint16_t kTagImageWidth = 256;
+constexpr uint16_t kTagImageLength = 257;
+constexpr uint16_t kTagCompression = 259;
+constexpr uint16_t kTagStripOffsets = 273;
+constexpr uint16_t kTypeShort = 3;
+
+class TiffReader {
+ public:
+  TiffReader(const ByteReader& reader, Bitmap& bitmap) : reader_(reader), bitmap_(bitmap) {}
+
+  DecodeResult run() {
+    uint8_t order[2];
+    if (!reader_.read(0, 2, order)) return pastEnd();
+    little_ = order[0] == 'I' && order[1] == 'I';
+    uint8_t countBytes[2];
+    if (!reader_.read(8, 2, countBytes)) return pastEnd();
+
+    // Entry k (1..n) lies at 12k - 2; they are read a block at a time.
+    constexpr size_t kBlockEntries = 256;
+    uint8_t block[kBlockEntries * 12];
+    uint64_t at = 10;
+    for (size_t left = u16(countBytes); left > 0;) {
+      const size_t n = std::min(left, kBlockEntries);
+      if (!reader_.read(at, n * 12, block)) return pastEnd();
+      for (size_t i = 0; i < n; ++i) {
+        DecodeResult r = entry(block + i * 12);
+        if (!r.ok()) return r;
+      }
+      at += n * 12;
+      left -= n;
+    }
+    if (!created_) return create();
+    return DecodeResult::success();
+  }
+
+ private:
+  DecodeResult entry(const uint8_t* e) {
+    const uint16_t tag = u16(e), type = u16(e + 2);
+    const uint32_t count = u32(e + 4);
+    const uint8_t* field = e + 8;
+    const uint32_t value = type == kTypeShort ? u16(field) : u32(field);
+    switch (tag) {
+      case kTagCompression:
+        if (value != 1) return DecodeResult::failure("compressed TIFF");
+        break;
+      case kTagImageWidth:
+        if (!created_) width_ = value;
+        break;
+      case kTagImageLength:
+        if (!created_) height_ = value;
+        break;
+      case kTagStripOffsets:
+        return strips(type, count, field);
+      default:
+        break;
+    }
+    return DecodeResult::success();
+  }
+
+  DecodeResult create() {
+    created_ = true;
+    if (width_ == 0 || height_ == 0) return DecodeResult::failure("TIFF without a size");
+    if (static_cast<uint64_t>(width_) * height_ > static_cast<uint64_t>(Bitmap::kMaxPixels))
+      return DecodeResult::failure("TIFF picture too large");
+    if (!bitmap_.resize(static_cast<int>(width_), static_cast<int>(height_)))
+      return DecodeResult::failure("no memory for the picture");
+    bitmap_.fill({0, 0, 0});
+    return DecodeResult::success();
+  }
+
+  DecodeResult strips(uint16_t type, uint32_t count, const uint8_t* field) {
+    if (!created_) {
+      DecodeResult r = create();
+      if (!r.ok()) return r;
+    }
+    if (count == 0) return DecodeResult::failure("TIFF without strips");
+    const uint32_t rowsPerStrip = height_ / count;
+    // More strips than rows: every strip holds no row and nothing is read.
+    if (rowsPerStrip == 0) return DecodeResult::success();
+    const uint64_t rowBytes = uint64_t{width_} * 3;
+    const uint32_t arrayOffset = u32(field);
+    for (uint32_t s = 1; s <= count; ++s) {
+      // The strip's start is read only when its rows are due: a huge count costs nothing.
+      uint64_t start;
+      if (type == kTypeShort) {
+        if (count <= 2) {
+          start = u16(field + 2 * (s - 1));
+        } else {
+          uint8_t b[2];
+          if (!reader_.read(uint64_t{arrayOffset} + 2 * uint64_t{s - 1}, 2, b)) return pastEnd();
+          start = u16(b);
+        }
+      } else if (count == 1) {
+        start = arrayOffset;
+      } else {
+        uint8_t b[4];
+        if (!reader_.read(uint64_t{arrayOffset} + 4 * uint64_t{s - 1}, 4, b)) return pastEnd();
+        start = u32(b);
+      }
+      for (uint32_t r = 0; r < rowsPerStrip; ++r) {
+        uint8_t* out = bitmap_.row(static_cast<int>(uint64_t{s - 1} * rowsPerStrip + r));
+        // A whole row at once, straight into the picture, then R, G, B turned into B, G, R.
+        if (!reader_.read(start + r * rowBytes, static_cast<size_t>(rowBytes), out))
+          return pastEnd();
+        for (uint64_t x = 0; x < rowBytes; x += 3) std::swap(out[x], out[x + 2]);
+      }
+    }
+    return DecodeResult::success();
+  }
+
+  static DecodeResult pastEnd() { return DecodeResult::failure("read past the end of the TIFF"); }
+
+  uint16_t u16(const uint8_t* p) const {
+    return little_ ? static_cast<uint16_t>(p[0] | p[1] << 8)
+                   : static_cast<uint16_t>(p[0] << 8 | p[1]);
+  }
+  uint32_t u32(const uint8_t* p) const {
+    return little_ ? (uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
+                      uint32_t{p[3]} << 24)
+                   : (uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 |
+                      uint32_t{p[3]});
+  }
+
+  const ByteReader& reader_;
+  Bitmap& bitmap_;
+  bool little_ = false;
+  bool created_ = false;
+  uint32_t width_ = 0;
+  uint32_t height_ = 0;
+};
+
+}  // namespace
+
+DecodeResult readUncompressedTiff(const ByteReader& reader, Bitmap& bitmap) {
+  DecodeResult result = TiffReader(reader, bitmap).run();
+  if (!result.ok()) bitmap.resize(0, 0);
+  return result;
+}
+
+DecodeResult readUncompressedTiff(const std::string& path, Bitmap& bitmap) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    bitmap.resize(0, 0);
+    return DecodeResult::failure("cannot open " + path + ": " + std::strerror(errno));
+  }
+  DecodeResult result = readUncompressedTiff(FileReader(fd), bitmap);
+  ::close(fd);
+  return result;
+}
+
+}  // namespace lumika

@@ -1,0 +1,30 @@
+#pragma once
+// The reader of uncompressed TIFF files: 8 bits per channel, chunky RGB, as digital cameras
+// write them.
+#include <string>
+
+#include "core/library/exif_date.h"
+#include "core/viewing/bitmap.h"
+#include "core/viewing/decode_result.h"
+
+namespace lumika {
+
+// Reads the TIFF file at path into bitmap, reusing its memory.
+//
+// The reading is deliberately simple: "II" in bytes 0-1 means little-endian, anything else
+// big-endian; the first directory is taken at byte 8; of its entries, in file order, only
+// ImageWidth (256), ImageLength (257), Compression (259, anything but 1 fails) and
+// StripOffsets (273) are used. A SHORT value is the first two bytes of the value field, any
+// other type a 4-byte LONG. Each of the c strips holds height div c rows of R, G, B bytes
+// (RowsPerStrip is not read); rows below c * (height div c) stay black.
+//
+// The picture is created, black, with the width and height known when the first StripOffsets
+// entry is met (or after the last entry when there is none); size entries after that are
+// ignored. Fails, leaving the bitmap empty, on any read past the end of the file, a zero or
+// absurd size (more than Bitmap::kMaxPixels) and a StripOffsets entry with no strips.
+DecodeResult readUncompressedTiff(const std::string& path, Bitmap& bitmap);
+
+// The same over any byte source.
+DecodeResult readUncompressedTiff(const ByteReader& reader, Bitmap& bitmap);
+
+}  // namespace lumika

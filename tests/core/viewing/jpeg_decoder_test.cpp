@@ -1,0 +1,133 @@
+#include "core/viewing/jpeg_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include "support/jpeg_fixture.h"
+#include "support/temp_dir.h"
+
+namespace lumika {
+namespace {
+
+using test::JpegOptions;
+using test::makeJpeg;
+using test::referenceDecode;
+using test::testPicture;
+
+struct JpegCase {
+  const char* name;
+  int width, height;
+  JpegOptions options;
+};
+
+TEST(JpegDecoder, EqualsLibjpegsOwnDecoding) {
+  const JpegCase cases[] = {
+      {"baseline 4:2:0, odd size", 37, 23, {}},
+      {"4:4:4", 16, 9, {.subsample = false}},
+      {"progressive", 41, 30, {.progressive = true}},
+      {"grayscale", 19, 17, {.grayscale = true}},
+  };
+  test::TempDir dir;
+  for (const JpegCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string bytes = makeJpeg(testPicture(c.width, c.height), c.options);
+    const Bitmap expected = referenceDecode(bytes);
+    Bitmap fromFile;
+    ASSERT_TRUE(decodeJpeg(dir.write("p.jpg", bytes).string(), fromFile).ok());
+    EXPECT_TRUE(fromFile.samePixels(expected));
+    Bitmap fromMemory;
+    ASSERT_TRUE(decodeJpegMemory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                 fromMemory)
+                    .ok());
+    EXPECT_TRUE(fromMemory.samePixels(expected));
+  }
+}
+
+TEST(JpegDecoder, ReusesTheBitmapsMemoryForASmallerPhoto) {
+  Bitmap b;
+  const std::string big = makeJpeg(testPicture(64, 48));
+  const std::string small = makeJpeg(testPicture(20, 10));
+  ASSERT_TRUE(
+      decodeJpegMemory(reinterpret_cast<const unsigned char*>(big.data()), big.size(), b).ok());
+  const uint8_t* memory = b.row(0);
+  ASSERT_TRUE(
+      decodeJpegMemory(reinterpret_cast<const unsigned char*>(small.data()), small.size(), b).ok());
+  EXPECT_EQ(b.row(0), memory);
+  EXPECT_TRUE(b.samePixels(referenceDecode(small)));
+}
+
+TEST(JpegDecoder, TruncatedOrCorruptFilesFailAndLeaveTheBitmapEmpty) {
+  const std::string good = makeJpeg(testPicture(64, 64), {.quality = 95});
+  const std::string cases[] = {
+      good.substr(0, good.size() / 4),  // cut inside the image data
+      good.substr(0, good.size() / 2),
+      good.substr(0, good.size() - 10),  // the last blocks missing
+      makeJpeg(testPicture(64, 64), {.progressive = true}).substr(0, 700),  // cut between scans
+      good.substr(0, 100),  // cut inside the headers
+      std::string("\xFF\xD8\xFF\xE0 this is not a JPEG"),
+      std::string(),
+      "GIF89a" + good,
+  };
+  for (const std::string& bytes : cases) {
+    Bitmap b = testPicture(8, 8);
+    DecodeResult r =
+        decodeJpegMemory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), b);
+    EXPECT_FALSE(r.ok()) << bytes.size();
+    EXPECT_TRUE(b.empty());
+  }
+  Bitmap b;
+  EXPECT_FALSE(decodeJpeg("/nonexistent/x.jpg", b).ok());
+}
+
+TEST(JpegDecoder, MissingEndMarkerAfterCompleteDataIsAccepted) {
+  std::string bytes = makeJpeg(testPicture(32, 32));
+  ASSERT_EQ(bytes.substr(bytes.size() - 2), "\xFF\xD9");
+  const Bitmap expected = referenceDecode(bytes);
+  bytes.resize(bytes.size() - 2);
+  Bitmap b;
+  ASSERT_TRUE(
+      decodeJpegMemory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), b).ok());
+  EXPECT_TRUE(b.samePixels(expected));
+}
+
+TEST(JpegDecoder, AbsurdSizeIsRefusedFromTheHeader) {
+  // The frame header of a real file rewritten to 60000 x 60000 pixels.
+  std::string bytes = makeJpeg(testPicture(16, 16));
+  const size_t sof = bytes.find("\xFF\xC0");
+  ASSERT_NE(sof, std::string::npos);
+  bytes[sof + 5] = bytes[sof + 7] = static_cast<char>(0xEA);
+  bytes[sof + 6] = bytes[sof + 8] = 0x60;
+  Bitmap b;
+  DecodeResult r =
+      decodeJpegMemory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), b);
+  EXPECT_FALSE(r.ok());
+  EXPECT_NE(r.error.find("too large"), std::string::npos) << r.error;
+}
+
+TEST(JpegDecoder, AdobeCmykIsConvertedToRgb) {
+  // Inverted ink values: 255 = no ink. Pixel 1 no ink (white), pixel 2 full black ink,
+  // pixel 3 full cyan (red gone), pixel 4 half black ink.
+  const std::string cmyk(
+      "\xFF\xFF\xFF\xFF"
+      "\xFF\xFF\xFF\x00"
+      "\x00\xFF\xFF\xFF"
+      "\xFF\xFF\xFF\x80",
+      16);
+  std::string rows;
+  // One colour per 8 x 8 block, so that no edge rings inside a block.
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 32; ++x) rows += cmyk.substr(4 * static_cast<size_t>(x / 8), 4);
+  const std::string bytes = test::makeCmykJpeg(32, 8, rows);
+  Bitmap b;
+  ASSERT_TRUE(
+      decodeJpegMemory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), b).ok());
+  const auto near = [](Rgb a, Rgb e) {
+    return std::abs(a.r - e.r) <= 4 && std::abs(a.g - e.g) <= 4 && std::abs(a.b - e.b) <= 4;
+  };
+  EXPECT_TRUE(near(b.pixel(3, 3), {255, 255, 255}));
+  EXPECT_TRUE(near(b.pixel(11, 3), {0, 0, 0}));
+  EXPECT_TRUE(near(b.pixel(19, 3), {0, 255, 255}));
+  EXPECT_TRUE(near(b.pixel(27, 3), {128, 128, 128}));
+}
+
+}  // namespace
+}  // namespace lumika

@@ -1,0 +1,175 @@
+#include "core/viewing/tiff_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "support/exif_fixture.h"
+#include "support/temp_dir.h"
+
+namespace lumika {
+namespace {
+
+using test::IfdEntry;
+using test::TiffWriter;
+
+constexpr uint16_t kShort = 3, kLong = 4;
+
+Rgb colourAt(int x, int y) {
+  return {static_cast<uint8_t>(40 * x + 1), static_cast<uint8_t>(30 * y + 2),
+          static_cast<uint8_t>(7 * (x + y) + 3)};
+}
+
+// The R, G, B bytes of rows [first, first + n) of a picture of the given width.
+std::string rows(int width, int first, int n) {
+  std::string s;
+  for (int y = first; y < first + n; ++y)
+    for (int x = 0; x < width; ++x) {
+      const Rgb c = colourAt(x, y);
+      s += {static_cast<char>(c.r), static_cast<char>(c.g), static_cast<char>(c.b)};
+    }
+  return s;
+}
+
+// Value fields: one SHORT, or two SHORTs, in the file's byte order.
+uint32_t short1(bool big, uint16_t v) { return big ? uint32_t{v} << 16 : v; }
+uint32_t short2(bool big, uint16_t a, uint16_t b) {
+  return big ? uint32_t{a} << 16 | b : a | uint32_t{b} << 16;
+}
+
+// Where data appended after a directory of n entries at 8 begins.
+uint32_t dataStart(size_t n) { return static_cast<uint32_t>(8 + 2 + 12 * n + 4); }
+
+DecodeResult read(const std::string& bytes, Bitmap& b) {
+  return readUncompressedTiff(
+      MemoryReader(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), b);
+}
+
+void expectRows(const Bitmap& b, int from, int to) {
+  for (int y = from; y < to; ++y)
+    for (int x = 0; x < b.width(); ++x) ASSERT_EQ(b.pixel(x, y), colourAt(x, y)) << x << "," << y;
+}
+
+TEST(TiffReader, TwoStripsWithInlineShortOffsetsInBothByteOrders) {
+  for (bool big : {false, true}) {
+    SCOPED_TRACE(big ? "big-endian" : "little-endian");
+    TiffWriter w(big);
+    const uint32_t d = dataStart(5);
+    // The second strip is stored first, to show that the second inline value is used.
+    const std::string strip1 = rows(3, 0, 2), strip2 = rows(3, 2, 2);
+    w.directory(
+        {{256, kShort, 1, short1(big, 3)},
+         {257, kLong, 1, 4},
+         {259, kShort, 1, short1(big, 1)},
+         {262, kShort, 1, short1(big, 2)},
+         {273, kShort, 2,
+          short2(big, static_cast<uint16_t>(d + strip2.size()), static_cast<uint16_t>(d))}});
+    w.raw(strip2 + strip1);
+    Bitmap b = Bitmap(50, 50);  // an earlier, larger photo
+    const DecodeResult r = read(w.bytes(), b);
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(b.width(), 3);
+    ASSERT_EQ(b.height(), 4);
+    expectRows(b, 0, 4);
+  }
+}
+
+TEST(TiffReader, LongOffsetsFromAnArrayAndLeftoverRowsStayBlack) {
+  // Seven rows in three strips: two rows each, the seventh is not read.
+  TiffWriter w(false);
+  const uint32_t d = dataStart(4);
+  const uint32_t s1 = d + 12, s2 = s1 + 12, s3 = s2 + 12;  // 2 rows of 2 pixels = 12 bytes
+  w.directory({{256, kLong, 1, 2}, {257, kShort, 1, 7}, {273, kLong, 3, d}, {259, kShort, 1, 1}});
+  w.u32(s1);
+  w.u32(s2);
+  w.u32(s3);
+  w.raw(rows(2, 0, 2) + rows(2, 2, 2) + rows(2, 4, 2) + rows(2, 6, 1));
+  Bitmap b;
+  ASSERT_TRUE(read(w.bytes(), b).ok());
+  ASSERT_EQ(b.height(), 7);
+  expectRows(b, 0, 6);
+  EXPECT_EQ(b.pixel(0, 6), (Rgb{0, 0, 0}));
+  EXPECT_EQ(b.pixel(1, 6), (Rgb{0, 0, 0}));
+}
+
+TEST(TiffReader, ShortOffsetsFromAnArray) {
+  TiffWriter w(true);
+  const uint32_t d = dataStart(3);
+  w.directory(
+      {{256, kShort, 1, short1(true, 1)}, {257, kShort, 1, short1(true, 3)}, {273, kShort, 3, d}});
+  // Three SHORT offsets (6 bytes), then the strips of one pixel each, in the order 3, 1, 2.
+  w.u16(static_cast<uint16_t>(d + 6 + 3));
+  w.u16(static_cast<uint16_t>(d + 6 + 6));
+  w.u16(static_cast<uint16_t>(d + 6));
+  w.raw(rows(1, 2, 1) + rows(1, 0, 1) + rows(1, 1, 1));
+  Bitmap b;
+  ASSERT_TRUE(read(w.bytes(), b).ok());
+  expectRows(b, 0, 3);
+}
+
+TEST(TiffReader, BadFilesFail) {
+  const uint32_t d = dataStart(4);
+  struct Case {
+    const char* name;
+    std::vector<IfdEntry> entries;
+    std::string data;
+  };
+  const std::string pixels = rows(2, 0, 2);
+  const Case cases[] = {
+      {"compressed",
+       {{256, kShort, 1, 2}, {257, kShort, 1, 2}, {259, kShort, 1, 5}, {273, kLong, 1, d}},
+       pixels},
+      {"strip past the end",
+       {{256, kShort, 1, 2}, {257, kShort, 1, 2}, {259, kShort, 1, 1}, {273, kLong, 1, d + 100}},
+       pixels},
+      {"pixels cut short",
+       {{256, kShort, 1, 2}, {257, kShort, 1, 2}, {259, kShort, 1, 1}, {273, kLong, 1, d}},
+       pixels.substr(0, 11)},
+      {"offset array past the end",
+       {{256, kShort, 1, 2}, {257, kShort, 1, 2}, {259, kShort, 1, 1}, {273, kLong, 2, 0xFFFFFFF0}},
+       pixels},
+      {"no strips",
+       {{256, kShort, 1, 2}, {257, kShort, 1, 2}, {259, kShort, 1, 1}, {273, kLong, 0, d}},
+       pixels},
+      {"zero width",
+       {{256, kShort, 1, 0}, {257, kShort, 1, 2}, {259, kShort, 1, 1}, {273, kLong, 1, d}},
+       pixels},
+      {"absurd size",
+       {{256, kLong, 1, 100000}, {257, kLong, 1, 100000}, {259, kShort, 1, 1}, {273, kLong, 1, d}},
+       pixels},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TiffWriter w(false);
+    w.directory(c.entries);
+    w.raw(c.data);
+    Bitmap b(4, 4);
+    EXPECT_FALSE(read(w.bytes(), b).ok());
+    EXPECT_TRUE(b.empty());
+  }
+  Bitmap b;
+  EXPECT_FALSE(read(std::string("II*\0\x08\0\0\0\x05", 9), b).ok());  // directory cut short
+  EXPECT_FALSE(readUncompressedTiff("/nonexistent/x.tif", b).ok());
+}
+
+TEST(TiffReader, MoreStripsThanRowsAndAHugeCountReadNothing) {
+  // 2 rows, 4 billion strips: no strip holds a row, nothing is read, the picture is black.
+  TiffWriter w(false);
+  w.directory({{256, kShort, 1, 2}, {257, kShort, 1, 2}, {273, kLong, 0xFFFFFFFF, 0xFFFFFFF0}});
+  Bitmap b;
+  ASSERT_TRUE(read(w.bytes(), b).ok());
+  ASSERT_EQ(b.width(), 2);
+  EXPECT_EQ(b.pixel(1, 1), (Rgb{0, 0, 0}));
+}
+
+TEST(TiffReader, ReadsAFileFromDisk) {
+  TiffWriter w(false);
+  const uint32_t d = dataStart(3);
+  w.directory({{256, kShort, 1, 5}, {257, kShort, 1, 3}, {273, kLong, 1, d}});
+  w.raw(rows(5, 0, 3));
+  test::TempDir dir;
+  Bitmap b;
+  ASSERT_TRUE(readUncompressedTiff(dir.write("p.tif", w.bytes()).string(), b).ok());
+  expectRows(b, 0, 3);
+}
+
+}  // namespace
+}  // namespace lumika
