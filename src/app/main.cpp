@@ -6,6 +6,7 @@
 #include "platform/qt_platform.h"
 #include "ui/shell/help_form.h"
 #include "ui/shell/main_form.h"
+#include "ui/shell/photo_view.h"
 #include "ui/shell/qt_prompter.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
 
   lumika::TMainForm mainForm(session, startPath);
   prompter.setMainWindow(&mainForm);
+  lumika::PhotoView photoView(mainForm, session);
   platform.setParentWidget(&mainForm);
   lumika::THelpForm helpForm(session.paths.dataDir, &mainForm);
   mainForm.setHelpForm(&helpForm);

@@ -56,10 +56,11 @@ std::string notZipMessage(const std::string& archiveFile) {
 }
 
 PhotoLoader::PhotoLoader(PhotoList& list, const PhotoExtensions& extensions, std::string tempDir,
-                         PhotoViewHost& host, Prompter& prompter)
+                         DisplayedPhoto& displayed, PhotoViewHost& host, Prompter& prompter)
     : list_(list),
       extensions_(extensions),
       tempDir_(std::move(tempDir)),
+      displayed_(displayed),
       host_(host),
       prompter_(prompter) {}
 

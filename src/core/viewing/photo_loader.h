@@ -19,8 +19,9 @@ namespace lumika {
 class PhotoLoader {
  public:
   // tempDir: DataDir/Temp, where archive members are extracted for the time of one show.
+  // displayed: the main window's record of the photo in the view, which the loader fills.
   PhotoLoader(PhotoList& list, const PhotoExtensions& extensions, std::string tempDir,
-              PhotoViewHost& host, Prompter& prompter);
+              DisplayedPhoto& displayed, PhotoViewHost& host, Prompter& prompter);
 
   // Shows entry index (1..count) of the list, with its neighbours in panorama mode (direction
   // 1 or -1, the strip's arrangement); index <= 0 redraws the panorama panels from the panel
@@ -64,7 +65,7 @@ class PhotoLoader {
   Prompter& prompter_;
 
   Bitmap source_;
-  DisplayedPhoto displayed_;
+  DisplayedPhoto& displayed_;
   std::array<DisplayedPhoto, 5> panels_;
   ExifRecord exif_;
   std::string lastError_;

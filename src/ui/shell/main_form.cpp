@@ -233,6 +233,7 @@ void TMainForm::FormActivate() {
     session_.prompter.ShowMessageLines(lines);
   session_.pendingMessages.clear();
   session_.openFirstFolder();
+  if (onFirstFolderOpened) onFirstFolderOpened();
   // The welcome of a first run comes right after the first paint of the opened folder.
   repaint();
   QTimer::singleShot(0, this, [this] { ShowWelcome(); });

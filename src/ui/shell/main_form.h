@@ -88,6 +88,8 @@ class TMainForm : public QMainWindow, public MainFormControls {
   // is displayed (render it again for the new view); onHideComments when the view is emptied.
   std::function<void()> onLayoutChanged;
   std::function<void()> onHideComments;
+  // The first activation has opened the first folder (the start path's or configured folder 1).
+  std::function<void()> onFirstFolderOpened;
   // The end of FormShow: captions of the transfer and open-with items.
   std::function<void()> onFormShow;
 

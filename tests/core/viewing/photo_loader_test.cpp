@@ -87,6 +87,7 @@ struct LoaderFixture : ::testing::Test {
   PhotoExtensions extensions;
   test::ScriptedPrompter prompter;
   FakeHost host;
+  DisplayedPhoto displayed;
   std::unique_ptr<PhotoLoader> loader;
 
   void SetUp() override {
@@ -94,7 +95,7 @@ struct LoaderFixture : ::testing::Test {
     fs::create_directories(photos);
     temp = (dir.path() / "data" / "Temp").string();
     fs::create_directories(temp);
-    loader = std::make_unique<PhotoLoader>(list, extensions, temp, host, prompter);
+    loader = std::make_unique<PhotoLoader>(list, extensions, temp, displayed, host, prompter);
     host.loader = loader.get();
   }
 

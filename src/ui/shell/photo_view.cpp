@@ -1,0 +1,303 @@
+#include "ui/shell/photo_view.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCursor>
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include "core/shell/main_session.h"
+#include "core/text/cp932.h"
+#include "core/viewing/histogram.h"
+#include "core/viewing/render_photo.h"
+#include "core/viewing/sharpness.h"
+#include "ui/shell/image_widget.h"
+#include "ui/shell/main_form.h"
+
+namespace lumika {
+
+namespace {
+
+QString qs(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+// The magnification right-aligned in three characters: " 20%", "100%".
+QString magnificationText(int percent) {
+  return QStringLiteral("%1%").arg(percent, 3, 10, QLatin1Char(' '));
+}
+
+}  // namespace
+
+PhotoView::PhotoView(TMainForm& form, MainSession& session)
+    : QObject(&form),
+      form_(form),
+      session_(session),
+      loader_(session.list, session.extensions, session.paths.tempDir, session.displayed, *this,
+              session.prompter) {
+  form_.onFirstFolderOpened = [this] {
+    const PhotoList& list = session_.list;
+    if (list.position >= 1 && list.position <= list.count()) ShowPhoto(list.position);
+  };
+  form_.onLayoutChanged = [this] {
+    setBusy(true);
+    rerender();
+    setBusy(false);
+  };
+  for (QObject* o : std::initializer_list<QObject*>{
+           form_.GashitsuModeLbl, form_.GashitsuModeSLbl, form_.KoukaLbl, form_.SharpLbl,
+           form_.HistDaiPnl, form_.HistgramImg, form_.HistgramImg2, form_.WideLbl})
+    o->installEventFilter(this);
+  connect(form_.WideChk, &QCheckBox::clicked, this, [this] {
+    // The box follows the mode, not the click.
+    form_.WideChk->setChecked(wideMode_);
+    if (form_.commandAllowed()) ToggleWideMode();
+  });
+  bindMenus();
+}
+
+void PhotoView::bindMenus() {
+  auto bind = [this](const char* name, auto command) {
+    QAction* action = form_.menuAction(QString::fromLatin1(name));
+    if (!action) return;
+    connect(action, &QAction::triggered, this, [this, command] {
+      if (form_.commandAllowed()) command();
+      else form_.checkMenusFromSettings();  // a refused radio item keeps the old check
+    });
+  };
+  bind("KougashitsuMenu", [this] { QualityModeCommand(0); });
+  bind("KousokuMenu", [this] { QualityModeCommand(1); });
+  const std::pair<const char*, int> effects[] = {
+      {"GNormalMenu", 0}, {"GChromaMenu", 1}, {"GSepiaMenu", 2}, {"GWhiteBlackMenu", 3}};
+  for (auto [name, effect] : effects)
+    bind(name, [this, effect = effect] { ChooseEffect(*this, session_.prompter, effect); });
+  const std::pair<const char*, int> levels[] = {{"SPKanariMenu", 4}, {"SPDaibuMenu", 6},
+                                                {"SPTsuyomeMenu", 8}, {"SPYayaMenu", 10},
+                                                {"SPChuuMenu", 12}, {"SPYowameMenu", 16},
+                                                {"SPNashiMenu", 0}};
+  for (auto [name, level] : levels)
+    bind(name, [this, level = level] { ChooseSharpness(*this, session_.prompter, level); });
+  bind("SPSetsumeiMenu", [this] { ShowSharpnessExplanation(session_.prompter); });
+  bind("HistgramAutoMenu", [this] {
+    form_.checkHistogramMenu(1);
+    SetHistogramAutomatic(*this, session_.prompter);
+  });
+  bind("HistgramHandMenu", [this] {
+    form_.checkHistogramMenu(0);
+    SetHistogramOnClick(*this);
+  });
+  bind("WideModeMenu", [this] { ToggleWideMode(); });
+  bind("MWideModeMenu", [this] { ToggleWideMode(); });
+}
+
+bool PhotoView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::MouseButtonPress) return QObject::eventFilter(watched, event);
+  if (watched == form_.HistDaiPnl || watched == form_.HistgramImg ||
+      watched == form_.HistgramImg2) {
+    HistogramAreaClick(*this);  // checks the ready flag itself
+    return true;
+  }
+  if (!form_.commandAllowed()) return true;
+  if (watched == form_.GashitsuModeLbl || watched == form_.GashitsuModeSLbl)
+    QualityModeCommand(session_.settings.qualityMode == 0 ? 1 : 0);
+  else if (watched == form_.KoukaLbl)
+    CycleEffect(*this, session_.prompter);
+  else if (watched == form_.SharpLbl)
+    CycleSharpness(*this, session_.prompter);
+  else if (watched == form_.WideLbl)
+    ToggleWideMode();
+  return true;
+}
+
+bool PhotoView::ShowPhoto(int index) {
+  return loader_.ShowPhoto(index, session_.settings.stripDirection);
+}
+
+void PhotoView::ToggleWideMode() {
+  wideMode_ = !wideMode_;
+  form_.WideChk->setChecked(wideMode_);
+  form_.repaint();
+  if (session_.displayed.shown() && !session_.displayed.zoomed) {
+    setBusy(true);
+    rerender();
+    setBusy(false);
+  }
+}
+
+void PhotoView::QualityModeCommand(int mode) {
+  form_.checkQualityMenu(mode);
+  session_.settings.qualityMode = mode;
+  saveSettings();
+  form_.UpdateModeCaptions();
+  if (session_.displayed.shown()) {
+    setBusy(true);
+    rerender();
+    setBusy(false);
+  }
+}
+
+ViewSize PhotoView::viewSize() const { return {form_.DisplayWidth(), form_.DisplayHeight()}; }
+
+void PhotoView::setBusy(bool busy) {
+  if (busy) {
+    if (busyDepth_++ == 0) QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else if (busyDepth_ > 0 && --busyDepth_ == 0) {
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+void PhotoView::refreshHover() { QCursor::setPos(QCursor::pos()); }
+
+void PhotoView::clearInfoLabels() {
+  for (QLabel* l : {form_.HidukeLbl, form_.TimeLbl, form_.CameraLbl, form_.MakerLbl,
+                    form_.SatsueiLbl, form_.StrobeLbl, form_.SatsueiLbl2, form_.ExtNameLbl,
+                    form_.FileSizeLbl})
+    l->clear();
+  form_.CameraLbl->setToolTip({});
+  form_.MakerLbl->setToolTip({});
+  form_.placeFileNameLbl();
+}
+
+void PhotoView::setFileNameLabels(const FileNameLabels& labels) {
+  form_.FileNameLbl->setText(qs(displayText(labels.name)));
+  form_.ExtNameLbl->setText(qs(displayText(labels.extension)));
+  form_.FileNameLbl->setToolTip(qs(displayText(labels.hint)));
+  form_.ExtNameLbl->setToolTip(qs(displayText(labels.hint)));
+  form_.placeFileNameLbl();
+}
+
+void PhotoView::setSizeLabel(const std::string& text) { form_.SizeLbl->setText(qs(text)); }
+
+void PhotoView::showInfo(const PhotoInfo& info) {
+  form_.FileSizeLbl->setText(qs(info.fileSize));
+  form_.placeFileSizeLbl();
+  form_.MakerLbl->setText(qs(info.maker));
+  form_.MakerLbl->setToolTip(qs(info.maker));
+  form_.CameraLbl->setText(qs(info.camera));
+  form_.CameraLbl->setToolTip(qs(info.camera));
+  form_.HidukeLbl->setText(qs(info.date));
+  form_.TimeLbl->setText(qs(info.time));
+  form_.placeFileNameLbl();
+  form_.SatsueiLbl->setText(qs(info.satsuei));
+  form_.StrobeLbl->setText(qs(info.strobe));
+  if (!info.strobe.empty()) {
+    // The flash mark follows the exposure text.
+    form_.SatsueiLbl->adjustSize();
+    form_.StrobeLbl->move(form_.SatsueiLbl->x() + form_.SatsueiLbl->width() - 1,
+                          form_.StrobeLbl->y());
+  }
+  form_.SatsueiLbl2->setText(qs(info.satsuei2));
+}
+
+void PhotoView::clearHistogram() {
+  form_.ClearHistogram();
+  histogramShown_ = false;
+}
+
+void PhotoView::fillTargetBlack() {
+  form_.viewPicture().fill({0, 0, 0});
+  form_.viewPictureChanged();
+}
+
+int PhotoView::effectiveSharpnessLevel() {
+  return effectiveSharpness(&session_.displayed, session_.settings.sharpness);
+}
+
+void PhotoView::renderPanel(const PanelPlacement& placement) {
+  Bitmap& target = form_.viewPicture();
+  DisplayedPhoto& photo = session_.displayed;
+  RenderInput in{loader_.sourceImage(), photo, placement.width, placement.height, placement.x,
+                 placement.y, wideMode_, session_.settings.qualityMode,
+                 session_.settings.colourEffect};
+  const RenderOutput out = RenderPhoto(in, target, viewBuffer_);
+  if (!out.drawn) return;
+  fit_ = out.fit;
+  lastRenderHighQuality_ = out.highQuality;
+  photo.zoomed = false;
+  photo.zoomCentreX = photo.zoomCentreY = -1;
+  if (panoramaMode_ == 0)
+    setSizeLabel(std::to_string(out.displayedWidth) + "x" + std::to_string(out.displayedHeight));
+  if (out.highQuality) {
+    ApplySharpness(target, placement.x, placement.y, placement.width, placement.height,
+                   effectiveSharpnessLevel());
+    if (panoramaMode_ != 0 || session_.settings.histogramMode == 0)
+      clearHistogram();
+    else
+      drawHistogram();
+  } else {
+    clearHistogram();
+  }
+  renderLabels(placement, out.magnification);
+  form_.viewPictureChanged();
+}
+
+void PhotoView::renderLabels(const PanelPlacement& placement, int magnification) {
+  form_.setWindowTitle(QStringLiteral("Lumika２"));
+  if (panoramaMode_ == 0) {
+    form_.RitsuLbl->setText(magnificationText(magnification));
+    form_.HenshuLbl->setToolTip(
+        QStringLiteral("現在の表示倍率…「%1%」").arg(magnification));
+    form_.JoutaiLbl->setText(QStringLiteral("【通常モード】"));
+    form_.ZoomKaijoBtn->setEnabled(false);
+  } else if (placement.x == 0 && placement.y == 0) {
+    form_.RitsuLbl->setText(QStringLiteral("   %"));
+    form_.HenshuLbl->setToolTip(QStringLiteral(
+        "現在、パノラマ表示モードになっています。『Ｎ』キーで解除ができます。"));
+    form_.JoutaiLbl->setText(QStringLiteral("【パノラマ】"));
+    form_.SizeLbl->clear();
+    form_.ZoomKaijoBtn->setEnabled(true);
+  }
+}
+
+void PhotoView::repaint() { form_.repaint(); }
+
+AppSettings& PhotoView::settings() { return session_.settings; }
+
+void PhotoView::saveSettings() { session_.saveSettings(form_.currentPos()); }
+
+void PhotoView::refreshModeCaptions() { form_.UpdateModeCaptions(); }
+
+void PhotoView::checkEffectMenu(int effect) { form_.checkEffectMenu(effect); }
+
+void PhotoView::checkSharpnessMenu(int level) { form_.checkSharpnessMenu(level); }
+
+DisplayedPhoto* PhotoView::displayedPhoto() {
+  return session_.displayed.shown() ? &session_.displayed : nullptr;
+}
+
+void PhotoView::rerender() {
+  if (!session_.displayed.shown() || loader_.sourceImage().empty()) return;
+  if (panoramaMode_ != 0) {
+    loader_.ShowPhoto(0, session_.settings.stripDirection);
+    return;
+  }
+  renderPanel({1, 0, 0, form_.DisplayWidth(), form_.DisplayHeight()});
+}
+
+void PhotoView::sharpenOnly() {
+  if (session_.settings.qualityMode != 0) return;
+  ApplySharpness(form_.viewPicture(), 0, 0, form_.DisplayWidth(), form_.DisplayHeight(),
+                 effectiveSharpnessLevel());
+  form_.viewPictureChanged();
+  form_.repaint();
+}
+
+void PhotoView::drawHistogram() {
+  const int VW = form_.DisplayWidth(), VH = form_.DisplayHeight();
+  // The fast path draws straight into the view; the high-quality one leaves the unsharpened
+  // picture in the view buffer.
+  if (!lastRenderHighQuality_) {
+    viewBuffer_.resize(VW, VH);
+    const Bitmap& view = form_.viewPicture();
+    for (int y = 0; y < VH; ++y)
+      std::copy(view.row(y), view.row(y) + 3 * VW, viewBuffer_.row(y));
+  }
+  const HistogramBins bins = computeHistogram(viewBuffer_, histogramRegion(fit_, VW, VH));
+  DrawHistogram(bins, form_.histogramPicture());
+  form_.histogramPictureChanged();
+  histogramShown_ = true;
+}
+
+bool PhotoView::ready() { return session_.appReady; }
+
+}  // namespace lumika

@@ -1,0 +1,88 @@
+#pragma once
+// The photo in the main window's view: showing a photo of the list, rendering it with the
+// quality mode, wide mode, colour effect and sharpness in force, the histogram, the labels
+// of the information bar, and the commands that change how the photo is shown. It joins the
+// loader, the renderer and the effect commands of the core to the controls of TMainForm.
+#include <QObject>
+
+#include "core/viewing/bitmap.h"
+#include "core/viewing/effect_commands.h"
+#include "core/viewing/fit_info.h"
+#include "core/viewing/photo_loader.h"
+#include "core/viewing/photo_view_host.h"
+
+namespace lumika {
+
+class TMainForm;
+class MainSession;
+
+class PhotoView : public QObject, public PhotoViewHost, public ViewerHost {
+ public:
+  PhotoView(TMainForm& form, MainSession& session);
+
+  // Shows entry index of the photo list with the strip's direction; false on a load error.
+  bool ShowPhoto(int index);
+  void ToggleWideMode();
+  // The quality mode commands and the mouse-down on the quality caption.
+  void QualityModeCommand(int mode);
+
+  PhotoLoader& loader() { return loader_; }
+  bool wideMode() const { return wideMode_; }
+  const FitInfo& fitInfo() const { return fit_; }
+
+  // PhotoViewHost
+  bool slideRunning() const override { return false; }
+  bool fullScreenOpen() const override { return false; }
+  int panoramaMode() const override { return panoramaMode_; }
+  ViewSize viewSize() const override;
+  void setBusy(bool busy) override;
+  void refreshHover() override;
+  void clearInfoLabels() override;
+  void setFileNameLabels(const FileNameLabels& labels) override;
+  void setSizeLabel(const std::string& text) override;
+  void showInfo(const PhotoInfo& info) override;
+  void reshowThumbNameLabel() override {}
+  void takeDownThumbNameLabel() override {}
+  void hideCommentImages() override {}
+  void clearHistogram() override;
+  void fillTargetBlack() override;
+  void renderPanel(const PanelPlacement& placement) override;
+  void drawComment(int panel) override {}
+  void repaint() override;
+
+  // ViewerHost
+  AppSettings& settings() override;
+  void saveSettings() override;
+  void refreshModeCaptions() override;
+  void checkEffectMenu(int effect) override;
+  void checkSharpnessMenu(int level) override;
+  void setQualityMode(int mode) override { QualityModeCommand(mode); }
+  DisplayedPhoto* displayedPhoto() override;
+  bool panoramaMode() override { return panoramaMode_ != 0; }
+  void rerender() override;
+  void sharpenOnly() override;
+  bool histogramShown() override { return histogramShown_; }
+  void drawHistogram() override;
+  bool ready() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void bindMenus();
+  void renderLabels(const PanelPlacement& placement, int magnification);
+  int effectiveSharpnessLevel();
+
+  TMainForm& form_;
+  MainSession& session_;
+  PhotoLoader loader_;
+  Bitmap viewBuffer_;
+  FitInfo fit_;
+  int panoramaMode_ = 0;
+  bool wideMode_ = false;
+  bool histogramShown_ = false;
+  bool lastRenderHighQuality_ = false;
+  int busyDepth_ = 0;
+};
+
+}  // namespace lumika
