@@ -1,0 +1,175 @@
+#include "ui/shell/photo_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTest>
+#include <filesystem>
+
+#include "core/viewing/colour_pipeline.h"
+#include "core/viewing/render_photo.h"
+#include "core/viewing/sharpness.h"
+#include "support/fake_platform.h"
+#include "support/jpeg_fixture.h"
+#include "support/scripted_prompter.h"
+#include "support/temp_dir.h"
+#include "ui/shell/image_widget.h"
+#include "ui/shell/main_form.h"
+
+namespace lumika {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The real main window with its view, over a photo folder of the test.
+class PhotoViewTest : public ::testing::Test {
+ protected:
+  PhotoViewTest() {
+    fs::create_directories(home.path() / "Pictures");
+    platform.folders.pictures = (home.path() / "Pictures").string();
+    platform.folders.desktop = home.str();
+  }
+
+  void start() {
+    session = std::make_unique<MainSession>(platform, prompter, data.str());
+    form = std::make_unique<TMainForm>(*session, std::string());
+    view = std::make_unique<PhotoView>(*form, *session);
+    session->settings.histogramMode = 0;
+    form->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->activatedOnce; }, 2000));
+    // The welcome message of the first run is answered by the scripted prompter.
+    QTest::qWait(20);
+    prompter.shown.clear();
+  }
+
+  void trigger(const char* action) {
+    QAction* a = form->menuAction(QString::fromLatin1(action));
+    ASSERT_NE(a, nullptr) << action;
+    a->trigger();
+  }
+
+  Rgb centre() const {
+    const Bitmap& p = form->viewPicture();
+    return p.pixel(p.width() / 2, p.height() / 2);
+  }
+
+  test::TempDir data;
+  test::TempDir home;
+  test::FakePlatform platform;
+  test::ScriptedPrompter prompter;
+  std::unique_ptr<MainSession> session;
+  std::unique_ptr<TMainForm> form;
+  std::unique_ptr<PhotoView> view;
+};
+
+// A flat grey photo: every view pixel is the grey through the colour steps in force.
+Bitmap greyPicture(int w, int h, uint8_t level) {
+  Bitmap b(w, h);
+  b.fill({level, level, level});
+  return b;
+}
+
+TEST_F(PhotoViewTest, FirstPhotoOfFolderOneIsShownWithItsLabels) {
+  home.write("Pictures/a.jpg", test::makeJpeg(test::testPicture(1600, 1200)));
+  start();
+  EXPECT_EQ(session->displayed.fileName, "a.jpg");
+  EXPECT_EQ(form->SizeLbl->text(), QStringLiteral("1600x1200"));
+  EXPECT_EQ(form->RitsuLbl->text(), QStringLiteral(" 50%"));
+  EXPECT_EQ(form->JoutaiLbl->text(), QStringLiteral("【通常モード】"));
+  EXPECT_EQ(form->FileNameLbl->text(), QStringLiteral("a"));
+  EXPECT_EQ(form->ExtNameLbl->text(), QStringLiteral(".jpg"));
+  EXPECT_TRUE(form->HenshuLbl->toolTip().contains(QStringLiteral("50%")));
+}
+
+TEST_F(PhotoViewTest, TheViewHoldsExactlyWhatTheRendererAndSharpeningMake) {
+  const Bitmap picture = test::testPicture(900, 700);
+  home.write("Pictures/a.jpg", test::makeJpeg(picture));
+  start();
+  // The same steps done by hand from the decoded photo.
+  Bitmap expected(form->DisplayWidth(), form->DisplayHeight()), buffer;
+  RenderInput in{view->loader().sourceImage(), session->displayed, form->DisplayWidth(),
+                 form->DisplayHeight(), 0, 0, false, 0, session->settings.colourEffect};
+  ASSERT_TRUE(RenderPhoto(in, expected, buffer).drawn);
+  ApplySharpness(expected, 0, 0, form->DisplayWidth(), form->DisplayHeight(), 12);
+  EXPECT_TRUE(form->viewPicture().samePixels(expected));
+}
+
+TEST_F(PhotoViewTest, EffectAndQualityCommandsRenderAgain) {
+  home.write("Pictures/grey.jpg", test::makeJpeg(greyPicture(1600, 1200, 128)));
+  start();
+  const Rgb chrome = centre();  // the default effect
+  EXPECT_LT(chrome.r, 125);
+
+  trigger("GSepiaMenu");
+  EXPECT_EQ(session->settings.colourEffect, kEffectSepia);
+  const Rgb sepia = centre();
+  EXPECT_GT(sepia.r, sepia.b);
+  EXPECT_EQ(form->KoukaLbl->text(), QStringLiteral("セピア"));
+
+  trigger("KousokuMenu");  // fast mode: no effect
+  EXPECT_EQ(session->settings.qualityMode, 1);
+  EXPECT_EQ(form->GashitsuModeLbl->text(), QStringLiteral("【高速】"));
+  const Rgb fast = centre();
+  EXPECT_EQ(fast.r, fast.b);
+  EXPECT_NEAR(fast.r, 128, 3);
+  EXPECT_TRUE(prompter.shown.empty());
+
+  // Choosing an effect in fast mode asks to switch back; "no" keeps the fast picture.
+  prompter.answers = {2};
+  trigger("GNormalMenu");
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(prompter.shown[0].lines[0], "現在「高速モード」になっています。");
+  EXPECT_EQ(session->settings.colourEffect, kEffectNormal);
+  EXPECT_EQ(session->settings.qualityMode, 1);
+}
+
+TEST_F(PhotoViewTest, HistogramAppearsOnClickAndWideModeFillsTheView) {
+  home.write("Pictures/wide.jpg", test::makeJpeg(test::testPicture(1500, 1000)));
+  start();
+  const Bitmap& hist = form->histogramPicture();
+  auto histogramLit = [&] {
+    for (int y = 0; y < hist.height(); ++y)
+      for (int x = 0; x < hist.width(); ++x)
+        if (hist.pixel(x, y) == Rgb{255, 255, 255}) return true;
+    return false;
+  };
+  EXPECT_FALSE(histogramLit());
+  QTest::mouseClick(form->HistgramImg, Qt::LeftButton);
+  EXPECT_TRUE(histogramLit());
+
+  // A 3:2 photo in a 4:3 view has bars at the top and bottom, none in wide mode.
+  EXPECT_EQ(form->viewPicture().pixel(400, 2), (Rgb{0, 0, 0}));
+  trigger("WideModeMenu");
+  EXPECT_TRUE(view->wideMode());
+  EXPECT_NE(form->viewPicture().pixel(400, 2), (Rgb{0, 0, 0}));
+  EXPECT_GT(view->fitInfo().cropX, 0);
+}
+
+TEST_F(PhotoViewTest, UnreadablePhotoShowsTheLoadError) {
+  home.write("Pictures/broken.jpg", "");
+  start();
+  // The first show's error was cleared with the welcome; show it again to see it.
+  view->ShowPhoto(1);
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(prompter.shown[0].lines,
+            (MessageLines{"画像ファイル broken.jpg",
+                          "は壊れているか、「Lumika２」で読み込めない形式です。"}));
+  EXPECT_EQ(form->SizeLbl->text(), QStringLiteral("読み込みエラー"));
+  EXPECT_EQ(centre(), (Rgb{0, 0, 0}));
+  EXPECT_TRUE(session->list.entry(1).unreadable);
+}
+
+TEST_F(PhotoViewTest, ALayoutChangeRendersThePhotoForTheNewView) {
+  home.write("Pictures/a.jpg", test::makeJpeg(test::testPicture(1600, 1200)));
+  start();
+  trigger("Size480Menu");
+  EXPECT_EQ(form->DisplayWidth(), 480);
+  EXPECT_EQ(form->viewPicture().width(), 480);
+  EXPECT_EQ(form->RitsuLbl->text(), QStringLiteral(" 30%"));
+  EXPECT_NE(centre(), (Rgb{128, 128, 128}));
+}
+
+}  // namespace
+}  // namespace lumika
