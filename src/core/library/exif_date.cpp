@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "core/library/lmk_path.h"
+#include "core/library/tiff_directory.h"
 
 namespace lumika {
 
@@ -60,12 +61,12 @@ class TiffParser {
   std::string run() {
     uint8_t order[2];
     if (!reader_.read(base_, 2, order)) return kNoExifDate;
-    little_ = order[0] == 'I' && order[1] == 'I';
+    order_ = TiffByteOrder::fromHeader(order);
     // The first directory always follows the 8-byte header; its offset field is not read.
     std::string key = kNoExifDate;
-    bool ok = forEachEntry(8, [&](const uint8_t* entry) {
-      if (u16(entry) != kExifIfdPointerTag || u32(entry + 4) != 1) return true;
-      const ExifResult& found = exifDirectory(u32(entry + 8));
+    bool ok = forEachTiffEntry(reader_, order_, base_ + 8, [&](uint32_t, const uint8_t* entry) {
+      if (order_.u16(entry) != kExifIfdPointerTag || order_.u32(entry + 4) != 1) return true;
+      const ExifResult& found = exifDirectory(order_.u32(entry + 8));
       if (found.hasDate) key = found.key;
       return found.ok;
     });
@@ -79,38 +80,6 @@ class TiffParser {
     bool hasDate = false;  // some entry carried the shooting date
     std::string key;       // from the last such entry
   };
-
-  uint16_t u16(const uint8_t* p) const {
-    return little_ ? static_cast<uint16_t>(p[0] | p[1] << 8)
-                   : static_cast<uint16_t>(p[0] << 8 | p[1]);
-  }
-  uint32_t u32(const uint8_t* p) const {
-    return little_ ? (uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
-                      uint32_t{p[3]} << 24)
-                   : (uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 |
-                      uint32_t{p[3]});
-  }
-
-  // Calls visit with each 12-byte entry of the directory at base + offset (a 16-bit count, then
-  // the entries), read a block at a time; false when a read falls outside the bytes or visit
-  // returns false.
-  template <typename Visit>
-  bool forEachEntry(uint64_t offset, Visit visit) const {
-    uint8_t countBytes[2];
-    if (!reader_.read(base_ + offset, 2, countBytes)) return false;
-    constexpr size_t kBlockEntries = 256;
-    uint8_t block[kBlockEntries * 12];
-    uint64_t at = base_ + offset + 2;
-    for (size_t left = u16(countBytes); left > 0;) {
-      const size_t n = std::min(left, kBlockEntries);
-      if (!reader_.read(at, n * 12, block)) return false;
-      for (size_t i = 0; i < n; ++i)
-        if (!visit(block + i * 12)) return false;
-      at += n * 12;
-      left -= n;
-    }
-    return true;
-  }
 
   // The Exif directory at base + offset; remembered, so that a file naming the same
   // directory many times costs one pass over it.
@@ -128,22 +97,24 @@ class TiffParser {
       slot = &exifDirectories_[offset];
     }
     ExifResult& result = *slot;
-    result.ok = forEachEntry(offset, [&](const uint8_t* entry) {
-      if (u16(entry) != kDateTimeOriginalTag) return true;
-      // "YYYY:MM:DD HH:MM:SS": the digits without the separators.
-      char text[19];
-      if (!reader_.read(base_ + u32(entry + 8), 19, reinterpret_cast<uint8_t*>(text))) return false;
-      result.key.assign(text, 4);
-      for (int field : {5, 8, 11, 14, 17}) result.key.append(text + field, 2);
-      result.hasDate = true;
-      return true;
-    });
+    result.ok =
+        forEachTiffEntry(reader_, order_, base_ + offset, [&](uint32_t, const uint8_t* entry) {
+          if (order_.u16(entry) != kDateTimeOriginalTag) return true;
+          // "YYYY:MM:DD HH:MM:SS": the digits without the separators.
+          char text[19];
+          if (!reader_.read(base_ + order_.u32(entry + 8), 19, reinterpret_cast<uint8_t*>(text)))
+            return false;
+          result.key.assign(text, 4);
+          for (int field : {5, 8, 11, 14, 17}) result.key.append(text + field, 2);
+          result.hasDate = true;
+          return true;
+        });
     return result;
   }
 
   const ByteReader& reader_;
   const uint64_t base_;
-  bool little_ = false;
+  TiffByteOrder order_;
   // Nearly every file names one Exif directory, kept here; further ones go to the map.
   bool firstDone_ = false;
   uint32_t firstOffset_ = 0;

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "core/library/lmk_path.h"
+#include "core/library/tiff_directory.h"
 #include "core/text/cp932.h"
 
 namespace lumika {
@@ -128,12 +129,12 @@ class InfoParser {
   bool run() {
     uint8_t order[2];
     if (!reader_.read(base_, 2, order)) return false;
-    little_ = order[0] == 'I' && order[1] == 'I';
+    order_ = TiffByteOrder::fromHeader(order);
     std::string model, firmware, aperture, iso, ev, focal, sharpness;
     std::optional<std::string> shutter;
     bool flash = false;
-    const bool ok = forEachEntry(base_ + 8, [&](uint32_t k, const uint8_t* e) {
-      const uint16_t tag = u16(e);
+    const bool ok = forEachTiffEntry(reader_, order_, base_ + 8, [&](uint32_t k, const uint8_t* e) {
+      const uint16_t tag = order_.u16(e);
       switch (tag) {
         case kTagModel:
         case kTagSoftware:
@@ -149,8 +150,8 @@ class InfoParser {
           info_.exif.orientationEntry = 12 * uint64_t{k} + 12;
           return true;
         case kTagExifIfd: {
-          if (u32(e + 4) != 1) return true;
-          const ExifDirectory* d = exifDirectory(u32(e + 8));
+          if (order_.u32(e + 4) != 1) return true;
+          const ExifDirectory* d = exifDirectory(order_.u32(e + 8));
           if (!d) return true;  // beyond the directories looked at
           if (!d->ok) return false;
           if (d->date) {
@@ -185,46 +186,13 @@ class InfoParser {
   }
 
  private:
-  uint16_t u16(const uint8_t* p) const {
-    return little_ ? static_cast<uint16_t>(p[0] | p[1] << 8)
-                   : static_cast<uint16_t>(p[0] << 8 | p[1]);
-  }
-  uint32_t u32(const uint8_t* p) const {
-    return little_ ? (uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
-                      uint32_t{p[3]} << 24)
-                   : (uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 |
-                      uint32_t{p[3]});
-  }
-
-  // Calls visit(k, entry) for entry k = 1..n of the directory at the absolute offset at (a
-  // 16-bit count n, then 12-byte entries), read a block at a time; false when a read falls
-  // outside the file or visit returns false.
-  template <typename Visit>
-  bool forEachEntry(uint64_t at, Visit visit) const {
-    uint8_t countBytes[2];
-    if (!reader_.read(at, 2, countBytes)) return false;
-    constexpr uint32_t kBlockEntries = 256;
-    uint8_t block[kBlockEntries * 12];
-    at += 2;
-    uint32_t k = 1;
-    for (uint32_t left = u16(countBytes); left > 0;) {
-      const uint32_t n = std::min(left, kBlockEntries);
-      if (!reader_.read(at, n * 12, block)) return false;
-      for (uint32_t i = 0; i < n; ++i, ++k)
-        if (!visit(k, block + i * 12)) return false;
-      at += n * 12;
-      left -= n;
-    }
-    return true;
-  }
-
   // An ASCII entry's text: the count - 1 bytes at its offset when the count is above 4, else
   // the count bytes of the value field; cut at the first zero byte.
   std::optional<std::string> readText(const uint8_t* e) const {
-    const uint32_t count = u32(e + 4);
+    const uint32_t count = order_.u32(e + 4);
     std::string text;
     if (count > 4) {
-      const uint64_t at = base_ + u32(e + 8);
+      const uint64_t at = base_ + order_.u32(e + 8);
       const uint64_t length = count - 1;
       // The whole text must lie in the file; only its start is read.
       uint8_t last;
@@ -242,9 +210,9 @@ class InfoParser {
 
   bool rational(const uint8_t* e, uint32_t& n, uint32_t& d) const {
     uint8_t b[8];
-    if (!reader_.read(base_ + u32(e + 8), 8, b)) return false;
-    n = u32(b);
-    d = u32(b + 4);
+    if (!reader_.read(base_ + order_.u32(e + 8), 8, b)) return false;
+    n = order_.u32(b);
+    d = order_.u32(b + 4);
     return true;
   }
 
@@ -255,14 +223,15 @@ class InfoParser {
     if (known != directories_.end()) return &known->second;
     if (directories_.size() >= kMaxExifDirectories) return nullptr;
     ExifDirectory& d = directories_[offset];
-    d.ok = forEachEntry(base_ + offset, [&](uint32_t j, const uint8_t* e) {
+    d.ok = forEachTiffEntry(reader_, order_, base_ + offset, [&](uint32_t j, const uint8_t* e) {
       const uint8_t* field = e + 8;
       uint32_t n, den;
-      switch (u16(e)) {
+      switch (order_.u16(e)) {
         case kTagDateTimeOriginal: {
           // "YYYY:MM:DD HH:MM:SS"
           char t[19];
-          if (!reader_.read(base_ + u32(field), 19, reinterpret_cast<uint8_t*>(t))) return false;
+          if (!reader_.read(base_ + order_.u32(field), 19, reinterpret_cast<uint8_t*>(t)))
+            return false;
           d.date = displayText(std::string(t + 2, 2) + "/" + std::string(t + 5, 2) + "/" +
                                std::string(t + 8, 2));
           d.time = displayText(std::string(t + 11, 2) + ":" + std::string(t + 14, 2) + ":" +
@@ -300,12 +269,13 @@ class InfoParser {
           return true;
         }
         case kTagIso: {
-          const uint16_t iso = u16(field);
+          const uint16_t iso = order_.u16(field);
           if (iso != 0) d.iso = "ISO" + std::to_string(iso);
           return true;
         }
         case kTagFlash: {
-          const uint32_t v = u16(e + 2) == kTypeShort ? u16(field) : u32(field);
+          const uint32_t v =
+              order_.u16(e + 2) == kTypeShort ? order_.u16(field) : order_.u32(field);
           if (v & 1) d.flash = true;
           return true;
         }
@@ -317,7 +287,7 @@ class InfoParser {
           return true;
         }
         case kTagSharpness: {
-          const uint16_t s = u16(field);
+          const uint16_t s = order_.u16(field);
           d.sharpness = s == 1 ? "Soft" : s == 2 ? "Hard" : "";
           return true;
         }
@@ -341,7 +311,7 @@ class InfoParser {
   const ByteReader& reader_;
   const uint64_t base_;
   PhotoInfo& info_;
-  bool little_ = false;
+  TiffByteOrder order_;
   std::unordered_map<uint32_t, ExifDirectory> directories_;
 };
 
