@@ -17,7 +17,6 @@ int64_t nearestWide(double x) {
   return static_cast<int64_t>(y);
 }
 
-uint8_t byte(int64_t c) { return static_cast<uint8_t>(std::clamp<int64_t>(c, 0, 255)); }
 
 // Steps 3 to 6: contrast, brightness, saturation, floor at 0.
 Rgb tone(int64_t r, int64_t g, int64_t b, double u, int v, int64_t brightness) {
@@ -26,30 +25,7 @@ Rgb tone(int64_t r, int64_t g, int64_t b, double u, int v, int64_t brightness) {
     g = nearestWide(g / u) + v;
     b = nearestWide(b / u) + v;
   }
-  r += brightness;
-  g += brightness;
-  b += brightness;
-  // A channel over 255 gives its excess away by darkening the other two, so that a bright
-  // red stays red instead of turning white.
-  if (r > 255) {
-    const int64_t excess = r - 255;
-    g = std::min<int64_t>(g - excess, 255);
-    b = std::min<int64_t>(b - excess, 255);
-    r = 255;
-  }
-  if (g > 255) {
-    const int64_t excess = g - 255;
-    r = std::min<int64_t>(r - excess, 255);
-    b = std::min<int64_t>(b - excess, 255);
-    g = 255;
-  }
-  if (b > 255) {
-    const int64_t excess = b - 255;
-    r = std::min<int64_t>(r - excess, 255);
-    g = std::min<int64_t>(g - excess, 255);
-    b = 255;
-  }
-  return {byte(r), byte(g), byte(b)};
+  return saturate(r + brightness, g + brightness, b + brightness);
 }
 
 }  // namespace
@@ -75,15 +51,7 @@ ColourParams ColourParams::forRender(int effect, int brightness, int contrast) {
 
 Rgb ColourPipeline(int sumR, int sumG, int sumB, int n, const ColourParams& p) {
   if ((sumR == 0 && sumG == 0 && sumB == 0) || n <= 0) return {};
-  Rgb c = tone(sumR / n, sumG / n, sumB / n, p.u, p.v, p.brightnessUsed);
-  if (p.effect == kEffectSepia) {
-    const int i = (c.r + c.g + c.b) / 3;
-    c = {static_cast<uint8_t>(i), static_cast<uint8_t>(i - i / 4), static_cast<uint8_t>(i / 2)};
-  } else if (p.effect == kEffectBlackWhite) {
-    const auto i = static_cast<uint8_t>((c.r + c.g + c.b) / 3);
-    c = {i, i, i};
-  }
-  return c;
+  return applyEffect(tone(sumR / n, sumG / n, sumB / n, p.u, p.v, p.brightnessUsed), p.effect);
 }
 
 Rgb ToneSteps(Rgb c, const ColourParams& p) {
