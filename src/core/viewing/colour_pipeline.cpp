@@ -17,7 +17,6 @@ int64_t nearestWide(double x) {
   return static_cast<int64_t>(y);
 }
 
-
 // Steps 3 to 6: contrast, brightness, saturation, floor at 0.
 Rgb tone(int64_t r, int64_t g, int64_t b, double u, int v, int64_t brightness) {
   if (u != 1.0) {
