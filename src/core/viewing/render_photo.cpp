@@ -298,6 +298,21 @@ void renderHighQuality(const Bitmap& source, const FitResult& fit, uint8_t rotat
   });
 }
 
+// One pixel of the fast path, BGR to BGR: as it is, or through the tone steps, black
+// staying black.
+inline void copyPixel(const uint8_t* p, uint8_t* out, bool tone, const ToneTable& tones) {
+  if (!tone) {
+    out[0] = p[0];
+    out[1] = p[1];
+    out[2] = p[2];
+    return;
+  }
+  const Rgb c = (p[0] | p[1] | p[2]) == 0 ? Rgb{} : tones.apply(p[2], p[1], p[0]);
+  out[0] = c.b;
+  out[1] = c.g;
+  out[2] = c.r;
+}
+
 // Nearest neighbour for a rotated photo: every view pixel reads one source pixel, or is
 // black when its position falls outside the photo.
 void renderFastRotated(const Bitmap& source, const FitResult& fit, uint8_t rotation, int VW, int VH,
@@ -335,17 +350,7 @@ void renderFastRotated(const Bitmap& source, const FitResult& fit, uint8_t rotat
           continue;
         }
         const uint8_t* p = src + 3 * colOf[i];
-        if (tone) {
-          // The tone steps; black stays black.
-          const Rgb c = (p[0] | p[1] | p[2]) == 0 ? Rgb{} : tones.apply(p[2], p[1], p[0]);
-          out[0] = c.b;
-          out[1] = c.g;
-          out[2] = c.r;
-        } else {
-          out[0] = p[0];
-          out[1] = p[1];
-          out[2] = p[2];
-        }
+        copyPixel(p, out, tone, tones);
       }
     }
   });
@@ -370,17 +375,7 @@ void renderFastStretch(const Bitmap& source, const FitResult& fit, int VW, int V
       uint8_t* out = target.row(y0 + dy) + 3 * x0;
       for (int dx = 0; dx < destW; ++dx, out += 3) {
         const uint8_t* p = src + colOff[dx];
-        if (tone) {
-          // The tone steps; black stays black.
-          const Rgb c = (p[0] | p[1] | p[2]) == 0 ? Rgb{} : tones.apply(p[2], p[1], p[0]);
-          out[0] = c.b;
-          out[1] = c.g;
-          out[2] = c.r;
-        } else {
-          out[0] = p[0];
-          out[1] = p[1];
-          out[2] = p[2];
-        }
+        copyPixel(p, out, tone, tones);
       }
     }
   });
