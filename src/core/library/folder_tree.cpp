@@ -93,8 +93,8 @@ std::vector<std::string> subfolders(const std::string& path) {
   while (dirent* e = readdir(dir)) {
     const std::string name = e->d_name;
     if (name.empty() || name[0] == '.') continue;
-    if (e->d_type == DT_DIR || ((e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) &&
-                                isDirectory(joinPath(path, name))))
+    if (e->d_type == DT_DIR ||
+        ((e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) && isDirectory(joinPath(path, name))))
       names.push_back(name);
   }
   closedir(dir);
@@ -159,7 +159,10 @@ bool FolderNode::isAncestorOf(const FolderNode* other) const {
 
 FolderTree::FolderTree(PhotoList& list, AppSettings& settings, DisplayedPhoto& displayed,
                        Prompter& prompter, Platform& platform)
-    : list_(list), settings_(settings), displayed_(displayed), prompter_(prompter),
+    : list_(list),
+      settings_(settings),
+      displayed_(displayed),
+      prompter_(prompter),
       platform_(platform) {}
 
 std::string FolderTree::activeRoot() const {
@@ -284,7 +287,8 @@ void FolderTree::fillNode(FolderNode* node, const std::string& path) {
     std::vector<FolderNode*> firstLevel;
     addChildren(node, path, &firstLevel, &selectNode);
     std::vector<std::pair<FolderNode*, std::string>> remembered;
-    for (FolderNode* child : firstLevel) remembered.emplace_back(child, joinPath(path, child->text));
+    for (FolderNode* child : firstLevel)
+      remembered.emplace_back(child, joinPath(path, child->text));
     // One level more, and deeper only along the way to the current folder; the last child
     // is listed first.
     while (!remembered.empty()) {
@@ -365,8 +369,8 @@ void FolderTree::activateSlot(int k) {
   std::string& root = rootSetting(k);
   if (!root.empty() && !isDirectory(root)) {
     clearTree();
-    prompter_.ShowMessageLines({"設定されているフォルダが見つかりませんでした。",
-                                "このフォルダの設定を解除しました。"});
+    prompter_.ShowMessageLines(
+        {"設定されているフォルダが見つかりませんでした。", "このフォルダの設定を解除しました。"});
     // Kept until the settings are next saved. The slot's folder went with its root.
     root.clear();
     list_.slotFolder[slot].clear();
@@ -429,9 +433,9 @@ void FolderTree::setRoot(int k) {
 }
 
 void FolderTree::clearRoot(int k) {
-  const int answer = prompter_.AskYesNo(
-      {"「写真のあるフォルダ(" + std::to_string(k) + ")」の設定を解除しますか？",
-       "（サムネイル画像のキャッシュもクリアされます）"});
+  const int answer =
+      prompter_.AskYesNo({"「写真のあるフォルダ(" + std::to_string(k) + ")」の設定を解除しますか？",
+                          "（サムネイル画像のキャッシュもクリアされます）"});
   if (answer != 1) return;
   rootSetting(k).clear();
   afterRootChange(k);
@@ -662,7 +666,8 @@ std::optional<std::string> FolderTree::createNewFolder() {
     return std::nullopt;
   }
   if (::mkdir(path.c_str(), 0777) != 0) {
-    prompter_.ShowMessageLines({"ハード的なエラーが原因で", "新しいフォルダを作成できませんでした。"});
+    prompter_.ShowMessageLines(
+        {"ハード的なエラーが原因で", "新しいフォルダを作成できませんでした。"});
     return std::nullopt;
   }
   rebuildTree(list_.currentFolder);

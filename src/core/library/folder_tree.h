@@ -18,7 +18,12 @@
 namespace lumika {
 
 // Image indices of the nodes: a closed and an open folder, a closed and an open archive.
-enum FolderImage { kFolderImage = 0, kFolderOpenImage = 1, kArchiveImage = 2, kArchiveOpenImage = 3 };
+enum FolderImage {
+  kFolderImage = 0,
+  kFolderOpenImage = 1,
+  kArchiveImage = 2,
+  kArchiveOpenImage = 3
+};
 
 struct FolderNode {
   std::string text;  // the folder's name; the root node's is the root's last component
@@ -73,9 +78,9 @@ class FolderTree {
   void setView(FolderTreeView* view) { view_ = view ? view : &nullView_; }
 
   // Hooks filled by the owner.
-  std::function<void()> scanFolder;        // rescans list.currentFolder
-  std::function<void()> saveSettings;      // writes the whole settings file
-  std::function<bool()> startupFinished;   // the first activation has been handled
+  std::function<void()> scanFolder;       // rescans list.currentFolder
+  std::function<void()> saveSettings;     // writes the whole settings file
+  std::function<bool()> startupFinished;  // the first activation has been handled
   // The thumbnail cache folder of a renamed folder follows it (when it exists).
   std::function<void(int slot, const std::string& oldFolder, const std::string& newFolder)>
       renameCacheFolder;

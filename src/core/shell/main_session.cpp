@@ -10,7 +10,6 @@ namespace lumika {
 
 namespace fs = std::filesystem;
 
-
 MainSession::MainSession(Platform& platform, Prompter& prompter, const std::string& dataDir)
     : platform(platform),
       prompter(prompter),
@@ -36,7 +35,8 @@ void MainSession::create(const StartupEnvironment& env) {
 
   for (const std::string& failed : createDataFolders(paths)) {
     pendingMessages.push_back({"データ用のフォルダを作成できませんでした。", failed,
-                               "サムネイルの保存や書庫内の写真の表示が", "できない場合があります。"});
+                               "サムネイルの保存や書庫内の写真の表示が",
+                               "できない場合があります。"});
   }
 
   // The defaults also stand in for any line of an existing file that cannot be read.
@@ -150,8 +150,8 @@ void MainSession::emptyTempFolder() {
     if (name.empty() || name[0] == '.') continue;  // hidden entries stay
     std::error_code typeEc;
     auto status = it->symlink_status(typeEc);
-    if (typeEc || !(fs::is_regular_file(status) || fs::is_directory(status) ||
-                    fs::is_symlink(status)))
+    if (typeEc ||
+        !(fs::is_regular_file(status) || fs::is_directory(status) || fs::is_symlink(status)))
       continue;  // sockets, fifos and devices stay
     entries.push_back(it->path().string());
   }

@@ -5,10 +5,10 @@
 #include <filesystem>
 
 #include "core/shell/main_session.h"
-#include "zip_fixture.h"
 #include "support/fake_platform.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
+#include "zip_fixture.h"
 
 namespace lumika {
 namespace {
@@ -55,10 +55,9 @@ class FolderTreeTest : public ::testing::Test {
     for (const char* dir : {"root/a/a1", "root/a/a2/x", "root/c", "root/.hidden/inner"})
       fs::create_directories(home.path() / dir);
     home.write("root/b/one.jpg", "x");
-    test::writeZip(home.str() + "/root/b/t.zip", {{"in1/p.jpg", "x"},
-                                                  {"in1/deep/q.jpg", "x"},
-                                                  {"in2/r.jpg", "x"},
-                                                  {"s.jpg", "x"}});
+    test::writeZip(
+        home.str() + "/root/b/t.zip",
+        {{"in1/p.jpg", "x"}, {"in1/deep/q.jpg", "x"}, {"in2/r.jpg", "x"}, {"s.jpg", "x"}});
     root = home.str() + "/root";
     platform.folders.desktop = home.str();
     session.settings.folder = {root, "", ""};
@@ -113,7 +112,7 @@ TEST_F(FolderTreeTest, PreviousFolderGoesToTheEarlierSiblingOrTheParent) {
   tree().activateSlot(1);
   tree().mouseDown(tree().findNode(root + "/c"), false);
   ASSERT_EQ(rel(), "c");
-  for (const std::string& step : {"b", "a", "", ""}) {
+  for (const char* step : {"b", "a", "", ""}) {
     tree().previousFolder();
     EXPECT_EQ(rel(), step);
   }
@@ -134,7 +133,7 @@ TEST_F(FolderTreeTest, PhotoInsideAnArchiveBuildsTheArchiveChainAndWalksOut) {
   EXPECT_EQ(list().position, 1);
   EXPECT_EQ(view.shown, std::vector<int>{1});
 
-  for (const std::string& step : {"b/t.zip/in1/deep", "b/t.zip/in2", "c"}) {
+  for (const char* step : {"b/t.zip/in1/deep", "b/t.zip/in2", "c"}) {
     tree().nextFolder();
     EXPECT_EQ(rel(), step);
   }
@@ -160,9 +159,8 @@ TEST_F(FolderTreeTest, VanishedRootIsReportedClearedAndLeavesAnEmptyTree) {
   session.list.slotFolder[2] = home.str() + "/gone";
   tree().activateSlot(2);
   ASSERT_EQ(prompter.shown.size(), 1u);
-  EXPECT_EQ(prompter.shown[0].lines,
-            (MessageLines{"設定されているフォルダが見つかりませんでした。",
-                          "このフォルダの設定を解除しました。"}));
+  EXPECT_EQ(prompter.shown[0].lines, (MessageLines{"設定されているフォルダが見つかりませんでした。",
+                                                   "このフォルダの設定を解除しました。"}));
   EXPECT_EQ(session.settings.folder[1], "");
   EXPECT_EQ(view.captionUpdates, 1);
   EXPECT_EQ(tree().root(), nullptr);
@@ -172,7 +170,8 @@ TEST_F(FolderTreeTest, VanishedRootIsReportedClearedAndLeavesAnEmptyTree) {
 }
 
 TEST_F(FolderTreeTest, ActivateSlotRestoresThePositionLoweredToTheCount) {
-  for (const char* name : {"p1.jpg", "p2.jpg", "p3.jpg"}) home.write(std::string("root/") + name, "x");
+  for (const char* name : {"p1.jpg", "p2.jpg", "p3.jpg"})
+    home.write(std::string("root/") + name, "x");
   struct Case {
     int stored;
     int expected;
@@ -208,12 +207,12 @@ TEST_F(FolderTreeTest, OpenPhotoPathChoosesTheSlotAndThePosition) {
     int slot;
     int position;
   };
-  for (const Case& c : {Case{root + "/trip/b.jpg", 1, 2}, Case{root + "/trip/B.JPG", 1, 2},
-                        Case{root + "/trip/e.JPG", 1, 3},  // its Lumika-format file
-                        Case{root + "/trip/none.jpg", 1, 4},  // count + 1
-                        Case{root + "2/c.jpg", 2, 1},        // /root does not claim /root2
-                        Case{home.str() + "/upper/f.jpg", 3, 1},
-                        Case{home.str() + "/other/d.jpg", 0, 1}}) {
+  for (const Case& c :
+       {Case{root + "/trip/b.jpg", 1, 2}, Case{root + "/trip/B.JPG", 1, 2},
+        Case{root + "/trip/e.JPG", 1, 3},     // its Lumika-format file
+        Case{root + "/trip/none.jpg", 1, 4},  // count + 1
+        Case{root + "2/c.jpg", 2, 1},         // /root does not claim /root2
+        Case{home.str() + "/upper/f.jpg", 3, 1}, Case{home.str() + "/other/d.jpg", 0, 1}}) {
     view.shown.clear();
     tree().openPhotoPath(c.path);
     EXPECT_EQ(list().folderSlot, c.slot) << c.path;
@@ -313,7 +312,8 @@ TEST_F(FolderTreeTest, RenameFollowsTheCurrentFolderRootHooksAndWatcher) {
   EXPECT_TRUE(cacheCalls.empty());
   EXPECT_FALSE(tree().renameFolder(root + "/a", "c"));
   EXPECT_EQ(prompter.shown.back().lines,
-            (MessageLines{"フォルダ名「c」は", "すでに存在していますので、フォルダ名を変更できません。"}));
+            (MessageLines{"フォルダ名「c」は",
+                          "すでに存在していますので、フォルダ名を変更できません。"}));
 
   ASSERT_TRUE(tree().renameFolder(root + "/a", "z"));
   EXPECT_TRUE(fs::is_directory(home.path() / "root/z/a2/x"));
@@ -384,8 +384,8 @@ TEST_F(FolderTreeTest, FolderButtonSetsOrClearsTheRoot) {
   platform.browseAnswer = home.str() + "/root/b/";
   tree().setRoot(2);
   ASSERT_EQ(platform.browsed.size(), 1u);
-  EXPECT_EQ(platform.browsed[0], (std::pair<std::string, std::string>{
-                                     "「写真のあるフォルダ(2)」を設定", ""}));
+  EXPECT_EQ(platform.browsed[0],
+            (std::pair<std::string, std::string>{"「写真のあるフォルダ(2)」を設定", ""}));
   EXPECT_EQ(session.settings.folder[1], root + "/b");
   EXPECT_EQ(saves, 1);
   EXPECT_EQ(list().folderSlot, 2);
