@@ -101,8 +101,9 @@ FolderPanel::FolderPanel(TMainForm& form, MainSession& session, Platform& platfo
 
 FolderPanel::~FolderPanel() {
   tree_.setView(nullptr);
-  tree_.saveSettings = [this] {
-    session_.saveSettings({session_.settings.windowLeft, session_.settings.windowTop});
+  MainSession& session = session_;  // the panel is gone when this runs
+  tree_.saveSettings = [&session] {
+    session.saveSettings({session.settings.windowLeft, session.settings.windowTop});
   };
   while (busyDepth_-- > 0) QApplication::restoreOverrideCursor();
 }
