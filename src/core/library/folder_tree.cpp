@@ -2,10 +2,8 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <set>
 
 #include "core/library/archive_path.h"
@@ -13,7 +11,6 @@
 #include "core/library/sort_list.h"
 #include "core/library/zip_archive.h"
 #include "core/shell/folder_dlg.h"
-#include "core/shell/shf_operation.h"
 
 namespace lumika {
 
@@ -79,11 +76,6 @@ bool isRegularFile(const std::string& path) {
   return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool exists(const std::string& path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0;
-}
-
 // The subfolders of a folder in the order the file system returns them. Hidden folders (a
 // name starting with ".") are left out, like "." and "..".
 std::vector<std::string> subfolders(const std::string& path) {
@@ -109,14 +101,6 @@ std::string nextComponent(const std::string& folder, const std::string& path) {
 }
 
 }  // namespace
-
-std::string forbiddenFolderCharsLine() {
-  return std::string("フォルダ名に「") + kForbiddenFolderChars + "」の文字は使用できません。";
-}
-
-bool hasForbiddenFolderChar(const std::string& name) {
-  return name.find_first_of(kForbiddenFolderChars) != std::string::npos;
-}
 
 // --- Nodes ------------------------------------------------------------------------------------
 
@@ -584,95 +568,6 @@ bool FolderTree::mouseDown(FolderNode* node, bool rightButton) {
   }
   return rightButton && node && isDirectory(list_.currentFolder) &&
          list_.currentFolder.find('/') != std::string::npos;
-}
-
-// --- The folder dialog ------------------------------------------------------------------------
-
-bool FolderTree::renameFolder(const std::string& folder, const std::string& newName) {
-  if (hasForbiddenFolderChar(newName)) {
-    prompter_.ShowMessageLines({forbiddenFolderCharsLine()});
-    return false;
-  }
-  const std::string newPath = joinPath(parent(folder), newName);
-  if (newPath == folder) return true;
-  if (isDirectory(newPath)) {
-    prompter_.ShowMessageLines({"フォルダ名「" + newName + "」は",
-                                "すでに存在していますので、フォルダ名を変更できません。"});
-    return false;
-  }
-  TShfOperation op(&platform_);
-  op.OperationF = foRENAME;
-  op.Options.ALLOWUNDO = true;
-  op.Options.SILENT = true;
-  op.FromFFList = {folder};
-  op.ToFolder = newPath;
-  int result = kShfIoError;
-  try {
-    result = op.Execute();
-  } catch (const ShfOperationError&) {
-  }
-  if (result != kShfOk) {
-    prompter_.ShowMessageLines({"ハード的なエラーが原因で", "フォルダ名を変更できませんでした。"});
-    return false;
-  }
-
-  const int k = list_.folderSlot;
-  if (equalIgnoringCase(folder, list_.currentFolder)) {
-    list_.currentFolder = newPath;
-    if (k > 0) list_.slotFolder[static_cast<size_t>(k)] = newPath;
-  }
-  if (k > 0 && folder == withoutTrailingSlash(rootSetting(k))) {
-    rootSetting(k) = newPath;
-    if (saveSettings) saveSettings();
-    view_->updateFolderCaptions();
-  }
-  rebuildTree(list_.currentFolder);
-  if (k > 0 && renameCacheFolder) renameCacheFolder(k, folder, newPath);
-  if (renameSourcePrefix) renameSourcePrefix(folder, newPath);
-  list_.ignoreNextChange = true;
-  return true;
-}
-
-bool FolderTree::deleteCurrentFolder() {
-  const int k = list_.folderSlot;
-  const std::string folder = list_.currentFolder;
-  if (k > 0 && equalIgnoringCase(folder, withoutTrailingSlash(rootSetting(k)))) {
-    prompter_.ShowMessageLines({"ルートフォルダは削除できません。"});
-    return false;
-  }
-  // rmdir removes only an empty folder; hidden files inside keep it too.
-  if (::rmdir(folder.c_str()) != 0) {
-    prompter_.ShowMessageLines({"フォルダが空でないか", "もしくはハード的なエラーのため",
-                                "フォルダを削除できませんでした。"});
-    return false;
-  }
-  list_.currentFolder = parent(folder);
-  if (k > 0) {
-    list_.slotFolder[static_cast<size_t>(k)] = list_.currentFolder;
-    list_.slotPosition[static_cast<size_t>(k)] = 1;
-  }
-  rebuildTree(list_.currentFolder);
-  if (scanFolder) scanFolder();
-  view_->redrawStrips(1, true);
-  list_.ignoreNextChange = true;
-  return true;
-}
-
-std::optional<std::string> FolderTree::createNewFolder() {
-  const std::string path = joinPath(list_.currentFolder, kNewFolderName);
-  if (exists(path)) {
-    prompter_.ShowMessageLines({"フォルダ名「新しいフォルダ」が", "すでに存在していますので",
-                                "新しいフォルダは作成できません。"});
-    return std::nullopt;
-  }
-  if (::mkdir(path.c_str(), 0777) != 0) {
-    prompter_.ShowMessageLines(
-        {"ハード的なエラーが原因で", "新しいフォルダを作成できませんでした。"});
-    return std::nullopt;
-  }
-  rebuildTree(list_.currentFolder);
-  list_.ignoreNextChange = true;
-  return path;
 }
 
 }  // namespace lumika
