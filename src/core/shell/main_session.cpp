@@ -10,47 +10,15 @@ namespace lumika {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-bool isDirectory(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && fs::is_directory(path, ec);
-}
-
-std::string parentFolder(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return {};
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string leafName(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-bool equalsIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (asciiLower(a[i]) != asciiLower(b[i])) return false;
-  return true;
-}
-
-// True when folder is root or lies below it. Case is ignored like the rest of the folder
-// matching; the match must end at a "/" so that /photos does not claim /photos2.
-bool folderIsUnder(const std::string& folder, std::string root) {
-  while (root.size() > 1 && root.back() == '/') root.pop_back();
-  if (root.empty() || folder.size() < root.size()) return false;
-  if (!equalsIgnoringCase(folder.substr(0, root.size()), root)) return false;
-  return folder.size() == root.size() || folder[root.size()] == '/' || root == "/";
-}
-
-}  // namespace
-
 MainSession::MainSession(Platform& platform, Prompter& prompter, const std::string& dataDir)
-    : platform(platform), prompter(prompter), paths(DataPaths::under(dataDir)) {}
+    : platform(platform),
+      prompter(prompter),
+      paths(DataPaths::under(dataDir)),
+      tree(list, settings, displayed, prompter, platform) {
+  tree.scanFolder = [this] { scanCurrentFolder(); };
+  tree.saveSettings = [this] { saveSettings({settings.windowLeft, settings.windowTop}); };
+  tree.startupFinished = [this] { return activatedOnce; };
+}
 
 void MainSession::create(const StartupEnvironment& env) {
   startPath = env.startPath;
@@ -67,7 +35,8 @@ void MainSession::create(const StartupEnvironment& env) {
 
   for (const std::string& failed : createDataFolders(paths)) {
     pendingMessages.push_back({"データ用のフォルダを作成できませんでした。", failed,
-                               "サムネイルの保存や書庫内の写真の表示が", "できない場合があります。"});
+                               "サムネイルの保存や書庫内の写真の表示が",
+                               "できない場合があります。"});
   }
 
   // The defaults also stand in for any line of an existing file that cannot be read.
@@ -134,50 +103,9 @@ void MainSession::openFirstFolder() {
   if (!startPath.empty()) {
     const std::string path = startPath;
     startPath.clear();
-    const std::string folder = parentFolder(path);
-    list.currentFolder = folder;
-    list.folderSlot = 0;
-    for (int k = 1; k <= 3; ++k) {
-      if (folderIsUnder(folder, settings.folder[static_cast<size_t>(k - 1)])) {
-        list.folderSlot = k;
-        break;
-      }
-    }
-    scanCurrentFolder();
-    const std::string name = leafName(path);
-    int found = 0;
-    for (int i = 1; i <= list.count() && !found; ++i)
-      if (equalsIgnoringCase(list.entry(i).name, name)) found = i;
-    if (!found) {
-      auto dot = name.find_last_of('.');
-      if (dot != std::string::npos) {
-        std::string ext = name.substr(dot + 1);
-        for (char& c : ext) c = asciiLower(c);
-        const std::string lmk = name.substr(0, dot) + "_" + ext + ".lmk";
-        for (int i = 1; i <= list.count() && !found; ++i)
-          if (equalsIgnoringCase(list.entry(i).name, lmk)) found = i;
-      }
-    }
-    list.position = found ? found : list.count() + 1;
-    if (list.folderSlot > 0) {
-      list.slotFolder[static_cast<size_t>(list.folderSlot)] = list.currentFolder;
-      list.slotPosition[static_cast<size_t>(list.folderSlot)] = list.position;
-    }
+    tree.openPhotoPath(path);
   } else {
-    list.folderSlot = 1;
-    std::string& root = settings.folder[0];
-    list.currentFolder = root;
-    if (!root.empty() && !isDirectory(root)) {
-      prompter.ShowMessageLines({"設定されているフォルダが見つかりませんでした。",
-                                 "このフォルダの設定を解除しました。"});
-      root.clear();
-      list.slotFolder[1].clear();
-      list.currentFolder.clear();
-    }
-    scanCurrentFolder();
-    list.position = std::min(list.slotPosition[1], list.count());
-    if (list.count() > 0 && list.position < 1) list.position = 1;
-    list.slotPosition[1] = list.position;
+    tree.activateSlot(1);
   }
   if (onListChanged) onListChanged();
 }
@@ -222,8 +150,8 @@ void MainSession::emptyTempFolder() {
     if (name.empty() || name[0] == '.') continue;  // hidden entries stay
     std::error_code typeEc;
     auto status = it->symlink_status(typeEc);
-    if (typeEc || !(fs::is_regular_file(status) || fs::is_directory(status) ||
-                    fs::is_symlink(status)))
+    if (typeEc ||
+        !(fs::is_regular_file(status) || fs::is_directory(status) || fs::is_symlink(status)))
       continue;  // sockets, fifos and devices stay
     entries.push_back(it->path().string());
   }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/library/folder_tree.h"
 #include "core/library/photo_extensions.h"
 #include "core/library/photo_list.h"
 #include "core/settings/app_settings.h"
@@ -38,7 +39,8 @@ class MainSession {
   // Builds the extension table once the plug-ins are loaded.
   void buildExtensions();
 
-  // The first activation: the photo of the start path, else configured folder 1.
+  // The first activation: the photo of the start path (openPhotoPath), else configured
+  // folder 1 (activateSlot).
   void openFirstFolder();
 
   // True exactly once on a first run, after the first activation: the welcome message is due.
@@ -75,6 +77,8 @@ class MainSession {
   PhotoList list;
   PhotoExtensions extensions;
   DisplayedPhoto displayed;
+  // The configured folders, the folder tree and the commands that choose the folder.
+  FolderTree tree;
 
   std::string startPath;
   LocalDate today;

@@ -1,0 +1,573 @@
+#include "core/library/folder_tree.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <set>
+
+#include "core/library/archive_path.h"
+#include "core/library/photo_extensions.h"
+#include "core/library/sort_list.h"
+#include "core/library/zip_archive.h"
+#include "core/shell/folder_dlg.h"
+
+namespace lumika {
+
+// --- Paths ------------------------------------------------------------------------------------
+
+namespace folder_path {
+
+std::string parent(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return {};
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string leaf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool equalIgnoringCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && asciiLower(a) == asciiLower(b);
+}
+
+std::string withoutTrailingSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+bool isUnder(const std::string& folder, const std::string& rootIn) {
+  const std::string root = withoutTrailingSlash(rootIn);
+  if (root.empty() || folder.size() < root.size()) return false;
+  if (!equalIgnoringCase(folder.substr(0, root.size()), root)) return false;
+  return folder.size() == root.size() || root == "/" || folder[root.size()] == '/';
+}
+
+std::vector<std::string> componentsBelow(const std::string& folder, const std::string& root) {
+  std::vector<std::string> parts;
+  if (!isUnder(folder, root)) return parts;
+  const std::string rest = folder.substr(withoutTrailingSlash(root).size());
+  size_t start = 0;
+  while (start <= rest.size()) {
+    size_t slash = rest.find('/', start);
+    if (slash == std::string::npos) slash = rest.size();
+    if (slash > start) parts.push_back(rest.substr(start, slash - start));
+    start = slash + 1;
+  }
+  return parts;
+}
+
+}  // namespace folder_path
+
+namespace {
+
+using namespace folder_path;
+
+bool isDirectory(const std::string& path) {
+  struct stat st;
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool isRegularFile(const std::string& path) {
+  struct stat st;
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The subfolders of a folder in the order the file system returns them. Hidden folders (a
+// name starting with ".") are left out, like "." and "..".
+std::vector<std::string> subfolders(const std::string& path) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(path.c_str());
+  if (!dir) return names;
+  while (dirent* e = readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name.empty() || name[0] == '.') continue;
+    if (e->d_type == DT_DIR ||
+        ((e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) && isDirectory(joinPath(path, name))))
+      names.push_back(name);
+  }
+  closedir(dir);
+  return names;
+}
+
+// The component of `folder` that follows `path`, when folder lies below path; else "".
+std::string nextComponent(const std::string& folder, const std::string& path) {
+  if (!isUnder(folder, path)) return {};
+  const std::vector<std::string> parts = componentsBelow(folder, path);
+  return parts.empty() ? std::string() : parts.front();
+}
+
+}  // namespace
+
+// --- Nodes ------------------------------------------------------------------------------------
+
+FolderNode* FolderNode::addChild(const std::string& name, int image, int selectedImage) {
+  auto node = std::make_unique<FolderNode>();
+  node->text = name;
+  node->imageIndex = image;
+  node->selectedIndex = selectedImage;
+  node->parent = this;
+  children.push_back(std::move(node));
+  return children.back().get();
+}
+
+size_t FolderNode::indexInParent() const {
+  if (!parent) return 0;
+  for (size_t i = 0; i < parent->children.size(); ++i)
+    if (parent->children[i].get() == this) return i;
+  return 0;
+}
+
+FolderNode* FolderNode::previousSibling() const {
+  if (!parent) return nullptr;
+  const size_t i = indexInParent();
+  return i > 0 ? parent->children[i - 1].get() : nullptr;
+}
+
+FolderNode* FolderNode::nextSibling() const {
+  if (!parent) return nullptr;
+  const size_t i = indexInParent();
+  return i + 1 < parent->children.size() ? parent->children[i + 1].get() : nullptr;
+}
+
+bool FolderNode::isAncestorOf(const FolderNode* other) const {
+  for (const FolderNode* n = other ? other->parent : nullptr; n; n = n->parent)
+    if (n == this) return true;
+  return false;
+}
+
+// --- The tree ---------------------------------------------------------------------------------
+
+FolderTree::FolderTree(PhotoList& list, AppSettings& settings, DisplayedPhoto& displayed,
+                       Prompter& prompter, Platform& platform)
+    : list_(list),
+      settings_(settings),
+      displayed_(displayed),
+      prompter_(prompter),
+      platform_(platform) {}
+
+std::string FolderTree::activeRoot() const {
+  if (list_.folderSlot < 1 || list_.folderSlot > 3) return {};
+  return settings_.folder[static_cast<size_t>(list_.folderSlot - 1)];
+}
+
+std::string FolderTree::nodeFolder(const FolderNode* node) const {
+  std::vector<const FolderNode*> chain;
+  for (const FolderNode* n = node; n && n->parent; n = n->parent) chain.push_back(n);
+  std::string folder = withoutTrailingSlash(activeRoot());
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) folder = joinPath(folder, (*it)->text);
+  return folder;
+}
+
+FolderNode* FolderTree::findNode(const std::string& folder) {
+  FolderNode* node = root_.get();
+  if (!node || !isUnder(folder, activeRoot())) return nullptr;
+  for (const std::string& part : componentsBelow(folder, activeRoot())) {
+    FolderNode* next = nullptr;
+    for (auto& child : node->children)
+      if (equalIgnoringCase(child->text, part)) next = child.get();
+    if (!next) return nullptr;
+    node = next;
+  }
+  return node;
+}
+
+void FolderTree::clearTree() {
+  root_.reset();
+  selected_ = nullptr;
+  ++structureVersion_;
+  changed();
+}
+
+void FolderTree::selectNode(FolderNode* node) { selected_ = node; }
+
+void FolderTree::sortChildren(FolderNode* node, bool recursive) {
+  std::stable_sort(node->children.begin(), node->children.end(),
+                   [](const auto& a, const auto& b) { return compareNames(a->text, b->text) < 0; });
+  if (recursive)
+    for (auto& child : node->children) sortChildren(child.get(), true);
+}
+
+void FolderTree::rebuildTree(const std::string& path) {
+  root_.reset();
+  selected_ = nullptr;
+  ++structureVersion_;
+  const std::string rootFolder = withoutTrailingSlash(activeRoot());
+  if (list_.folderSlot == 0 || rootFolder.empty() || !isDirectory(rootFolder)) {
+    changed();
+    return;
+  }
+  building_ = true;
+  view_->setBusy(true);
+
+  root_ = std::make_unique<FolderNode>();
+  root_->text = rootFolder == "/" ? rootFolder : leaf(rootFolder);
+  fillNode(root_.get(), rootFolder);
+
+  FolderNode* reached = root_.get();
+  std::string folder = rootFolder;
+  for (const std::string& part : componentsBelow(path, rootFolder)) {
+    FolderNode* next = nullptr;
+    for (auto& child : reached->children)
+      if (equalIgnoringCase(child->text, part)) next = child.get();
+    if (!next) break;
+    folder = joinPath(folder, next->text);
+    fillNode(next, folder);
+    reached = next;
+  }
+
+  sortChildren(root_.get(), true);
+  selected_ = reached;
+  reached->expanded = true;
+  treeEvent_ = false;
+  view_->setBusy(false);
+  building_ = false;
+  changed();
+}
+
+// Adds the subfolders of path to node. The child on the way to the current folder goes to
+// *selectNode and, when `remembered` is given, every child is remembered for the next level.
+// When the way continues into a ZIP archive, the archive and its folders down to the
+// current one are added as one chain of nodes.
+void FolderTree::addChildren(FolderNode* node, const std::string& path,
+                             std::vector<FolderNode*>* remembered, FolderNode** selectNode) {
+  const std::string target = nextComponent(list_.currentFolder, path);
+  bool targetFound = false;
+  for (const std::string& name : subfolders(path)) {
+    FolderNode* child = node->addChild(name);
+    if (remembered) remembered->push_back(child);
+    if (!target.empty() && equalIgnoringCase(name, target)) {
+      targetFound = true;
+      if (selectNode) *selectNode = child;
+    }
+  }
+  if (target.empty() || targetFound) return;
+  const std::string archive = joinPath(path, target);
+  if (!isRegularFile(archive)) return;
+  const ArchivePath where = splitArchivePath(list_.currentFolder);
+  if (where.archiveFile != archive) return;
+  FolderNode* chain = node->addChild(target, kArchiveImage, kArchiveOpenImage);
+  const std::string& inner = where.innerFolder;
+  for (size_t start = 0; start < inner.size();) {
+    size_t slash = inner.find('/', start);
+    if (slash == std::string::npos) slash = inner.size();
+    if (slash > start) chain = chain->addChild(inner.substr(start, slash - start));
+    start = slash + 1;
+  }
+  if (selectNode) *selectNode = chain;
+}
+
+void FolderTree::fillNode(FolderNode* node, const std::string& path) {
+  if (!node) return;
+  if (selected_ && node->isAncestorOf(selected_)) selected_ = node;
+  node->children.clear();
+  ++structureVersion_;
+
+  if (isDirectory(path)) {
+    FolderNode* selectNode = nullptr;
+    std::vector<FolderNode*> firstLevel;
+    addChildren(node, path, &firstLevel, &selectNode);
+    std::vector<std::pair<FolderNode*, std::string>> remembered;
+    for (FolderNode* child : firstLevel)
+      remembered.emplace_back(child, joinPath(path, child->text));
+    // One level more, and deeper only along the way to the current folder; the last child
+    // is listed first.
+    while (!remembered.empty()) {
+      auto [child, childPath] = std::move(remembered.back());
+      remembered.pop_back();
+      std::vector<FolderNode*> deeper;
+      addChildren(child, childPath, &deeper, nullptr);
+      const std::string next = nextComponent(list_.currentFolder, childPath);
+      for (FolderNode* grandchild : deeper)
+        if (!next.empty() && equalIgnoringCase(grandchild->text, next))
+          remembered.emplace_back(grandchild, joinPath(childPath, grandchild->text));
+    }
+    if (selectNode && !building_) selected_ = selectNode;
+  } else {
+    fillArchiveNode(node, path);
+  }
+
+  sortChildren(node, false);
+  node->expanded = true;
+  treeEvent_ = false;
+}
+
+void FolderTree::fillArchiveNode(FolderNode* node, const std::string& path) {
+  const ArchivePath where = splitArchivePath(path);
+  // A folder that has gone away names no archive: it simply has no subfolders now.
+  if (where.archiveFile.empty()) return;
+  view_->setBusy(true);
+  if (!checkArchive(where.archiveFile)) {
+    view_->showStandardMessage("ファイル「" + leaf(where.archiveFile) +
+                               "」は、ZIP圧縮ファイルではないようです。"
+                               "もしくは、ファイルが壊れている可能性があります。");
+  } else {
+    const std::string& inner = where.innerFolder;
+    std::set<std::string> seen;
+    for (const std::string& member : listMembers(where.archiveFile)) {
+      if (member.size() <= inner.size() || member.compare(0, inner.size(), inner) != 0) continue;
+      const size_t slash = member.find('/', inner.size());
+      if (slash == std::string::npos) continue;
+      const std::string name = member.substr(inner.size(), slash - inner.size());
+      if (name.empty() || name == "." || name == "..") continue;
+      if (seen.insert(name).second) node->addChild(name);
+    }
+  }
+  node->imageIndex = where.innerFolder.empty() ? kArchiveImage : kFolderImage;
+  node->selectedIndex = where.innerFolder.empty() ? kArchiveOpenImage : kFolderOpenImage;
+  view_->setBusy(false);
+}
+
+void FolderTree::openNode(FolderNode* node) {
+  const std::string rootFolder = activeRoot();
+  if (list_.folderSlot == 0 || rootFolder.empty() || !isDirectory(rootFolder)) {
+    view_->paintStripGrey();
+    return;
+  }
+  if (!node) return;
+  const std::string folder = nodeFolder(node);
+  if (folder == list_.currentFolder) return;
+  view_->paintStripGrey();
+  list_.currentFolder = folder;
+  if (!treeEvent_) fillNode(node, folder);
+  const auto slot = static_cast<size_t>(list_.folderSlot);
+  list_.slotFolder[slot] = list_.currentFolder;
+  list_.slotPosition[slot] = 1;
+  if (scanFolder) scanFolder();
+  view_->redrawStrips(1, true);
+  changed();
+}
+
+// --- Commands ---------------------------------------------------------------------------------
+
+void FolderTree::activateSlot(int k) {
+  view_->checkRadio(k);
+  view_->focusDummy();
+  const auto slot = static_cast<size_t>(k);
+  list_.folderSlot = k;
+  list_.currentFolder = list_.slotFolder[slot];
+
+  std::string& root = rootSetting(k);
+  if (!root.empty() && !isDirectory(root)) {
+    clearTree();
+    prompter_.ShowMessageLines(
+        {"設定されているフォルダが見つかりませんでした。", "このフォルダの設定を解除しました。"});
+    // Kept until the settings are next saved. The slot's folder went with its root.
+    root.clear();
+    list_.slotFolder[slot].clear();
+    list_.currentFolder.clear();
+    view_->updateFolderCaptions();
+  } else {
+    rebuildTree(list_.currentFolder);
+  }
+
+  if (scanFolder) scanFolder();
+  int position = list_.slotPosition[slot];
+  if (position > list_.count()) position = list_.count();
+  if (position < 1 && list_.count() > 0) position = 1;
+  list_.position = position;
+  list_.slotPosition[slot] = position;
+  view_->redrawStrips(1, true);
+}
+
+void FolderTree::radioClicked(int k) {
+  const bool started = !startupFinished || startupFinished();
+  if (!started) {
+    view_->checkRadio(list_.folderSlot);
+    return;
+  }
+  if (view_->slideRunning()) {
+    view_->stopSlideshow();
+    view_->checkRadio(list_.folderSlot);
+    return;
+  }
+  activateSlot(k);
+}
+
+std::string FolderTree::pickerStart(const std::string& folder) const {
+  if (folder.empty()) return {};
+  if (folder == platform_.shellFolders().desktop) return {};
+  return folder;
+}
+
+void FolderTree::afterRootChange(int k) {
+  if (saveSettings) saveSettings();
+  if (displayed_.folderSlot == k) displayed_.folderSlot = 0;
+  const auto slot = static_cast<size_t>(k);
+  list_.slotFolder[slot] = rootSetting(k);
+  list_.slotPosition[slot] = 1;
+  view_->updateFolderCaptions();
+}
+
+void FolderTree::setRoot(int k) {
+  TFolderDlg picker(&platform_);
+  picker.Title = "「写真のあるフォルダ(" + std::to_string(k) + ")」を設定";
+  picker.Root = pickerStart(rootSetting(k));
+  if (picker.Execute()) {
+    rootSetting(k) = withoutTrailingSlash(picker.FolderName);
+    afterRootChange(k);
+    activateSlot(k);
+  } else if (!rootSetting(k).empty()) {
+    clearRoot(k);
+  }
+  view_->focusDummy();
+}
+
+void FolderTree::clearRoot(int k) {
+  const int answer =
+      prompter_.AskYesNo({"「写真のあるフォルダ(" + std::to_string(k) + ")」の設定を解除しますか？",
+                          "（サムネイル画像のキャッシュもクリアされます）"});
+  if (answer != 1) return;
+  rootSetting(k).clear();
+  afterRootChange(k);
+  if (list_.folderSlot == k) activateSlot(k);
+}
+
+void FolderTree::openOtherFolder() {
+  TFolderDlg picker(&platform_);
+  picker.Title = "「写真を開くフォルダ」を設定";
+  picker.Root = pickerStart(otherFolder);
+  if (!picker.Execute()) return;
+  list_.currentFolder = withoutTrailingSlash(picker.FolderName);
+  otherFolder = list_.currentFolder;
+  view_->checkRadio(0);
+  list_.folderSlot = 0;
+  clearTree();
+  if (scanFolder) scanFolder();
+  view_->redrawStrips(1, true);
+}
+
+void FolderTree::openPhotoPath(const std::string& path) {
+  list_.currentFolder = parent(path);
+  int slot = 0;
+  for (int k = 1; k <= 3 && slot == 0; ++k)
+    if (!rootSetting(k).empty() && isUnder(list_.currentFolder, rootSetting(k))) slot = k;
+
+  if (slot == 0) {
+    otherFolder = list_.currentFolder;
+    view_->checkRadio(0);
+    list_.folderSlot = 0;
+    clearTree();
+  } else {
+    view_->checkRadio(slot);
+    list_.folderSlot = slot;
+    rebuildTree(list_.currentFolder);
+  }
+
+  if (scanFolder) scanFolder();
+  const std::string name = leaf(path);
+  int found = 0;
+  for (int i = 1; i <= list_.count() && !found; ++i)
+    if (equalIgnoringCase(list_.entry(i).name, name)) found = i;
+  const size_t dot = name.find_last_of('.');
+  if (!found && dot != std::string::npos) {
+    const std::string lmk = name.substr(0, dot) + "_" + asciiLower(name.substr(dot + 1)) + ".lmk";
+    for (int i = 1; i <= list_.count() && !found; ++i)
+      if (equalIgnoringCase(list_.entry(i).name, lmk)) found = i;
+  }
+  list_.position = found ? found : list_.count() + 1;
+
+  if (list_.folderSlot > 0) {
+    const auto s = static_cast<size_t>(list_.folderSlot);
+    list_.slotFolder[s] = list_.currentFolder;
+    list_.slotPosition[s] = list_.position;
+  }
+  view_->redrawStrips(1, false);
+  view_->showPhoto(list_.position);
+}
+
+void FolderTree::previousFolder() {
+  if (list_.folderSlot == 0 || activeRoot().empty()) return;
+  view_->focusDummy();
+  FolderNode* node = selected_;
+  if (!node || !node->parent) return;
+  FolderNode* target = node->previousSibling();
+  if (target) {
+    node->expanded = false;
+  } else {
+    target = node->parent;
+  }
+  selectNode(target);
+  openNode(target);
+  changed();
+}
+
+void FolderTree::nextFolder() {
+  if (list_.folderSlot == 0 || activeRoot().empty()) return;
+  view_->focusDummy();
+  FolderNode* node = selected_;
+  if (!node) return;
+  FolderNode* target = nullptr;
+  if (!node->parent) {
+    if (node->children.empty()) return;
+    target = node->children.front().get();
+  } else if (!node->children.empty()) {
+    target = node->children.front().get();
+  } else if (FolderNode* next = node->nextSibling()) {
+    target = next;
+  } else {
+    FolderNode* up = node->parent;
+    while (up->parent && !up->nextSibling()) {
+      up->expanded = false;
+      up = up->parent;
+    }
+    if (up->parent) {
+      up->expanded = false;
+      target = up->nextSibling();
+    } else {
+      target = up;  // the walk has gone round: back to the root
+    }
+  }
+  selectNode(target);
+  openNode(target);
+  changed();
+}
+
+std::string FolderTree::explorerFolder() const {
+  if (list_.currentFolder.empty()) return platform_.shellFolders().desktop;
+  if (isDirectory(list_.currentFolder)) return list_.currentFolder;
+  const ArchivePath where = splitArchivePath(list_.currentFolder);
+  if (!where.archiveFile.empty()) return parent(where.archiveFile);
+  return list_.currentFolder;
+}
+
+// --- Tree events ------------------------------------------------------------------------------
+
+void FolderTree::nodeExpandedOrCollapsed(FolderNode* node) {
+  view_->focusDummy();
+  if (view_->slideRunning()) {
+    view_->stopSlideshow();
+    return;
+  }
+  if (building_ || (startupFinished && !startupFinished())) return;
+  treeEvent_ = true;
+  selectNode(node);
+  openNode(node);
+  changed();
+}
+
+bool FolderTree::mouseDown(FolderNode* node, bool rightButton) {
+  view_->focusDummy();
+  if (treeEvent_) {
+    treeEvent_ = false;
+    return false;
+  }
+  if (view_->slideRunning()) {
+    view_->stopSlideshow();
+    return false;
+  }
+  if (building_ || (startupFinished && !startupFinished())) return false;
+  if (list_.folderSlot == 0 || activeRoot().empty()) return false;
+  if (node) {
+    selectNode(node);
+    openNode(node);
+    changed();
+  }
+  return rightButton && node && isDirectory(list_.currentFolder) &&
+         list_.currentFolder.find('/') != std::string::npos;
+}
+
+}  // namespace lumika

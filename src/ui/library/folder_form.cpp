@@ -1,0 +1,112 @@
+#include "ui/library/folder_form.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include "core/library/folder_tree.h"
+#include "core/text/cp932.h"
+#include "ui/shell/main_form.h"
+
+namespace lumika {
+
+namespace {
+QString qs(const std::string& utf8) { return QString::fromStdString(utf8); }
+constexpr int kClientWidth = 300;
+}  // namespace
+
+TFolderForm::TFolderForm(TMainForm& form, FolderTree& tree, const std::string& folder, Mode mode)
+    : QDialog(&form), form_(form), tree_(tree), folder_(folder) {
+  setWindowTitle(QStringLiteral("フォルダ"));
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, QColor(0, 128, 0));
+  pal.setColor(QPalette::WindowText, Qt::white);
+  setPalette(pal);
+  setAutoFillBackground(true);
+
+  auto* title = new QLabel(QStringLiteral("選択中フォルダ"), this);
+  title->setGeometry(8, 6, 284, 14);
+  FolderLbl = new QLabel(this);
+  FolderLbl->setObjectName("FolderLbl");
+  FolderLbl->setGeometry(8, 21, 284, 14);
+  const FolderCaption caption = form_.fitFolderCaption(folder_, FolderLbl->width());
+  FolderLbl->setText(
+      qs(caption.line2 == " " ? caption.line1 : caption.line1 + utf8Left(caption.line2, 18)));
+  FolderLbl->setToolTip(qs(displayText(folder_)));
+
+  NameEdit = new QLineEdit(this);
+  NameEdit->setObjectName("NameEdit");
+  NameEdit->setGeometry(8, 39, 196, 20);
+  NameEdit->setText(qs(displayText(folder_path::leaf(folder_))));
+
+  auto button = [this](const char* name, const char* text, QRect r) {
+    auto* b = new QPushButton(QString::fromUtf8(text), this);
+    b->setObjectName(name);
+    b->setGeometry(r);
+    b->setAutoDefault(false);
+    return b;
+  };
+  HenkouBtn = button("HenkouBtn", "名前を変更", {208, 38, 84, 22});
+  HenkouBtn->setDefault(true);
+  DelBtn = button("DelBtn", "上記フォルダを削除（空のみ削除可能）", {8, 66, 284, 22});
+  MakeBtn = button("MakeBtn", "上記フォルダ内に、新しいフォルダを作成", {8, 94, 284, 22});
+  TojiruBtn = button("TojiruBtn", "閉じる", {208, 124, 84, 22});
+
+  connect(HenkouBtn, &QPushButton::clicked, this, [this] { HenkouBtnClick(); });
+  connect(DelBtn, &QPushButton::clicked, this, [this] { done(kDeleteResult); });
+  connect(MakeBtn, &QPushButton::clicked, this, [this] { done(kCreateResult); });
+  connect(TojiruBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+  int clientHeight = 154;
+  if (mode == kRenameOnlyMode) {
+    DelBtn->hide();
+    MakeBtn->hide();
+    TojiruBtn->move(TojiruBtn->x(), 64);
+    clientHeight = 93;
+  }
+  setFixedSize(kClientWidth, clientHeight);
+  NameEdit->selectAll();
+  NameEdit->setFocus();
+}
+
+void TFolderForm::HenkouBtnClick() {
+  std::string name = NameEdit->text().toStdString();
+  // A name the edit could only show converted stays the folder's own bytes when unchanged.
+  const std::string oldLeaf = folder_path::leaf(folder_);
+  if (name == displayText(oldLeaf)) name = oldLeaf;
+  if (tree_.renameFolder(folder_, name)) {
+    accept();
+    return;
+  }
+  NameEdit->selectAll();
+  NameEdit->setFocus();
+}
+
+void TFolderForm::placeAt(QPoint point) {
+  const QSize size = frameGeometry().size();
+  int left = point.x(), top = point.y();
+  const QRect main = form_.frameGeometry();
+  left = std::min(left, main.right() + 1 - size.width());
+  top = std::min(top, main.bottom() + 1 - size.height());
+  if (QScreen* screen = QGuiApplication::screenAt(point) ? QGuiApplication::screenAt(point)
+                                                         : QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    left = std::min(left, area.right() + 1 - size.width());
+    top = std::min(top, area.bottom() + 1 - size.height());
+    left = std::max(left, area.left());
+    top = std::max(top, area.top());
+  }
+  move(left, top);
+}
+
+void TFolderForm::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) repaint();
+}
+
+}  // namespace lumika

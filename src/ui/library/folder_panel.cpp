@@ -1,0 +1,304 @@
+#include "ui/library/folder_panel.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+
+#include "core/shell/main_session.h"
+#include "core/text/cp932.h"
+#include "ui/library/folder_form.h"
+#include "ui/shell/main_form.h"
+
+namespace lumika {
+
+namespace {
+
+constexpr quintptr kNoNode = 0;
+
+// The pictures of the tree: a closed and an open folder, a closed and an open archive.
+QPixmap folderPicture(int image) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  const bool archive = image >= kArchiveImage;
+  const bool open = image == kFolderOpenImage || image == kArchiveOpenImage;
+  const QColor body = archive ? QColor(176, 120, 64) : QColor(240, 200, 64);
+  p.setPen(QColor(96, 64, 0));
+  p.setBrush(body.darker(115));
+  p.drawRect(1, 3, 6, 2);  // the tab
+  p.setBrush(body);
+  if (open) {
+    p.drawRect(1, 5, 13, 9);
+    p.setBrush(body.lighter(125));
+    p.drawPolygon(QPolygon({QPoint(3, 8), QPoint(15, 8), QPoint(13, 14), QPoint(1, 14)}));
+  } else {
+    p.drawRect(1, 5, 13, 9);
+  }
+  if (archive) {  // a zipper down the middle
+    p.setPen(Qt::black);
+    for (int y = 6; y < 14; y += 2) p.drawLine(7, y, 8, y);
+  }
+  return pixmap;
+}
+
+}  // namespace
+
+FolderPanel::FolderPanel(TMainForm& form, MainSession& session, Platform& platform)
+    : QObject(&form), form_(form), session_(session), platform_(platform), tree_(session.tree) {
+  tree_.setView(this);
+  tree_.saveSettings = [this] { session_.saveSettings(form_.currentPos()); };
+
+  QTreeWidget* t = form_.FolderTree;
+  t->setSelectionMode(QAbstractItemView::SingleSelection);
+  t->setExpandsOnDoubleClick(false);
+  t->setIconSize(QSize(16, 16));
+  // The selection stays visible when the tree has no focus (it never keeps it).
+  QPalette pal = t->palette();
+  for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+    pal.setColor(QPalette::Inactive, role, pal.color(QPalette::Active, role));
+  t->setPalette(pal);
+  t->installEventFilter(this);
+  t->viewport()->installEventFilter(this);
+  connect(t, &QTreeWidget::itemExpanded, this,
+          [this](QTreeWidgetItem* item) { FolderTreeExpandedOrCollapsed(item, true); });
+  connect(t, &QTreeWidget::itemCollapsed, this,
+          [this](QTreeWidgetItem* item) { FolderTreeExpandedOrCollapsed(item, false); });
+
+  for (int i = 0; i < 4; ++i) icons_[static_cast<size_t>(i)] = QIcon(folderPicture(i));
+
+  for (int k = 0; k < 3; ++k) {
+    connect(form_.FolderRadio[k], &QRadioButton::clicked, this,
+            [this, k] { radioOrCaptionClick(k + 1); });
+    form_.FolderLbl[k]->installEventFilter(this);
+    form_.FolderLblB[k]->installEventFilter(this);
+    connect(form_.FolderBtn[k], &QPushButton::clicked, this, [this, k] {
+      if (form_.commandAllowed() && session_.activatedOnce) tree_.setRoot(k + 1);
+    });
+  }
+  connect(form_.OpenBtn, &QPushButton::clicked, this, [this] {
+    if (form_.commandAllowed() && session_.activatedOnce) tree_.openOtherFolder();
+    focusDummy();
+  });
+  connect(form_.ExplorerBtn, &QPushButton::clicked, this, [this] {
+    if (form_.commandAllowed() && session_.activatedOnce)
+      platform_.openDocument(tree_.explorerFolder());
+    focusDummy();
+  });
+
+  openFolderDialog = [this](const std::string& folder, QPoint pos) {
+    runFolderDialog(folder, pos);
+  };
+  onStandardMessage = [this](const std::string& text) {
+    QMessageBox::warning(&form_, QStringLiteral("Lumika２"), QString::fromStdString(text));
+  };
+}
+
+FolderPanel::~FolderPanel() {
+  tree_.setView(nullptr);
+  MainSession& session = session_;  // the panel is gone when this runs
+  tree_.saveSettings = [&session] {
+    session.saveSettings({session.settings.windowLeft, session.settings.windowTop});
+  };
+  while (busyDepth_-- > 0) QApplication::restoreOverrideCursor();
+}
+
+FolderNode* FolderPanel::nodeOf(const QTreeWidgetItem* item) const {
+  if (!item) return nullptr;
+  return reinterpret_cast<FolderNode*>(item->data(0, Qt::UserRole).value<quintptr>());
+}
+
+// --- Showing the nodes ------------------------------------------------------------------------
+
+void FolderPanel::addItems(const FolderNode* node, QTreeWidgetItem* parentItem) {
+  auto* item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem();
+  item->setText(0, QString::fromStdString(displayText(node->text)));
+  item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(node)));
+  items_.insert(node, item);
+  if (!parentItem) form_.FolderTree->addTopLevelItem(item);
+  for (const auto& child : node->children) addItems(child.get(), item);
+}
+
+void FolderPanel::applyState(const FolderNode* node) {
+  QTreeWidgetItem* item = itemOf(node);
+  if (!item) return;
+  const bool selected = node == tree_.selected();
+  // The picture of a selected node is its open one.
+  item->setIcon(0,
+                icons_[static_cast<size_t>(selected ? node->selectedIndex : node->imageIndex) & 3]);
+  for (const auto& child : node->children) applyState(child.get());
+  item->setExpanded(node->expanded);
+}
+
+void FolderPanel::treeChanged() {
+  QTreeWidget* t = form_.FolderTree;
+  syncing_ = true;
+  t->setUpdatesEnabled(false);
+  if (shownVersion_ != tree_.structureVersion()) {
+    t->clear();
+    items_.clear();
+    if (tree_.root()) addItems(tree_.root(), nullptr);
+    shownVersion_ = tree_.structureVersion();
+  }
+  if (tree_.root()) applyState(tree_.root());
+  QTreeWidgetItem* current = itemOf(tree_.selected());
+  {
+    const QSignalBlocker block(t);
+    t->clearSelection();
+    if (current) {
+      t->setCurrentItem(current);
+      current->setSelected(true);
+    }
+  }
+  t->setUpdatesEnabled(true);
+  if (current) t->scrollToItem(current);
+  syncing_ = false;
+}
+
+// --- Tree events ------------------------------------------------------------------------------
+
+void FolderPanel::FolderTreeExpandedOrCollapsed(QTreeWidgetItem* item, bool expanded) {
+  if (syncing_) return;
+  FolderNode* node = nodeOf(item);
+  if (!node) return;
+  node->expanded = expanded;
+  tree_.nodeExpandedOrCollapsed(node);
+}
+
+bool FolderPanel::onExpandButton(QTreeWidgetItem* item, QPoint pos) const {
+  const QRect rect = form_.FolderTree->visualItemRect(item);
+  return pos.x() < rect.x() && pos.x() >= rect.x() - form_.FolderTree->indentation();
+}
+
+void FolderPanel::FolderTreeMouseDown(QMouseEvent* event) {
+  if (!form_.commandAllowed()) return;
+  const QPoint pos = event->position().toPoint();
+  QTreeWidgetItem* item = form_.FolderTree->itemAt(pos);
+  // The expand button (and a double click) expands or collapses the node; that opens it, and
+  // the press that did it is then swallowed like any press after an expand.
+  if (item && item->childCount() > 0 &&
+      (event->type() == QEvent::MouseButtonDblClick || onExpandButton(item, pos))) {
+    item->setExpanded(!item->isExpanded());
+    item = form_.FolderTree->itemAt(pos);
+  }
+  const bool dialog = tree_.mouseDown(nodeOf(item), event->button() == Qt::RightButton);
+  if (dialog && openFolderDialog) {
+    const QPoint treeTop = form_.FolderTree->mapToGlobal(QPoint(0, 0));
+    openFolderDialog(session_.list.currentFolder,
+                     QPoint(event->globalPosition().toPoint().x(), treeTop.y() + pos.y() + 6));
+  }
+}
+
+void FolderPanel::runFolderDialog(const std::string& folder, QPoint screenPos) {
+  int result;
+  {
+    TFolderForm dialog(form_, tree_, folder, TFolderForm::kFolderMode);
+    dialog.placeAt(screenPos);
+    result = dialog.exec();
+  }
+  if (result == TFolderForm::kDeleteResult) {
+    tree_.deleteCurrentFolder();
+  } else if (result == TFolderForm::kCreateResult) {
+    if (auto made = tree_.createNewFolder()) {
+      TFolderForm dialog(form_, tree_, *made, TFolderForm::kRenameOnlyMode);
+      dialog.placeAt(screenPos);
+      dialog.exec();
+    }
+  }
+  focusDummy();
+}
+
+bool FolderPanel::eventFilter(QObject* watched, QEvent* event) {
+  QTreeWidget* t = form_.FolderTree;
+  if (watched == t->viewport()) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        FolderTreeMouseDown(static_cast<QMouseEvent*>(event));
+        return true;
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseMove:
+        return true;  // the tree selects and expands only through the commands
+      default:
+        return false;
+    }
+  }
+  if (watched == t && event->type() == QEvent::FocusIn) {
+    focusDummy();
+    return false;
+  }
+  if (event->type() == QEvent::MouseButtonPress) {
+    for (int k = 0; k < 3; ++k) {
+      if (watched == form_.FolderLbl[k] || watched == form_.FolderLblB[k]) {
+        radioOrCaptionClick(k + 1);
+        return true;
+      }
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void FolderPanel::radioOrCaptionClick(int k) {
+  if (!form_.commandAllowed()) {
+    checkRadio(session_.list.folderSlot);
+    return;
+  }
+  tree_.radioClicked(k);
+}
+
+// --- FolderTreeView ---------------------------------------------------------------------------
+
+void FolderPanel::checkRadio(int slot) {
+  for (int k = 0; k < 3; ++k) {
+    QRadioButton* radio = form_.FolderRadio[k];
+    const QSignalBlocker block(radio);
+    radio->setAutoExclusive(false);
+    radio->setChecked(k + 1 == slot);
+    radio->setAutoExclusive(true);
+  }
+}
+
+void FolderPanel::focusDummy() { form_.DummyBtn->setFocus(); }
+
+void FolderPanel::updateFolderCaptions() { form_.UpdateFolderCaptions(); }
+
+void FolderPanel::paintStripGrey() {
+  if (onPaintStripGrey) onPaintStripGrey();
+}
+
+void FolderPanel::redrawStrips(int first, bool resetSelection) {
+  if (onRedrawStrips) onRedrawStrips(first, resetSelection);
+}
+
+void FolderPanel::showPhoto(int index) {
+  if (onShowPhoto) onShowPhoto(index);
+}
+
+void FolderPanel::setBusy(bool busy) {
+  if (busy) {
+    ++busyDepth_;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else if (busyDepth_ > 0) {
+    --busyDepth_;
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+void FolderPanel::showStandardMessage(const std::string& text) {
+  form_.repaint();
+  if (onStandardMessage) onStandardMessage(text);
+  form_.repaint();
+}
+
+bool FolderPanel::slideRunning() { return onSlideRunning && onSlideRunning(); }
+
+void FolderPanel::stopSlideshow() {
+  if (onStopSlideshow) onStopSlideshow();
+}
+
+}  // namespace lumika

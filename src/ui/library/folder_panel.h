@@ -1,0 +1,84 @@
+#pragma once
+// The folder area of the main window: the three configured-folder radios with their captions
+// and buttons, the folder tree, "上記以外から" and the button that opens the current folder
+// in the file manager. It shows the nodes of the session's FolderTree and turns the clicks
+// into its commands.
+#include <QHash>
+#include <QIcon>
+#include <QObject>
+#include <QPoint>
+#include <array>
+#include <functional>
+#include <string>
+
+#include "core/library/folder_tree.h"
+
+class QTreeWidgetItem;
+class QMouseEvent;
+
+namespace lumika {
+
+class MainSession;
+class TMainForm;
+
+class FolderPanel : public QObject, public FolderTreeView {
+ public:
+  FolderPanel(TMainForm& form, MainSession& session, Platform& platform);
+  ~FolderPanel() override;
+
+  // Hooks for the parts of the window that live elsewhere. Empty hooks do nothing.
+  std::function<void(int first, bool resetSelection)> onRedrawStrips;
+  std::function<void(int index)> onShowPhoto;
+  std::function<void()> onPaintStripGrey;
+  std::function<bool()> onSlideRunning;
+  std::function<void()> onStopSlideshow;
+  // The folder dialog for the current folder at a screen point; the default shows
+  // TFolderForm and carries out its delete and create results.
+  std::function<void(const std::string& folder, QPoint screenPos)> openFolderDialog;
+  // The desktop's message box; replaceable so that tests are not blocked by it.
+  std::function<void(const std::string& text)> onStandardMessage;
+
+  // The tree item of a node and back (null when the tree does not show it).
+  QTreeWidgetItem* itemOf(const FolderNode* node) const { return items_.value(node, nullptr); }
+  FolderNode* nodeOf(const QTreeWidgetItem* item) const;
+
+  // The dialog flow: the full dialog, then a delete, or a create followed by the rename-only
+  // dialog for the new folder.
+  void runFolderDialog(const std::string& folder, QPoint screenPos);
+
+  // FolderTreeView
+  void treeChanged() override;
+  void checkRadio(int slot) override;
+  void focusDummy() override;
+  void updateFolderCaptions() override;
+  void paintStripGrey() override;
+  void redrawStrips(int first, bool resetSelection) override;
+  void showPhoto(int index) override;
+  void setBusy(bool busy) override;
+  void showStandardMessage(const std::string& text) override;
+  bool slideRunning() override;
+  void stopSlideshow() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void FolderTreeMouseDown(QMouseEvent* event);
+  void FolderTreeExpandedOrCollapsed(QTreeWidgetItem* item, bool expanded);
+  void radioOrCaptionClick(int k);
+  void addItems(const FolderNode* node, QTreeWidgetItem* parentItem);
+  void applyState(const FolderNode* node);
+  bool onExpandButton(QTreeWidgetItem* item, QPoint pos) const;
+
+  TMainForm& form_;
+  MainSession& session_;
+  Platform& platform_;
+  FolderTree& tree_;
+  std::array<QIcon, 4> icons_;
+  QHash<const FolderNode*, QTreeWidgetItem*> items_;
+  unsigned shownVersion_ = ~0u;
+  bool syncing_ = false;
+  int busyDepth_ = 0;
+};
+
+}  // namespace lumika

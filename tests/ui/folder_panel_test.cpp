@@ -1,0 +1,223 @@
+#include "ui/library/folder_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <filesystem>
+
+#include "core/text/text_file.h"
+#include "shell/modal_driver.h"
+#include "support/fake_platform.h"
+#include "support/scripted_prompter.h"
+#include "support/temp_dir.h"
+#include "ui/library/folder_form.h"
+#include "ui/shell/main_form.h"
+
+namespace lumika {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Pictures/ (p.jpg)  a/a1/  b/ (x.jpg y.jpg)        other/ (o.jpg)
+class FolderPanelTest : public ::testing::Test {
+ protected:
+  FolderPanelTest() {
+    fs::create_directories(home.path() / "Pictures/a/a1");
+    home.write("Pictures/p.jpg", "x");
+    home.write("Pictures/b/x.jpg", "x");
+    home.write("Pictures/b/y.jpg", "x");
+    home.write("other/o.jpg", "x");
+    pictures = home.str() + "/Pictures";
+    platform.folders.pictures = pictures;
+    platform.folders.desktop = home.str();
+  }
+
+  // A started main window with the folder panel attached, configured folder 2 = other/.
+  void start() {
+    session = std::make_unique<MainSession>(platform, prompter, data.str());
+    form = std::make_unique<TMainForm>(*session, std::string());
+    panel = new FolderPanel(*form, *session, platform);
+    panel->onRedrawStrips = [this](int first, bool reset) {
+      redraws.push_back(std::to_string(first) + (reset ? "t" : "f"));
+    };
+    panel->openFolderDialog = [this](const std::string& folder, QPoint) {
+      dialogFolders.push_back(folder);
+    };
+    session->settings.folder[1] = home.str() + "/other";
+    session->list.slotFolder[2] = home.str() + "/other";
+    form->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->activatedOnce; }, 2000));
+    form->UpdateFolderCaptions();
+  }
+
+  QTreeWidgetItem* item(const QString& path) {
+    QTreeWidgetItem* it = form->FolderTree->topLevelItem(0);
+    for (const QString& part : path.split('/', Qt::SkipEmptyParts)) {
+      QTreeWidgetItem* next = nullptr;
+      for (int i = 0; it && i < it->childCount(); ++i)
+        if (it->child(i)->text(0) == part) next = it->child(i);
+      it = next;
+    }
+    return it;
+  }
+  void click(QTreeWidgetItem* it, Qt::MouseButton button = Qt::LeftButton) {
+    ASSERT_NE(it, nullptr);
+    QTest::mouseClick(form->FolderTree->viewport(), button, {},
+                      form->FolderTree->visualItemRect(it).center());
+  }
+  std::vector<bool> radios() const {
+    return {form->FolderRadio[0]->isChecked(), form->FolderRadio[1]->isChecked(),
+            form->FolderRadio[2]->isChecked()};
+  }
+
+  test::TempDir data;
+  test::TempDir home;
+  test::FakePlatform platform;
+  test::ScriptedPrompter prompter;
+  std::string pictures;
+  std::unique_ptr<MainSession> session;
+  std::unique_ptr<TMainForm> form;
+  FolderPanel* panel = nullptr;
+  std::vector<std::string> redraws;
+  std::vector<std::string> dialogFolders;
+};
+
+TEST_F(FolderPanelTest, StartShowsSlotOneItsTreeAndTheCaptions) {
+  start();
+  EXPECT_EQ(radios(), (std::vector<bool>{true, false, false}));
+  QTreeWidgetItem* top = form->FolderTree->topLevelItem(0);
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->text(0), QStringLiteral("Pictures"));
+  ASSERT_EQ(top->childCount(), 2);
+  EXPECT_EQ(top->child(0)->text(0), QStringLiteral("a"));
+  EXPECT_EQ(top->child(1)->text(0), QStringLiteral("b"));
+  EXPECT_TRUE(top->isExpanded());
+  EXPECT_TRUE(top->isSelected());
+  EXPECT_EQ(form->FolderLbl[2]->text(), QStringLiteral("（未設定）"));
+  EXPECT_EQ(form->FolderLbl[0]->toolTip().toStdString(), pictures);
+  EXPECT_EQ(session->list.count(), 1);
+  EXPECT_EQ(redraws, std::vector<std::string>{"1t"});
+}
+
+TEST_F(FolderPanelTest, ClickingANodeScansItsFolder) {
+  start();
+  click(item("b"));
+  EXPECT_EQ(session->list.currentFolder, pictures + "/b");
+  EXPECT_EQ(session->list.count(), 2);
+  EXPECT_EQ(redraws.back(), "1t");
+  ASSERT_NE(item("b"), nullptr);
+  EXPECT_TRUE(item("b")->isSelected());
+  EXPECT_FALSE(item("a")->isSelected());
+  EXPECT_EQ(form->focusWidget(), form->DummyBtn);
+}
+
+TEST_F(FolderPanelTest, ExpandButtonOpensTheNodeAndTheNextClickStillWorks) {
+  start();
+  click(item("a"));  // filled and expanded: a1 shows below it
+  click(item("b"));
+  QTreeWidgetItem* a = item("a");
+  ASSERT_NE(a, nullptr);
+  ASSERT_GT(a->childCount(), 0);
+  EXPECT_TRUE(a->isExpanded());
+  const QRect rect = form->FolderTree->visualItemRect(a);
+  QTest::mouseClick(form->FolderTree->viewport(), Qt::LeftButton, {},
+                    QPoint(rect.x() - form->FolderTree->indentation() / 2, rect.center().y()));
+  EXPECT_FALSE(item("a")->isExpanded());
+  EXPECT_EQ(session->list.currentFolder, pictures + "/a");
+  click(item("b"));
+  EXPECT_EQ(session->list.currentFolder, pictures + "/b");
+}
+
+TEST_F(FolderPanelTest, RadiosAndCaptionsSwitchSlotsAndRememberTheSubfolder) {
+  start();
+  click(item("b"));
+  QTest::mouseClick(form->FolderRadio[1], Qt::LeftButton);
+  EXPECT_EQ(radios(), (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(session->list.folderSlot, 2);
+  EXPECT_EQ(form->FolderTree->topLevelItem(0)->text(0), QStringLiteral("other"));
+  EXPECT_EQ(session->list.count(), 1);
+  QTest::mouseClick(form->FolderLblB[0], Qt::LeftButton);
+  EXPECT_EQ(radios(), (std::vector<bool>{true, false, false}));
+  EXPECT_EQ(session->list.currentFolder, pictures + "/b");
+  EXPECT_TRUE(item("b")->isSelected());
+}
+
+TEST_F(FolderPanelTest, FolderButtonClearsASlotAndOpenButtonLeavesTheTree) {
+  start();
+  prompter.answers = {1};
+  QTest::mouseClick(form->FolderBtn[1], Qt::LeftButton);  // the picker is cancelled
+  EXPECT_EQ(session->settings.folder[1], "");
+  EXPECT_EQ(form->FolderLbl[1]->text(), QStringLiteral("（未設定）"));
+  EXPECT_EQ(readTextLines(data.path() / "Lumika2-ini.dat")->at(3), "");
+
+  platform.browseAnswer = home.str() + "/other";
+  QTest::mouseClick(form->OpenBtn, Qt::LeftButton);
+  EXPECT_EQ(radios(), (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(form->FolderTree->topLevelItemCount(), 0);
+  EXPECT_EQ(session->list.count(), 1);
+  QTest::mouseClick(form->ExplorerBtn, Qt::LeftButton);
+  EXPECT_EQ(platform.opened.back(), home.str() + "/other");
+}
+
+TEST_F(FolderPanelTest, RightClickAsksForTheFolderDialogOfTheClickedFolder) {
+  start();
+  click(item("a"), Qt::RightButton);
+  EXPECT_EQ(dialogFolders, std::vector<std::string>{pictures + "/a"});
+  EXPECT_EQ(session->list.currentFolder, pictures + "/a");
+}
+
+TEST_F(FolderPanelTest, FolderDialogRefusesABadNameThenRenames) {
+  start();
+  click(item("a"));
+  test::onModalWindow([this](QWidget* window) {
+    auto* dialog = qobject_cast<TFolderForm*>(window);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->NameEdit->text(), QStringLiteral("a"));
+    EXPECT_EQ(dialog->NameEdit->selectedText(), QStringLiteral("a"));
+    dialog->NameEdit->setText(QStringLiteral("a?"));
+    dialog->HenkouBtn->click();
+    EXPECT_TRUE(dialog->isVisible());  // refused, still open
+    dialog->NameEdit->setText(QStringLiteral("旅行"));
+    dialog->HenkouBtn->click();
+  });
+  panel->runFolderDialog(session->list.currentFolder, QPoint(100, 100));
+  ASSERT_EQ(prompter.shown.size(), 2u);  // the welcome, then the refusal
+  EXPECT_EQ(prompter.shown[1].lines,
+            MessageLines{"フォルダ名に「\\/:*?\"<>|」の文字は使用できません。"});
+  EXPECT_TRUE(fs::is_directory(home.path() / "Pictures/旅行/a1"));
+  EXPECT_EQ(session->list.currentFolder, pictures + "/旅行");
+  EXPECT_NE(item("旅行"), nullptr);
+}
+
+TEST_F(FolderPanelTest, CreatingAFolderOpensTheRenameOnlyDialogForIt) {
+  start();
+  click(item("b"));
+  test::onModalWindow([this](QWidget* window) {
+    auto* dialog = qobject_cast<TFolderForm*>(window);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->MakeBtn->isVisible());
+    test::onModalWindow([](QWidget* second) {
+      auto* renameOnly = qobject_cast<TFolderForm*>(second);
+      ASSERT_NE(renameOnly, nullptr);
+      EXPECT_FALSE(renameOnly->DelBtn->isVisible());
+      EXPECT_FALSE(renameOnly->MakeBtn->isVisible());
+      EXPECT_EQ(renameOnly->TojiruBtn->y(), 64);
+      EXPECT_EQ(renameOnly->NameEdit->text(), QStringLiteral("新しいフォルダ"));
+      renameOnly->NameEdit->setText(QStringLiteral("day1"));
+      renameOnly->HenkouBtn->click();
+    });
+    dialog->MakeBtn->click();
+  });
+  panel->runFolderDialog(session->list.currentFolder, QPoint(100, 100));
+  EXPECT_TRUE(fs::is_directory(home.path() / "Pictures/b/day1"));
+  EXPECT_FALSE(fs::exists(home.path() / "Pictures/b/新しいフォルダ"));
+  EXPECT_NE(item("b/day1"), nullptr);
+}
+
+}  // namespace
+}  // namespace lumika
