@@ -7,6 +7,7 @@
 #include "ui/shell/help_form.h"
 #include "ui/shell/main_form.h"
 #include "ui/shell/photo_view.h"
+#include "ui/library/folder_panel.h"
 #include "ui/shell/qt_prompter.h"
 
 int main(int argc, char** argv) {
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
   lumika::TMainForm mainForm(session, startPath);
   prompter.setMainWindow(&mainForm);
   lumika::PhotoView photoView(mainForm, session);
+  auto* folderPanel = new lumika::FolderPanel(mainForm, session, platform);  // owned by the form
+  folderPanel->onShowPhoto = [&photoView](int index) { photoView.ShowPhoto(index); };
   platform.setParentWidget(&mainForm);
   lumika::THelpForm helpForm(session.paths.dataDir, &mainForm);
   mainForm.setHelpForm(&helpForm);
