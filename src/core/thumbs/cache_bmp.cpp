@@ -86,7 +86,8 @@ bool writeCacheBmp(const std::string& path, const Bitmap& bitmap, std::string* e
 
 CacheRead readCacheBmp(const std::string& path, Bitmap& bitmap) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? CacheRead::kMissing : CacheRead::kInvalid;
+  if (fd < 0)
+    return errno == ENOENT || errno == ENOTDIR ? CacheRead::kMissing : CacheRead::kInvalid;
   // The file this program writes: 54 + 240 * 60 bytes, read in one go.
   constexpr int kRowBytes = kThumbWidth * 3;
   constexpr size_t kOwnSize = kHeaderSize + size_t{kRowBytes} * kThumbHeight;
@@ -114,8 +115,7 @@ CacheRead readCacheBmp(const std::string& path, Bitmap& bitmap) {
   }
   // Any other BMP of the right size (written by another program) is read the long way.
   Bitmap other;
-  if (!readBmp(path, other).ok() || other.width() != kThumbWidth ||
-      other.height() != kThumbHeight)
+  if (!readBmp(path, other).ok() || other.width() != kThumbWidth || other.height() != kThumbHeight)
     return CacheRead::kInvalid;
   bitmap = other;
   return CacheRead::kRead;

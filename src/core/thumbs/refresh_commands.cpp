@@ -21,10 +21,9 @@ bool equalsIgnoringCase(const std::string& a, const std::string& b) {
 
 void deleteCacheFileOf(const RefreshContext& c, const DisplayedPhoto& photo) {
   if (!photo.shown() || photo.folderSlot < 1 || photo.folderSlot > 3) return;
-  const std::string path =
-      cacheFilePath(c.thumbDir, photo.folderSlot,
-                    c.slotRoots[static_cast<size_t>(photo.folderSlot)], photo.folder,
-                    photo.fileName);
+  const std::string path = cacheFilePath(c.thumbDir, photo.folderSlot,
+                                         c.slotRoots[static_cast<size_t>(photo.folderSlot)],
+                                         photo.folder, photo.fileName);
   ::unlink(path.c_str());  // the side file with the rotation stays
 }
 

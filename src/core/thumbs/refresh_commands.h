@@ -18,7 +18,7 @@ struct RefreshContext {
   PhotoList& list;
   Prompter& prompter;
   std::string thumbDir;
-  std::array<std::string, 4> slotRoots;  // roots of configured folders 1..3 ([0] unused)
+  std::array<std::string, 4> slotRoots;       // roots of configured folders 1..3 ([0] unused)
   const DisplayedPhoto* displayed = nullptr;  // the photo in the view; null = none
   // The panels [1..4] of the panorama; used when panorama is set.
   const std::array<DisplayedPhoto, 5>* panels = nullptr;

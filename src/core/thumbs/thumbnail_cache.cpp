@@ -109,8 +109,8 @@ ThumbnailRequest ThumbnailCache::requestFor(const ThumbnailTarget& target, int i
   return request;
 }
 
-bool ThumbnailCache::applyOutcome(ThumbnailTarget& target, int index,
-                                  const std::string& cachePath, ThumbnailOutcome& outcome) {
+bool ThumbnailCache::applyOutcome(ThumbnailTarget& target, int index, const std::string& cachePath,
+                                  ThumbnailOutcome& outcome) {
   if (!outcome.badArchive.empty() && host_.showArchiveMessage)
     host_.showArchiveMessage(badArchiveLine(outcome.badArchive));
   if (outcome.unreadable()) target.setUnreadable(index);

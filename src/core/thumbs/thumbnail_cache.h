@@ -5,8 +5,8 @@
 // The strips ask thumbnailFor(index) for each entry they draw; it loads the thumbnail when
 // the entry's thumbReady is clear (every scan clears it) and returns the 80x60 bitmap.
 #include <array>
-#include <optional>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 

@@ -16,13 +16,13 @@ int thumbnailJpegDenominator(int quarterWidth, int quarterHeight, int targetWidt
                              int targetHeight);
 
 struct ThumbnailDecodeOptions {
-  bool pluginTif = false;     // a plug-in claims ".tif": TIFF goes to the plug-in-capable load
-  double magnification = 0;   // > 0 when the thumbnail is zoomed
+  bool pluginTif = false;    // a plug-in claims ".tif": TIFF goes to the plug-in-capable load
+  double magnification = 0;  // > 0 when the thumbnail is zoomed
 };
 
 struct ThumbnailDecode {
   DecodeResult result;
-  int jpegDenominator = 0;      // the scale a JPEG was decoded at (0: not decoded as JPEG)
+  int jpegDenominator = 0;        // the scale a JPEG was decoded at (0: not decoded as JPEG)
   bool missingJpegStart = false;  // a JPEG name whose bytes 0-1 are not FF D8
   bool compressedTiff = false;    // a TIFF (read by the own reader) that is compressed
 };

@@ -10,7 +10,9 @@ namespace {
 
 bool swapsAxes(uint8_t rotation) { return rotation == 1 || rotation == 255; }
 
-Rgb average(int r, int g, int b, int count) { return {uint8_t(r / count), uint8_t(g / count), uint8_t(b / count)}; }
+Rgb average(int r, int g, int b, int count) {
+  return {uint8_t(r / count), uint8_t(g / count), uint8_t(b / count)};
+}
 
 Rgb mean2(Rgb a, Rgb b) {
   return {uint8_t((a.r + b.r) / 2), uint8_t((a.g + b.g) / 2), uint8_t((a.b + b.b) / 2)};
@@ -59,19 +61,27 @@ void boxAverages(const Bitmap& photo, uint8_t rotation, const Axis& xs, const Ax
   const auto mapX = [&](int xr) -> int {
     if (xr < 0) return -1;
     switch (rotation) {
-      case 1: return H - 1 - xr;   // row
-      case 255: return xr;         // row
-      case 2: return 3 * (W - 1 - xr);
-      default: return 3 * xr;
+      case 1:
+        return H - 1 - xr;  // row
+      case 255:
+        return xr;  // row
+      case 2:
+        return 3 * (W - 1 - xr);
+      default:
+        return 3 * xr;
     }
   };
   const auto mapY = [&](int yr) -> int {
     if (yr < 0) return -1;
     switch (rotation) {
-      case 1: return 3 * yr;
-      case 255: return 3 * (W - 1 - yr);
-      case 2: return H - 1 - yr;
-      default: return yr;
+      case 1:
+        return 3 * yr;
+      case 255:
+        return 3 * (W - 1 - yr);
+      case 2:
+        return H - 1 - yr;
+      default:
+        return yr;
     }
   };
   std::transform(xs.samples.begin(), xs.samples.end(), xMapped.begin(), mapX);
@@ -129,7 +139,8 @@ class Enlargement {
     const int x = X / 2, y = Y / 2;
     const int nx = std::clamp(X % 2 == 0 ? x - 1 : x + 1, 0, t_ - 1);
     const int ny = std::clamp(Y % 2 == 0 ? y - 1 : y + 1, 0, u_ - 1);
-    const Rgb c = mean2(rotatedPixel(photo_, rotation_, x, y), rotatedPixel(photo_, rotation_, nx, ny));
+    const Rgb c =
+        mean2(rotatedPixel(photo_, rotation_, x, y), rotatedPixel(photo_, rotation_, nx, ny));
     return c == Rgb{} ? c : toned(c, tone_);
   }
   Rgb doubled(int X, int Y) const {
@@ -218,10 +229,14 @@ int rotatedHeight(const Bitmap& photo, uint8_t rotation) {
 Rgb rotatedPixel(const Bitmap& photo, uint8_t rotation, int x, int y) {
   const int W = photo.width(), H = photo.height();
   switch (rotation) {
-    case 1: return photo.pixel(y, H - 1 - x);
-    case 255: return photo.pixel(W - 1 - y, x);
-    case 2: return photo.pixel(W - 1 - x, H - 1 - y);
-    default: return photo.pixel(x, y);
+    case 1:
+      return photo.pixel(y, H - 1 - x);
+    case 255:
+      return photo.pixel(W - 1 - y, x);
+    case 2:
+      return photo.pixel(W - 1 - x, H - 1 - y);
+    default:
+      return photo.pixel(x, y);
   }
 }
 
@@ -305,7 +320,8 @@ void fitThumbnail(const Bitmap& photo, uint8_t rotation, const ThumbnailTone& to
   if (t <= 0 || u <= 0) return;
   const ThumbnailFit f = thumbnailFit(t, u);
   const int columns = kThumbWidth - f.L, rows = kThumbHeight - f.T;
-  const Axis xs = makeAxis(columns, f.n, f.k, f.n, t - 1, [&](int i) { return roundHalfUp(i * f.s); });
+  const Axis xs =
+      makeAxis(columns, f.n, f.k, f.n, t - 1, [&](int i) { return roundHalfUp(i * f.s); });
   const Axis ys = makeAxis(rows, f.n, f.k, f.n, u - 1, [&](int v) { return roundHalfUp(v * f.s); });
   boxAverages(photo, rotation, xs, ys, columns, rows, tone, out, f.L, f.T);
 }
@@ -346,7 +362,8 @@ void zoomThumbnailReference(const Bitmap& photo, uint8_t rotation, double magnif
           for (int dx = 0; dx < 2; ++dx) {
             const int nx = std::clamp(dx == 0 ? x - 1 : x + 1, 0, t - 1);
             const int ny = std::clamp(dy == 0 ? y - 1 : y + 1, 0, u - 1);
-            Rgb c = mean2(rotatedPixel(photo, rotation, x, y), rotatedPixel(photo, rotation, nx, ny));
+            Rgb c =
+                mean2(rotatedPixel(photo, rotation, x, y), rotatedPixel(photo, rotation, nx, ny));
             once.setPixel(2 * x + dx, 2 * y + dy, toned(c, tone));
           }
         }
@@ -361,14 +378,16 @@ void zoomThumbnailReference(const Bitmap& photo, uint8_t rotation, double magnif
             for (int dx = 0; dx < 2; ++dx) {
               const int nx = std::clamp(dx == 0 ? x - 1 : x + 1, 0, 2 * t - 1);
               const int ny = std::clamp(dy == 0 ? y - 1 : y + 1, 0, 2 * u - 1);
-              enlarged.setPixel(2 * x + dx, 2 * y + dy, mean2(once.pixel(x, y), once.pixel(nx, ny)));
+              enlarged.setPixel(2 * x + dx, 2 * y + dy,
+                                mean2(once.pixel(x, y), once.pixel(nx, ny)));
             }
     }
     for (int y = 0; y < z.height; ++y)
       for (int x = 0; x < z.width; ++x)
-        zoomed.setPixel(x, y,
-                        enlarged.pixel(static_cast<int>(int64_t{x} * enlarged.width() / z.width),
-                                       static_cast<int>(int64_t{y} * enlarged.height() / z.height)));
+        zoomed.setPixel(
+            x, y,
+            enlarged.pixel(static_cast<int>(int64_t{x} * enlarged.width() / z.width),
+                           static_cast<int>(int64_t{y} * enlarged.height() / z.height)));
   }
   copyWindow(z, out, [&](int X, int Y) { return zoomed.pixel(X, Y); });
 }
@@ -388,8 +407,8 @@ void zoomThumbnail(const Bitmap& photo, uint8_t rotation, double magnification, 
     const int B = static_cast<int>(std::ceil(z.V));
     const Axis xs = makeAxis(columns, B, 1, B, t - 1,
                              [&](int j) { return roundHalfUp((z.originX + j) * z.V); });
-    const Axis ys = makeAxis(rows, B, 1, B, u - 1,
-                             [&](int v) { return roundHalfUp((z.originY + v) * z.V); });
+    const Axis ys =
+        makeAxis(rows, B, 1, B, u - 1, [&](int v) { return roundHalfUp((z.originY + v) * z.V); });
     boxAverages(photo, rotation, xs, ys, columns, rows, tone, out, z.placeX, z.placeY);
     return;
   }

@@ -57,8 +57,8 @@ ThumbnailFit thumbnailFit(int t, int u);
 // photo's width in thumbnail widths) around the centre (cx, cy) of the rotated photo
 // (cx = -1: the middle).
 struct ZoomWindow {
-  double V = 0;  // photo pixels per zoomed pixel
-  int p = 0;     // percentage
+  double V = 0;                  // photo pixels per zoomed pixel
+  int p = 0;                     // percentage
   int width = 0, height = 0;     // the zoomed photo, W' x H'
   int originX = 0, originY = 0;  // the window's top-left in the zoomed photo
   int placeX = 0, placeY = 0;    // where the window's top-left lands in the thumbnail

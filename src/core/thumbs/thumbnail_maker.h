@@ -12,8 +12,8 @@
 namespace lumika {
 
 struct ThumbnailRequest {
-  std::string path;      // the photo; may name a member of a ZIP archive (archive\inner\name)
-  uint8_t rotation = 0;  // the rotation recorded for the photo
+  std::string path;          // the photo; may name a member of a ZIP archive (archive\inner\name)
+  uint8_t rotation = 0;      // the rotation recorded for the photo
   int globalSharpness = 12;  // the sharpness setting, for Lumika-format files that follow it
   bool pluginTif = false;    // a plug-in claims ".tif"
   std::string tempDir;       // where archive members are extracted
@@ -28,13 +28,13 @@ enum class ThumbnailStatus {
 
 struct ThumbnailOutcome {
   ThumbnailStatus status = ThumbnailStatus::kMissing;
-  Bitmap image;                // 80x60 when made
-  bool fromArchive = false;    // the photo was extracted from an archive
+  Bitmap image;                   // 80x60 when made
+  bool fromArchive = false;       // the photo was extracted from an archive
   bool missingJpegStart = false;  // a ".jpg" without the JPEG start marker (read another way)
-  std::string badArchive;      // an archive that is no readable ZIP file
-  std::string error;           // the decoder's error
-  int t = 0, u = 0;            // the decoded photo's size after rotation
-  int jpegDenominator = 0;     // 1, 2 or 4 when decoded as JPEG
+  std::string badArchive;         // an archive that is no readable ZIP file
+  std::string error;              // the decoder's error
+  int t = 0, u = 0;               // the decoded photo's size after rotation
+  int jpegDenominator = 0;        // 1, 2 or 4 when decoded as JPEG
 
   bool made() const { return status == ThumbnailStatus::kMade; }
   // Small photos of plain folders are quick to make again and are not kept.

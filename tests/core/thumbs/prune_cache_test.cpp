@@ -47,9 +47,9 @@ TEST_F(PruneCacheTest, GonePhotosLoseTheirFilesAndEmptiedFoldersGo) {
   photos.write("Photos/sub/keep.JPG", "x");
   fs::create_directories(photos.path() / "Photos/empty");
   photos.write("Photos/trip.zip", "zip bytes");
-  for (const char* f : {"a_jpg.bmp", "a_jpg.dat", "b_jpg.bmp", "b_jpg.dat", "stray.bmp",
-                        "sub/keep_JPG.bmp", "sub/gone_jpg.bmp", "empty/c_jpg.bmp",
-                        "vanished/d_jpg.bmp", "trip.zip/day1/e_jpg.bmp"})
+  for (const char* f :
+       {"a_jpg.bmp", "a_jpg.dat", "b_jpg.bmp", "b_jpg.dat", "stray.bmp", "sub/keep_JPG.bmp",
+        "sub/gone_jpg.bmp", "empty/c_jpg.bmp", "vanished/d_jpg.bmp", "trip.zip/day1/e_jpg.bmp"})
     data.write(std::string("Thumbnail/01/Photos/") + f, "x");
   pruneThumbnailCache(thumb(), {root, "", ""});
   EXPECT_TRUE(has("01/Photos/a_jpg.bmp"));
@@ -59,8 +59,8 @@ TEST_F(PruneCacheTest, GonePhotosLoseTheirFilesAndEmptiedFoldersGo) {
   EXPECT_FALSE(has("01/Photos/stray.bmp"));
   EXPECT_TRUE(has("01/Photos/sub/keep_JPG.bmp"));
   EXPECT_FALSE(has("01/Photos/sub/gone_jpg.bmp"));
-  EXPECT_FALSE(has("01/Photos/empty"));     // its only file went, then the folder
-  EXPECT_FALSE(has("01/Photos/vanished"));  // no counterpart at all
+  EXPECT_FALSE(has("01/Photos/empty"));                   // its only file went, then the folder
+  EXPECT_FALSE(has("01/Photos/vanished"));                // no counterpart at all
   EXPECT_TRUE(has("01/Photos/trip.zip/day1/e_jpg.bmp"));  // an archive is not looked into
 }
 

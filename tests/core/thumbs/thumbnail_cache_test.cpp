@@ -6,12 +6,12 @@
 #include <fstream>
 #include <thread>
 
+#include "core/library/zip_fixture.h"
 #include "core/thumbs/cache_bmp.h"
 #include "core/thumbs/cache_path.h"
 #include "core/thumbs/thumbnail_fit.h"
 #include "core/viewing/bmp_reader.h"
 #include "core/viewing/sharpness.h"
-#include "core/library/zip_fixture.h"
 #include "thumbs_fixture.h"
 
 namespace lumika {
@@ -199,9 +199,12 @@ TEST_F(ThumbnailCacheTest, LumikaFormatFileBringsRotationToneAndSharpness) {
   test::writeBmp(root + "/p.bmp", source);
   // Lines: 1 -, 2 comment, 3 rotation, 4 zoomed, 5 magnification, 6-7 centre, 8 brightness,
   // 9 contrast, 10 sharpness, 11 effect, 12 style, 13-14 -.
-  photosDir.write("Photos/p_bmp.lmk", "x\r\nc\r\n2\r\n0\r\n1.0\r\n-1\r\n-1\r\n10\r\n200\r\n3\r\n0\r\n0\r\n\r\n\r\n");
-  photosDir.write("Photos/p_bmp-001.lmk", "x\r\nc\r\n0\r\n0\r\n1.0\r\n-1\r\n-1\r\n0\r\n256\r\n0\r\n0\r\n0\r\n\r\n\r\n");
-  photosDir.write("Photos/lost_jpg.lmk", "x\r\nc\r\n0\r\n0\r\n1.0\r\n-1\r\n-1\r\n0\r\n256\r\n0\r\n0\r\n0\r\n\r\n\r\n");
+  photosDir.write("Photos/p_bmp.lmk",
+                  "x\r\nc\r\n2\r\n0\r\n1.0\r\n-1\r\n-1\r\n10\r\n200\r\n3\r\n0\r\n0\r\n\r\n\r\n");
+  photosDir.write("Photos/p_bmp-001.lmk",
+                  "x\r\nc\r\n0\r\n0\r\n1.0\r\n-1\r\n-1\r\n0\r\n256\r\n0\r\n0\r\n0\r\n\r\n\r\n");
+  photosDir.write("Photos/lost_jpg.lmk",
+                  "x\r\nc\r\n0\r\n0\r\n1.0\r\n-1\r\n-1\r\n0\r\n256\r\n0\r\n0\r\n0\r\n\r\n\r\n");
   cache.settings.globalSharpness = 4;
   list(root, {"p_bmp.lmk", "p_bmp-001.lmk", "lost_jpg.lmk"});
 
@@ -223,7 +226,8 @@ TEST_F(ThumbnailCacheTest, WorkersMakeTheSameThumbnailsAsOneThread) {
   std::vector<std::string> names;
   for (int i = 0; i < 6; ++i) {
     const std::string name = "p" + std::to_string(i) + ".jpg";
-    photosDir.write("Photos/" + name, test::makeJpeg(test::testPicture(300 + 97 * i, 200 + 61 * i)));
+    photosDir.write("Photos/" + name,
+                    test::makeJpeg(test::testPicture(300 + 97 * i, 200 + 61 * i)));
     names.push_back(name);
   }
   list(root, names);

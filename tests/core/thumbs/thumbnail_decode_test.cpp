@@ -16,9 +16,9 @@ TEST(ThumbnailDecode, JpegScaleFollowsTheQuarterSizeAgainstTheTarget) {
     double magnification;
     int denominator, outW, outH;
   } cases[] = {
-      {4000, 3000, 0, 4, 1000, 750},  // quarter 1000x750 >= 640x480: kept
-      {2000, 1500, 0, 2, 1000, 750},  // quarter 500x375: half
-      {1000, 750, 0, 1, 1000, 750},   // quarter 250x188 < 320x240: full
+      {4000, 3000, 0, 4, 1000, 750},   // quarter 1000x750 >= 640x480: kept
+      {2000, 1500, 0, 2, 1000, 750},   // quarter 500x375: half
+      {1000, 750, 0, 1, 1000, 750},    // quarter 250x188 < 320x240: full
       {4000, 3000, 2, 2, 2000, 1500},  // zoomed twice: target 640x480
       {4000, 3000, 4, 1, 4000, 3000},  // target 1280x960 > 1000x750
   };

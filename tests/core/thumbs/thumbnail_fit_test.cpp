@@ -10,8 +10,7 @@ namespace {
 Bitmap randomPhoto(int w, int h, std::mt19937& rng) {
   Bitmap b(w, h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      b.setPixel(x, y, {uint8_t(rng()), uint8_t(rng()), uint8_t(rng())});
+    for (int x = 0; x < w; ++x) b.setPixel(x, y, {uint8_t(rng()), uint8_t(rng()), uint8_t(rng())});
   return b;
 }
 
@@ -26,12 +25,10 @@ TEST(ThumbnailFit, GeometryOfTheBlocksSamplesAndMargins) {
     int t, u;
     int M, k, n, L, T;
   } cases[] = {
-      {4000, 3000, 50, 7, 8, 0, 0},  // 4:3 fills
-      {3000, 4000, 67, 9, 8, 17, 0}, // portrait: w = R(3000 / 66.67) = 45, L = 35 div 2
-      {1000, 750, 13, 2, 7, 0, 0},
-      {1600, 900, 20, 3, 7, 0, 7},   // 16:9: h = 45, T = 7
-      {80, 60, 1, 1, 1, 0, 0},
-      {60, 40, 1, 1, 1, 0, 3},       // s = 0.75, h = R(53.3) = 53
+      {4000, 3000, 50, 7, 8, 0, 0},   // 4:3 fills
+      {3000, 4000, 67, 9, 8, 17, 0},  // portrait: w = R(3000 / 66.67) = 45, L = 35 div 2
+      {1000, 750, 13, 2, 7, 0, 0},   {1600, 900, 20, 3, 7, 0, 7},  // 16:9: h = 45, T = 7
+      {80, 60, 1, 1, 1, 0, 0},       {60, 40, 1, 1, 1, 0, 3},      // s = 0.75, h = R(53.3) = 53
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.t) + "x" + std::to_string(c.u));
@@ -77,8 +74,8 @@ TEST(ThumbnailFit, SamplesJustBeyondTheEdgeRepeatItAndFartherOnesCountAsBlack) {
   fitThumbnail(plain(60, 40, c), 0, {}, out);
   const int T = thumbnailFit(60, 40).T;
   EXPECT_EQ(T, 3);
-  EXPECT_EQ(out.pixel(10, 52 + T), c);  // y0 = R(39) = 39
-  EXPECT_EQ(out.pixel(10, 53 + T), c);  // y0 = R(39.75) = 40: one beyond, repeats row 39
+  EXPECT_EQ(out.pixel(10, 52 + T), c);      // y0 = R(39) = 39
+  EXPECT_EQ(out.pixel(10, 53 + T), c);      // y0 = R(39.75) = 40: one beyond, repeats row 39
   EXPECT_EQ(out.pixel(10, 54 + T), Rgb{});  // y0 = R(40.5) = 41: two beyond, black
 }
 
@@ -101,7 +98,7 @@ TEST(ThumbnailTone, ContrastBrightnessAndTheSpillOfSaturatedChannels) {
     int brightness, contrast;
     Rgb out;
   } cases[] = {
-      {{0, 0, 0}, 50, 128, {0, 0, 0}},            // pure black is left alone
+      {{0, 0, 0}, 50, 128, {0, 0, 0}},             // pure black is left alone
       {{100, 100, 100}, 0, 128, {114, 114, 114}},  // 100 / 2 = 50, + R(64) = 64
       {{100, 50, 10}, 20, 256, {120, 70, 30}},
       // Red overflows: green and blue get 255 - 250 = 5 instead of 20.
@@ -165,8 +162,8 @@ TEST(ZoomThumbnail, SmallZoomedPhotoSitsInTheMiddleOnBlack) {
 // with and without tone, fitted and zoomed (reductions and enlargements).
 TEST(ThumbnailFit, FastFormsEqualTheReference) {
   std::mt19937 rng(7);
-  const int sizes[][2] = {{320, 240}, {133, 217}, {81, 61}, {60, 40}, {7, 300}, {1000, 3}, {1, 1},
-                          {161, 120}};
+  const int sizes[][2] = {{320, 240}, {133, 217}, {81, 61}, {60, 40},
+                          {7, 300},   {1000, 3},  {1, 1},   {161, 120}};
   const uint8_t rotations[] = {0, 1, 2, 255};
   const ThumbnailTone tones[] = {{}, {30, 200}, {-20, 300}};
   for (const auto& size : sizes) {
@@ -186,7 +183,8 @@ TEST(ThumbnailFit, FastFormsEqualTheReference) {
           if (zoomWindow(t, u, m, -1, -1).width * double(zoomWindow(t, u, m, -1, -1).height) > 1e6)
             continue;
           for (int centre : {-1, 0, 17, 5000}) {
-            SCOPED_TRACE("magnification " + std::to_string(m) + " centre " + std::to_string(centre));
+            SCOPED_TRACE("magnification " + std::to_string(m) + " centre " +
+                         std::to_string(centre));
             zoomThumbnail(photo, rotation, m, centre, centre / 2, tone, fast);
             zoomThumbnailReference(photo, rotation, m, centre, centre / 2, tone, reference);
             ASSERT_TRUE(fast.samePixels(reference));

@@ -40,8 +40,7 @@ inline std::string tiffFile(int width, int height, int strips = 1, int compressi
   u16(256), u16(4), u32(1), u32(static_cast<uint32_t>(width));
   u16(257), u16(4), u32(1), u32(static_cast<uint32_t>(height));
   u16(259), u16(3), u32(1), u32(static_cast<uint32_t>(compression));
-  u16(273), u16(4), u32(static_cast<uint32_t>(strips)),
-      u32(strips == 1 ? dataAt : offsetsAt);
+  u16(273), u16(4), u32(static_cast<uint32_t>(strips)), u32(strips == 1 ? dataAt : offsetsAt);
   u32(0);
   for (int s = 0; s < strips; ++s)
     u32(dataAt + static_cast<uint32_t>(s * rowsPerStrip * width * 3));
