@@ -4,6 +4,9 @@
 
 #include <filesystem>
 
+#include "core/shell/main_session.h"
+#include "support/fake_platform.h"
+#include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 
 namespace lumika {
@@ -62,6 +65,29 @@ TEST_F(PruneCacheTest, GonePhotosLoseTheirFilesAndEmptiedFoldersGo) {
   EXPECT_FALSE(has("01/Photos/empty"));                   // its only file went, then the folder
   EXPECT_FALSE(has("01/Photos/vanished"));                // no counterpart at all
   EXPECT_TRUE(has("01/Photos/trip.zip/day1/e_jpg.bmp"));  // an archive is not looked into
+}
+
+// Closing the program prunes once in a month later than the stored one.
+TEST_F(PruneCacheTest, FirstCloseOfANewMonthPrunes) {
+  test::FakePlatform platform;
+  test::ScriptedPrompter prompter;
+  const std::string root = (photos.path() / "Photos").string();
+  fs::create_directories(root);
+  StartupEnvironment env;
+  env.screenWidth = 1920;
+  env.screenHeight = 1080;
+  env.designWidth = 1016;
+  env.designHeight = 697;
+  env.today = {2026, 12, 14};
+  for (const std::string stored : {"202612", "202611"}) {
+    MainSession s(platform, prompter, data.str());
+    s.create(env);
+    s.settings.folder = {root, "", ""};
+    s.settings.lastPruneMonth = stored;
+    data.write("Thumbnail/01/Photos/gone_jpg.bmp", "x");
+    ASSERT_TRUE(s.closeQuery({0, 0}));
+    EXPECT_EQ(has("01/Photos/gone_jpg.bmp"), stored == "202612") << stored;
+  }
 }
 
 }  // namespace
