@@ -5,6 +5,7 @@
 
 #include "core/library/scan_folder.h"
 #include "core/shell/shf_operation.h"
+#include "core/thumbs/prune_cache.h"
 
 namespace lumika {
 
@@ -133,7 +134,7 @@ bool MainSession::closeQuery(WindowPos currentPos) {
 
   const std::string key = monthKey(today);
   if (pruningDue(key, settings.lastPruneMonth)) {
-    // The cache pruning itself comes with the thumbnail cache; the month is kept here.
+    pruneThumbnailCache(paths.thumbDir, settings.folder, &platform);
     settings.lastPruneMonth = key;
   }
   saveSettings(currentPos);

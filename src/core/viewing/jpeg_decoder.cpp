@@ -76,7 +76,8 @@ inline uint8_t mul255(unsigned a, unsigned b) { return static_cast<uint8_t>((a *
 
 // Runs the decode of a prepared decompressor. Only trivially destructible objects live in
 // this frame, so the jump back from an error skips no destructor.
-bool runDecode(jpeg_decompress_struct* cinfo, ErrorManager* err, Bitmap* bitmap) {
+bool runDecode(jpeg_decompress_struct* cinfo, ErrorManager* err, Bitmap* bitmap,
+               const JpegScaling* scaling) {
   if (setjmp(err->jump)) return false;
   jpeg_read_header(cinfo, TRUE);
   if (static_cast<int64_t>(cinfo->image_width) * cinfo->image_height > Bitmap::kMaxPixels) {
@@ -89,6 +90,20 @@ bool runDecode(jpeg_decompress_struct* cinfo, ErrorManager* err, Bitmap* bitmap)
   cinfo->dct_method = JDCT_ISLOW;
   cinfo->do_fancy_upsampling = TRUE;
   cinfo->do_block_smoothing = TRUE;
+  if (scaling) {
+    if (scaling->chooseDenominator) {
+      cinfo->scale_denom = 4;
+      jpeg_calc_output_dimensions(cinfo);
+      const int denom = scaling->chooseDenominator(static_cast<int>(cinfo->output_width),
+                                                   static_cast<int>(cinfo->output_height));
+      cinfo->scale_denom = denom == 2 || denom == 4 ? static_cast<unsigned>(denom) : 1;
+    }
+    if (scaling->fastest) {
+      cinfo->dct_method = JDCT_IFAST;
+      cinfo->do_fancy_upsampling = FALSE;
+      cinfo->do_block_smoothing = FALSE;
+    }
+  }
   const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
   // libjpeg has no CMYK-to-RGB conversion: CMYK comes out as it is and is converted below.
   cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
@@ -137,7 +152,7 @@ bool runDecode(jpeg_decompress_struct* cinfo, ErrorManager* err, Bitmap* bitmap)
 }
 
 template <typename SetSource>
-DecodeResult decodeWith(Bitmap& bitmap, SetSource setSource) {
+DecodeResult decodeWith(Bitmap& bitmap, SetSource setSource, const JpegScaling* scaling = nullptr) {
   jpeg_decompress_struct cinfo;
   ErrorManager err;
   std::memset(&err, 0, sizeof err);
@@ -154,7 +169,7 @@ DecodeResult decodeWith(Bitmap& bitmap, SetSource setSource) {
   err.progress.progress_monitor = onProgress;
   cinfo.progress = &err.progress;
   setSource(&cinfo);
-  const bool ok = runDecode(&cinfo, &err, &bitmap);
+  const bool ok = runDecode(&cinfo, &err, &bitmap, scaling);
   jpeg_destroy_decompress(&cinfo);
   if (ok) return DecodeResult::success();
   bitmap.resize(0, 0);
@@ -163,15 +178,28 @@ DecodeResult decodeWith(Bitmap& bitmap, SetSource setSource) {
 
 }  // namespace
 
-DecodeResult decodeJpeg(const std::string& path, Bitmap& bitmap) {
+namespace {
+
+DecodeResult decodeJpegFile(const std::string& path, Bitmap& bitmap, const JpegScaling* scaling) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) {
     bitmap.resize(0, 0);
     return DecodeResult::failure("cannot open " + path + ": " + std::strerror(errno));
   }
-  DecodeResult result = decodeWith(bitmap, [file](j_decompress_ptr c) { jpeg_stdio_src(c, file); });
+  DecodeResult result = decodeWith(
+      bitmap, [file](j_decompress_ptr c) { jpeg_stdio_src(c, file); }, scaling);
   std::fclose(file);
   return result;
+}
+
+}  // namespace
+
+DecodeResult decodeJpeg(const std::string& path, Bitmap& bitmap) {
+  return decodeJpegFile(path, bitmap, nullptr);
+}
+
+DecodeResult decodeJpeg(const std::string& path, Bitmap& bitmap, const JpegScaling& scaling) {
+  return decodeJpegFile(path, bitmap, &scaling);
 }
 
 DecodeResult decodeJpegMemory(const unsigned char* data, size_t size, Bitmap& bitmap) {

@@ -1,5 +1,6 @@
 #pragma once
 // Full-size, best-quality JPEG decoding with libjpeg-turbo straight into a 24-bit bitmap.
+#include <functional>
 #include <string>
 
 #include "core/viewing/bitmap.h"
@@ -14,6 +15,17 @@ namespace lumika {
 // kept for the next photo). A file whose image data is complete but that lacks its end marker
 // decodes.
 DecodeResult decodeJpeg(const std::string& path, Bitmap& bitmap);
+
+// How a reduced decode is done. chooseDenominator is called once the header is read, with the
+// size the picture would have at one quarter of its size, and returns 1, 2 or 4 (the picture
+// is decoded at 1/1, 1/2 or 1/4). fastest trades quality for speed: the fast integer DCT and
+// no smoothing of the chroma upsampling.
+struct JpegScaling {
+  std::function<int(int quarterWidth, int quarterHeight)> chooseDenominator;
+  bool fastest = false;
+};
+
+DecodeResult decodeJpeg(const std::string& path, Bitmap& bitmap, const JpegScaling& scaling);
 
 // The same for bytes in memory.
 DecodeResult decodeJpegMemory(const unsigned char* data, size_t size, Bitmap& bitmap);

@@ -19,7 +19,8 @@ constexpr uint16_t kTypeShort = 3;
 
 class TiffReader {
  public:
-  TiffReader(const ByteReader& reader, Bitmap& bitmap) : reader_(reader), bitmap_(bitmap) {}
+  TiffReader(const ByteReader& reader, Bitmap& bitmap, TiffReading reading)
+      : reader_(reader), bitmap_(bitmap), reading_(reading) {}
 
   DecodeResult run() {
     uint8_t order[2];
@@ -54,7 +55,7 @@ class TiffReader {
     const uint32_t value = type == kTypeShort ? u16(field) : u32(field);
     switch (tag) {
       case kTagCompression:
-        if (value != 1) return DecodeResult::failure("compressed TIFF");
+        if (value != 1) return DecodeResult::failure(kCompressedTiffError);
         break;
       case kTagImageWidth:
         if (!created_) width_ = value;
@@ -78,6 +79,8 @@ class TiffReader {
     if (!bitmap_.resize(static_cast<int>(width_), static_cast<int>(height_)))
       return DecodeResult::failure("no memory for the picture");
     bitmap_.fill({0, 0, 0});
+    if (reading_ == TiffReading::kThumbnailStep)
+      step_ = std::max<uint32_t>(1, std::min(width_ / 160, height_ / 80));
     return DecodeResult::success();
   }
 
@@ -110,12 +113,27 @@ class TiffReader {
         if (!reader_.read(uint64_t{arrayOffset} + 4 * uint64_t{s - 1}, 4, b)) return pastEnd();
         start = u32(b);
       }
-      for (uint32_t r = 0; r < rowsPerStrip; ++r) {
-        uint8_t* out = bitmap_.row(static_cast<int>(uint64_t{s - 1} * rowsPerStrip + r));
+      for (uint32_t r = 0; r < rowsPerStrip; r += step_) {
+        const uint32_t y = (s - 1) * rowsPerStrip + r;
+        uint8_t* out = bitmap_.row(static_cast<int>(y));
         // A whole row at once, straight into the picture, then R, G, B turned into B, G, R.
         if (!reader_.read(start + r * rowBytes, static_cast<size_t>(rowBytes), out))
           return pastEnd();
-        for (uint64_t x = 0; x < rowBytes; x += 3) std::swap(out[x], out[x + 2]);
+        if (step_ == 1) {
+          for (uint64_t x = 0; x < rowBytes; x += 3) std::swap(out[x], out[x + 2]);
+          continue;
+        }
+        // Every step-th pixel stands for the ones after it; the copies run forwards and never
+        // reach the next pixel read.
+        for (uint32_t x = 0; x < width_; x += step_) {
+          uint8_t* p = out + 3 * uint64_t{x};
+          std::swap(p[0], p[2]);
+          const uint32_t end = std::min(x + step_, width_);
+          for (uint32_t c = x + 1; c < end; ++c) std::memcpy(out + 3 * uint64_t{c}, p, 3);
+        }
+        const uint32_t endRow = std::min(y + step_, height_);
+        for (uint32_t c = y + 1; c < endRow; ++c)
+          std::memcpy(bitmap_.row(static_cast<int>(c)), out, static_cast<size_t>(rowBytes));
       }
     }
     return DecodeResult::success();
@@ -136,6 +154,8 @@ class TiffReader {
 
   const ByteReader& reader_;
   Bitmap& bitmap_;
+  TiffReading reading_;
+  uint32_t step_ = 1;
   bool little_ = false;
   bool created_ = false;
   uint32_t width_ = 0;
@@ -144,19 +164,23 @@ class TiffReader {
 
 }  // namespace
 
-DecodeResult readUncompressedTiff(const ByteReader& reader, Bitmap& bitmap) {
-  DecodeResult result = TiffReader(reader, bitmap).run();
+DecodeResult readUncompressedTiff(const ByteReader& reader, Bitmap& bitmap, TiffReading reading) {
+  DecodeResult result = TiffReader(reader, bitmap, reading).run();
   if (!result.ok()) bitmap.resize(0, 0);
   return result;
 }
 
 DecodeResult readUncompressedTiff(const std::string& path, Bitmap& bitmap) {
+  return readUncompressedTiff(path, bitmap, TiffReading::kEveryPixel);
+}
+
+DecodeResult readUncompressedTiff(const std::string& path, Bitmap& bitmap, TiffReading reading) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     bitmap.resize(0, 0);
     return DecodeResult::failure("cannot open " + path + ": " + std::strerror(errno));
   }
-  DecodeResult result = readUncompressedTiff(FileReader(fd), bitmap);
+  DecodeResult result = readUncompressedTiff(FileReader(fd), bitmap, reading);
   ::close(fd);
   return result;
 }

@@ -24,7 +24,18 @@ namespace lumika {
 // absurd size (more than Bitmap::kMaxPixels) and a StripOffsets entry with no strips.
 DecodeResult readUncompressedTiff(const std::string& path, Bitmap& bitmap);
 
+// The failure text of a file whose Compression is not 1.
+inline constexpr const char* kCompressedTiffError = "compressed TIFF";
+
+// With a pixel step, for thumbnails: with k = max(1, min(width div 160, height div 80)), only
+// every k-th row of each strip and every k-th pixel of such a row is read; each read pixel is
+// repeated k times along the row and each read row k times downwards (never past the last
+// column or row), so the picture keeps its full size.
+enum class TiffReading { kEveryPixel, kThumbnailStep };
+
 // The same over any byte source.
-DecodeResult readUncompressedTiff(const ByteReader& reader, Bitmap& bitmap);
+DecodeResult readUncompressedTiff(const ByteReader& reader, Bitmap& bitmap,
+                                  TiffReading reading = TiffReading::kEveryPixel);
+DecodeResult readUncompressedTiff(const std::string& path, Bitmap& bitmap, TiffReading reading);
 
 }  // namespace lumika

@@ -1,0 +1,124 @@
+#include "core/thumbs/cache_bmp.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include "core/thumbs/thumbnail_fit.h"
+#include "core/viewing/bmp_reader.h"
+
+namespace lumika {
+
+namespace {
+
+constexpr size_t kHeaderSize = 54;
+
+void put16(std::string& s, size_t at, uint32_t v) {
+  s[at] = static_cast<char>(v & 0xFF);
+  s[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+}
+void put32(std::string& s, size_t at, uint32_t v) {
+  put16(s, at, v & 0xFFFF);
+  put16(s, at + 2, v >> 16);
+}
+uint32_t get16(const uint8_t* p) { return uint32_t{p[0]} | uint32_t{p[1]} << 8; }
+uint32_t get32(const uint8_t* p) { return get16(p) | get16(p + 2) << 16; }
+
+// Written under a fresh name and renamed over the old file. Not flushed to the disk: a cache
+// file lost in a crash, or left short, is simply made again.
+bool writeWhole(const std::string& path, const std::string& bytes, std::string* error) {
+  static std::atomic<unsigned> counter{0};
+  const std::string temp =
+      path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const auto fail = [&](int code) {
+    if (error) *error = path + ": " + std::strerror(code);
+    return false;
+  };
+  if (fd < 0) return fail(errno);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int code = n < 0 ? errno : EIO;
+      ::close(fd);
+      ::unlink(temp.c_str());
+      return fail(code);
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
+    const int code = errno;
+    ::unlink(temp.c_str());
+    return fail(code);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool writeCacheBmp(const std::string& path, const Bitmap& bitmap, std::string* error) {
+  const int w = bitmap.width(), h = bitmap.height();
+  const size_t rowBytes = static_cast<size_t>((w * 3 + 3) & ~3);
+  const size_t imageBytes = rowBytes * static_cast<size_t>(h);
+  std::string bytes(kHeaderSize + imageBytes, '\0');
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  put32(bytes, 2, static_cast<uint32_t>(bytes.size()));
+  put32(bytes, 10, kHeaderSize);
+  put32(bytes, 14, 40);
+  put32(bytes, 18, static_cast<uint32_t>(w));
+  put32(bytes, 22, static_cast<uint32_t>(h));
+  put16(bytes, 26, 1);
+  put16(bytes, 28, 24);
+  put32(bytes, 34, static_cast<uint32_t>(imageBytes));
+  put32(bytes, 38, 2835);  // 72 dots per inch
+  put32(bytes, 42, 2835);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&bytes[kHeaderSize + static_cast<size_t>(h - 1 - y) * rowBytes], bitmap.row(y),
+                static_cast<size_t>(w) * 3);
+  return writeWhole(path, bytes, error);
+}
+
+CacheRead readCacheBmp(const std::string& path, Bitmap& bitmap) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return errno == ENOENT || errno == ENOTDIR ? CacheRead::kMissing : CacheRead::kInvalid;
+  // The file this program writes: 54 + 240 * 60 bytes, read in one go.
+  constexpr int kRowBytes = kThumbWidth * 3;
+  constexpr size_t kOwnSize = kHeaderSize + size_t{kRowBytes} * kThumbHeight;
+  uint8_t buffer[kOwnSize + 1];
+  size_t got = 0;
+  while (got < sizeof buffer) {
+    const ssize_t n = ::read(fd, buffer + got, sizeof buffer - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  if (got == kOwnSize && buffer[0] == 'B' && buffer[1] == 'M' && get32(buffer + 14) >= 40 &&
+      static_cast<int32_t>(get32(buffer + 18)) == kThumbWidth && get16(buffer + 28) == 24 &&
+      get32(buffer + 30) == 0 && get32(buffer + 10) == kHeaderSize) {
+    const int32_t height = static_cast<int32_t>(get32(buffer + 22));
+    if (height == kThumbHeight || height == -kThumbHeight) {
+      bitmap.resize(kThumbWidth, kThumbHeight);
+      for (int y = 0; y < kThumbHeight; ++y) {
+        const int fileRow = height > 0 ? kThumbHeight - 1 - y : y;
+        std::memcpy(bitmap.row(y), buffer + kHeaderSize + size_t{kRowBytes} * fileRow, kRowBytes);
+      }
+      return CacheRead::kRead;
+    }
+  }
+  // Any other BMP of the right size (written by another program) is read the long way.
+  Bitmap other;
+  if (!readBmp(path, other).ok() || other.width() != kThumbWidth || other.height() != kThumbHeight)
+    return CacheRead::kInvalid;
+  bitmap = other;
+  return CacheRead::kRead;
+}
+
+}  // namespace lumika

@@ -1,0 +1,72 @@
+#include "core/thumbs/cache_path.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace lumika {
+
+namespace {
+
+constexpr const char* kFullWidthColon = "：";
+
+std::string withoutTrailingSlashes(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+// Everything after the last "/" ("" for "/").
+std::string lastComponent(const std::string& path) {
+  const std::string p = withoutTrailingSlashes(path);
+  const auto slash = p.find_last_of('/');
+  return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
+}  // namespace
+
+std::string rootLeafName(const std::string& slotRoot) {
+  const std::string root = withoutTrailingSlashes(slotRoot);
+  if (root.empty() || root == "/") return {};
+  if (root.back() == ':') return root.substr(0, root.size() - 1) + kFullWidthColon;
+  return lastComponent(root);
+}
+
+std::string cacheFolderPath(const std::string& thumbDir, int slot, const std::string& slotRoot,
+                            const std::string& folder) {
+  const std::string leaf = lastComponent(slotRoot);
+  std::string rel = folder;
+  if (!leaf.empty()) {
+    const auto at = folder.find(leaf);
+    if (at != std::string::npos) rel = folder.substr(at);
+  }
+  const auto colon = rel.find(':');
+  if (colon != std::string::npos) rel.replace(colon, 1, kFullWidthColon);
+  // The folder part is always below the slot's folder, whatever slashes it starts or ends with.
+  size_t first = rel.find_first_not_of('/');
+  rel = first == std::string::npos ? std::string() : rel.substr(first);
+  rel = withoutTrailingSlashes(rel);
+  if (rel == "/") rel.clear();
+  std::string dir = thumbDir + "/0" + std::to_string(slot);
+  if (!rel.empty()) dir += "/" + rel;
+  return dir;
+}
+
+std::string cacheFilePath(const std::string& thumbDir, int slot, const std::string& slotRoot,
+                          const std::string& folder, const std::string& fileName) {
+  const std::string dir = cacheFolderPath(thumbDir, slot, slotRoot, folder);
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);  // a failure shows when the file is written
+  std::string base = fileName, ext;
+  const auto dot = fileName.find_last_of('.');
+  if (dot != std::string::npos) {
+    base = fileName.substr(0, dot);
+    ext = fileName.substr(dot + 1);
+  }
+  return dir + "/" + base + "_" + ext + ".bmp";
+}
+
+std::string sideFilePath(const std::string& cacheFile) {
+  if (cacheFile.size() < 4) return cacheFile + ".dat";
+  return cacheFile.substr(0, cacheFile.size() - 4) + ".dat";
+}
+
+}  // namespace lumika

@@ -1,0 +1,94 @@
+#include "core/thumbs/refresh_commands.h"
+
+#include <unistd.h>
+
+#include "core/shell/shf_operation.h"
+#include "core/text/cp932.h"
+#include "core/thumbs/cache_path.h"
+
+namespace lumika {
+
+namespace {
+
+char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+bool equalsIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (asciiLower(a[i]) != asciiLower(b[i])) return false;
+  return true;
+}
+
+void deleteCacheFileOf(const RefreshContext& c, const DisplayedPhoto& photo) {
+  if (!photo.shown() || photo.folderSlot < 1 || photo.folderSlot > 3) return;
+  const std::string path = cacheFilePath(c.thumbDir, photo.folderSlot,
+                                         c.slotRoots[static_cast<size_t>(photo.folderSlot)],
+                                         photo.folder, photo.fileName);
+  ::unlink(path.c_str());  // the side file with the rotation stays
+}
+
+void busy(const RefreshContext& c, bool on) {
+  if (c.setBusyCursor) c.setBusyCursor(on);
+}
+
+}  // namespace
+
+void refreshThumbnail(RefreshContext& c) {
+  const bool shown = c.displayed && c.displayed->shown();
+  if (!shown) c.prompter.ShowMessageLines(kRefreshThumbnailHelpLines);
+  if (c.panorama && c.panels) {
+    for (int k = 1; k <= 4; ++k) deleteCacheFileOf(c, (*c.panels)[static_cast<size_t>(k)]);
+  } else if (shown) {
+    deleteCacheFileOf(c, *c.displayed);
+  }
+  PhotoList& list = c.list;
+  const std::string name = list.position >= 1 && list.position <= list.count()
+                               ? list.entry(list.position).name
+                               : std::string();
+  if (c.scan) c.scan();
+  int position = list.count();
+  for (int i = 1; i <= list.count(); ++i) {
+    if (equalsIgnoringCase(list.entry(i).name, name)) {
+      position = i;
+      break;
+    }
+  }
+  list.setPosition(position);
+  if (c.redrawStrips) c.redrawStrips();
+}
+
+void refreshAllThumbnails(RefreshContext& c) {
+  if (!c.started) return;
+  PhotoList& list = c.list;
+  if (list.currentFolder.empty()) {
+    c.prompter.ShowMessageLines(kRefreshFolderHelpLines);
+    return;
+  }
+  std::string folder = list.currentFolder;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const auto slash = folder.find_last_of('/');
+  const std::string leaf = slash == std::string::npos ? folder : folder.substr(slash + 1);
+  const MessageLines question = {"現在選択しているフォルダ「" + displayText(leaf) + "」",
+                                 "のサムネイル表示（キャッシュ）を全て更新します。",
+                                 "写真の回転情報も初期化されます。"};
+  if (c.prompter.AskYesNo(question) != 1) return;
+  busy(c, true);
+  const int k = list.folderSlot;
+  if (k >= 1 && k <= 3) {
+    TShfOperation op(c.platform);
+    op.OperationF = foDELETE;
+    op.Options.ALLOWUNDO = false;
+    op.FromFFList = {
+        cacheFolderPath(c.thumbDir, k, c.slotRoots[static_cast<size_t>(k)], list.currentFolder)};
+    try {
+      op.Execute();  // a folder that is not there is nothing to refresh
+    } catch (const std::exception&) {
+    }
+  }
+  if (c.scan) c.scan();
+  list.setPosition(list.position);
+  if (c.redrawStrips) c.redrawStrips();
+  busy(c, false);
+}
+
+}  // namespace lumika
