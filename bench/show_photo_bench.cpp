@@ -6,6 +6,7 @@
 // decoded photo's size.
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -169,10 +170,20 @@ struct ReferenceDecoder {
   }
 };
 
+// CPU time in ms: of the calling thread, or of the whole process.
+double cpuMs(clockid_t clock) {
+  timespec ts;
+  clock_gettime(clock, &ts);
+  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 struct ShowFigures {
   double firstMs = 0;
   Figure steady;
   Figure withPaint;  // ShowPhoto and the paint of the view that follows it
+  // The CPU time of the steady shows: the window's thread, and all threads. On a machine
+  // shared with other work, the first is close to the time a show takes on free cores.
+  Figure guiCpu, allCpu;
 };
 
 ShowFigures measureShows(lumika::PhotoView& view, bool& allShown) {
@@ -185,16 +196,21 @@ ShowFigures measureShows(lumika::PhotoView& view, bool& allShown) {
   f.firstMs = msSince(t0);
   QApplication::processEvents();
   // ShowPhoto alone; the paint of the new picture that the event loop does next is outside.
-  std::vector<double> ms;
+  std::vector<double> ms, gui, all;
   show();
   QApplication::processEvents();
   for (int i = 0; i < kRounds; ++i) {
+    const double gui0 = cpuMs(CLOCK_THREAD_CPUTIME_ID), all0 = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
     const auto t = Clock::now();
     show();
     ms.push_back(msSince(t));
+    gui.push_back(cpuMs(CLOCK_THREAD_CPUTIME_ID) - gui0);
+    all.push_back(cpuMs(CLOCK_PROCESS_CPUTIME_ID) - all0);
     QApplication::processEvents();
   }
   f.steady = summarise(ms);
+  f.guiCpu = summarise(gui);
+  f.allCpu = summarise(all);
   ms.clear();
   for (int i = 0; i < kRounds; ++i) {
     const auto t = Clock::now();
@@ -306,9 +322,12 @@ int main(int argc, char** argv) {
               decodeOnly.median, decodeOnly.best);
 
   auto printShow = [&](const char* name, const ShowFigures& f, double goal) {
-    std::printf("ShowPhoto %-13s steady: median %6.1f ms, best %6.1f ms; first %6.1f ms; "
-                "with paint %6.1f ms\n",
-                name, f.steady.median, f.steady.best, f.firstMs, f.withPaint.median);
+    std::printf(
+        "ShowPhoto %-13s steady: median %6.1f ms, best %6.1f ms; first %6.1f ms; "
+        "with paint %6.1f ms\n",
+        name, f.steady.median, f.steady.best, f.firstMs, f.withPaint.median);
+    std::printf("  CPU per steady show: window thread %6.1f ms, all threads %6.1f ms\n",
+                f.guiCpu.median, f.allCpu.median);
     const double ratio = f.steady.median / djpeg.median;
     std::printf("  ratio to djpeg: %.2fx (goal <= %.2fx) %s\n", ratio, goal,
                 ratio <= goal ? "met" : "MISSED");
@@ -317,9 +336,9 @@ int main(int argc, char** argv) {
   printShow("fast (after)", fast, 1.10);
 
   const double goalMb = 1.3 * decodedMb + 80;
-  std::printf("peak memory (VmHWM): %.1f MB before the window, %.1f MB with the window, "
-              "%.1f MB after the shows; goal <= %.1f MB (1.3 x %.1f + 80) %s\n",
-              peakBefore, peakWindow, peakAfter, goalMb, decodedMb,
-              peakAfter <= goalMb ? "met" : "MISSED");
+  std::printf(
+      "peak memory (VmHWM): %.1f MB before the window, %.1f MB with the window, "
+      "%.1f MB after the shows; goal <= %.1f MB (1.3 x %.1f + 80) %s\n",
+      peakBefore, peakWindow, peakAfter, goalMb, decodedMb, peakAfter <= goalMb ? "met" : "MISSED");
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/viewing/bitmap.h"
+#include "core/viewing/decode_observer.h"
 #include "core/viewing/decode_result.h"
 
 namespace lumika {
@@ -12,8 +13,10 @@ namespace lumika {
 // before its image data does is an error, as is a picture larger than Bitmap::kMaxPixels
 // (refused before any pixel memory is taken). On failure the bitmap is left empty (its memory
 // kept for the next photo). A file whose image data is complete but that lacks its end marker
-// decodes.
-DecodeResult decodeJpeg(const std::string& path, Bitmap& bitmap);
+// decodes. An observer is told the size and the rows as they are finished (not the end: the
+// caller tells it).
+DecodeResult decodeJpeg(const std::string& path, Bitmap& bitmap,
+                        DecodeObserver* observer = nullptr);
 
 // The same for bytes in memory.
 DecodeResult decodeJpegMemory(const unsigned char* data, size_t size, Bitmap& bitmap);
