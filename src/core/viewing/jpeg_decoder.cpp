@@ -72,12 +72,76 @@ void onProgress(j_common_ptr cinfo) {
   }
 }
 
+// A file source like libjpeg's own, with a larger buffer: the Huffman decoder takes its fast
+// path only while a few hundred bytes are buffered, so with libjpeg's 4 KB buffer one MCU in
+// eight went the slow way.
+struct FileSource {
+  jpeg_source_mgr pub;
+  std::FILE* file;
+  JOCTET* buffer;
+  bool startOfFile;
+};
+
+constexpr size_t kFileBufferSize = 256 * 1024;
+
+void initSource(j_decompress_ptr cinfo) {
+  reinterpret_cast<FileSource*>(cinfo->src)->startOfFile = true;
+}
+
+boolean fillInputBuffer(j_decompress_ptr cinfo) {
+  auto* src = reinterpret_cast<FileSource*>(cinfo->src);
+  size_t n = std::fread(src->buffer, 1, kFileBufferSize, src->file);
+  if (n == 0) {
+    if (src->startOfFile) ERREXIT(cinfo, JERR_INPUT_EMPTY);
+    // The end of the file inside the picture: a warning and a fake end marker, as libjpeg's
+    // own source does; onMessage decides whether that is an error.
+    WARNMS(cinfo, JWRN_JPEG_EOF);
+    src->buffer[0] = 0xFF;
+    src->buffer[1] = JPEG_EOI;
+    n = 2;
+  }
+  src->pub.next_input_byte = src->buffer;
+  src->pub.bytes_in_buffer = n;
+  src->startOfFile = false;
+  return TRUE;
+}
+
+void skipInputData(j_decompress_ptr cinfo, long count) {
+  jpeg_source_mgr* src = cinfo->src;
+  if (count <= 0) return;
+  while (count > static_cast<long>(src->bytes_in_buffer)) {
+    count -= static_cast<long>(src->bytes_in_buffer);
+    fillInputBuffer(cinfo);  // never suspends
+  }
+  src->next_input_byte += count;
+  src->bytes_in_buffer -= static_cast<size_t>(count);
+}
+
+void termSource(j_decompress_ptr) {}
+
+void setFileSource(j_decompress_ptr cinfo, std::FILE* file) {
+  auto* src = static_cast<FileSource*>((*cinfo->mem->alloc_small)(
+      reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(FileSource)));
+  src->buffer = static_cast<JOCTET*>((*cinfo->mem->alloc_large)(
+      reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, kFileBufferSize));
+  src->file = file;
+  src->startOfFile = true;
+  src->pub.init_source = initSource;
+  src->pub.fill_input_buffer = fillInputBuffer;
+  src->pub.skip_input_data = skipInputData;
+  src->pub.resync_to_restart = jpeg_resync_to_restart;
+  src->pub.term_source = termSource;
+  src->pub.bytes_in_buffer = 0;
+  src->pub.next_input_byte = nullptr;
+  cinfo->src = &src->pub;
+}
+
 inline uint8_t mul255(unsigned a, unsigned b) { return static_cast<uint8_t>((a * b + 127) / 255); }
 
 // Runs the decode of a prepared decompressor. Only trivially destructible objects live in
 // this frame, so the jump back from an error skips no destructor.
 bool runDecode(jpeg_decompress_struct* cinfo, ErrorManager* err, Bitmap* bitmap,
-               const JpegScaling* scaling) {
+               const JpegScaling* scaling, DecodeObserver* observer) {
   if (setjmp(err->jump)) return false;
   jpeg_read_header(cinfo, TRUE);
   if (static_cast<int64_t>(cinfo->image_width) * cinfo->image_height > Bitmap::kMaxPixels) {
@@ -116,6 +180,7 @@ bool runDecode(jpeg_decompress_struct* cinfo, ErrorManager* err, Bitmap* bitmap,
   }
   const JDIMENSION width = cinfo->output_width, height = cinfo->output_height;
   err->stage = Stage::kRows;
+  if (observer) observer->sized(*bitmap);
   if (!cmyk) {
     constexpr int kMaxRows = 16;
     JSAMPROW rows[kMaxRows];
@@ -125,6 +190,7 @@ bool runDecode(jpeg_decompress_struct* cinfo, ErrorManager* err, Bitmap* bitmap,
       for (JDIMENSION i = 0; i < n; ++i)
         rows[i] = bitmap->row(static_cast<int>(cinfo->output_scanline + i));
       jpeg_read_scanlines(cinfo, rows, n);
+      if (observer) observer->rowsFinal(static_cast<int>(cinfo->output_scanline));
     }
   } else {
     // Adobe writes CMYK inverted (0 = full ink), and nearly every CMYK JPEG comes from Adobe
@@ -143,6 +209,8 @@ bool runDecode(jpeg_decompress_struct* cinfo, ErrorManager* err, Bitmap* bitmap,
         out[1] = mul255(m, k);
         out[2] = mul255(c, k);
       }
+      if (observer && (cinfo->output_scanline % 16 == 0 || cinfo->output_scanline == height))
+        observer->rowsFinal(static_cast<int>(cinfo->output_scanline));
     }
   }
   // Every pixel is in; a missing end marker after them does not spoil the picture.
@@ -152,7 +220,8 @@ bool runDecode(jpeg_decompress_struct* cinfo, ErrorManager* err, Bitmap* bitmap,
 }
 
 template <typename SetSource>
-DecodeResult decodeWith(Bitmap& bitmap, SetSource setSource, const JpegScaling* scaling = nullptr) {
+DecodeResult decodeWith(Bitmap& bitmap, SetSource setSource, const JpegScaling* scaling,
+                        DecodeObserver* observer) {
   jpeg_decompress_struct cinfo;
   ErrorManager err;
   std::memset(&err, 0, sizeof err);
@@ -169,7 +238,7 @@ DecodeResult decodeWith(Bitmap& bitmap, SetSource setSource, const JpegScaling* 
   err.progress.progress_monitor = onProgress;
   cinfo.progress = &err.progress;
   setSource(&cinfo);
-  const bool ok = runDecode(&cinfo, &err, &bitmap, scaling);
+  const bool ok = runDecode(&cinfo, &err, &bitmap, scaling, observer);
   jpeg_destroy_decompress(&cinfo);
   if (ok) return DecodeResult::success();
   bitmap.resize(0, 0);
@@ -180,32 +249,34 @@ DecodeResult decodeWith(Bitmap& bitmap, SetSource setSource, const JpegScaling* 
 
 namespace {
 
-DecodeResult decodeJpegFile(const std::string& path, Bitmap& bitmap, const JpegScaling* scaling) {
+DecodeResult decodeJpegFile(const std::string& path, Bitmap& bitmap, const JpegScaling* scaling,
+                            DecodeObserver* observer) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) {
     bitmap.resize(0, 0);
     return DecodeResult::failure("cannot open " + path + ": " + std::strerror(errno));
   }
   DecodeResult result = decodeWith(
-      bitmap, [file](j_decompress_ptr c) { jpeg_stdio_src(c, file); }, scaling);
+      bitmap, [file](j_decompress_ptr c) { setFileSource(c, file); }, scaling, observer);
   std::fclose(file);
   return result;
 }
 
 }  // namespace
 
-DecodeResult decodeJpeg(const std::string& path, Bitmap& bitmap) {
-  return decodeJpegFile(path, bitmap, nullptr);
+DecodeResult decodeJpeg(const std::string& path, Bitmap& bitmap, DecodeObserver* observer) {
+  return decodeJpegFile(path, bitmap, nullptr, observer);
 }
 
 DecodeResult decodeJpeg(const std::string& path, Bitmap& bitmap, const JpegScaling& scaling) {
-  return decodeJpegFile(path, bitmap, &scaling);
+  return decodeJpegFile(path, bitmap, &scaling, nullptr);
 }
 
 DecodeResult decodeJpegMemory(const unsigned char* data, size_t size, Bitmap& bitmap) {
-  return decodeWith(bitmap, [data, size](j_decompress_ptr c) {
-    jpeg_mem_src(c, data, static_cast<unsigned long>(size));
-  });
+  return decodeWith(
+      bitmap,
+      [data, size](j_decompress_ptr c) { jpeg_mem_src(c, data, static_cast<unsigned long>(size)); },
+      nullptr, nullptr);
 }
 
 }  // namespace lumika

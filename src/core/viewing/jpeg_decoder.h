@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/viewing/bitmap.h"
+#include "core/viewing/decode_observer.h"
 #include "core/viewing/decode_result.h"
 
 namespace lumika {
@@ -13,8 +14,10 @@ namespace lumika {
 // before its image data does is an error, as is a picture larger than Bitmap::kMaxPixels
 // (refused before any pixel memory is taken). On failure the bitmap is left empty (its memory
 // kept for the next photo). A file whose image data is complete but that lacks its end marker
-// decodes.
-DecodeResult decodeJpeg(const std::string& path, Bitmap& bitmap);
+// decodes. An observer is told the size and the rows as they are finished (not the end: the
+// caller tells it).
+DecodeResult decodeJpeg(const std::string& path, Bitmap& bitmap,
+                        DecodeObserver* observer = nullptr);
 
 // How a reduced decode is done. chooseDenominator is called once the header is read, with the
 // size the picture would have at one quarter of its size, and returns 1, 2 or 4 (the picture

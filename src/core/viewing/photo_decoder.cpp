@@ -23,8 +23,10 @@ DecodeResult pluginCapableLoad(const std::string& path, Bitmap& bitmap) {
   return readImageWithQt(path, "", bitmap);
 }
 
-DecodeResult decodePhoto(const std::string& path, const PhotoExtensions& extensions,
-                         Bitmap& bitmap) {
+namespace {
+
+DecodeResult decodeByFamily(const std::string& path, const PhotoExtensions& extensions,
+                            Bitmap& bitmap, DecodeObserver* observer) {
   // A fifo or a device under a photo's name would block or never end.
   struct stat st;
   if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -33,7 +35,7 @@ DecodeResult decodePhoto(const std::string& path, const PhotoExtensions& extensi
   }
   switch (photoFamily(path)) {
     case PhotoFamily::kJpeg:
-      if (!extensions.pluginJpg()) return decodeJpeg(path, bitmap);
+      if (!extensions.pluginJpg()) return decodeJpeg(path, bitmap, observer);
       break;
     case PhotoFamily::kTiff:
       if (!extensions.pluginTif()) return readUncompressedTiff(path, bitmap);
@@ -42,6 +44,15 @@ DecodeResult decodePhoto(const std::string& path, const PhotoExtensions& extensi
       break;
   }
   return pluginCapableLoad(path, bitmap);
+}
+
+}  // namespace
+
+DecodeResult decodePhoto(const std::string& path, const PhotoExtensions& extensions, Bitmap& bitmap,
+                         DecodeObserver* observer) {
+  DecodeResult result = decodeByFamily(path, extensions, bitmap, observer);
+  if (observer) observer->ended(result.ok());
+  return result;
 }
 
 }  // namespace lumika

@@ -4,6 +4,7 @@
 
 #include "core/library/photo_extensions.h"
 #include "core/viewing/bitmap.h"
+#include "core/viewing/decode_observer.h"
 #include "core/viewing/decode_result.h"
 
 namespace lumika {
@@ -21,8 +22,10 @@ DecodeResult pluginCapableLoad(const std::string& path, Bitmap& bitmap);
 
 // Decodes a photo file (not a Lumika-format file: resolve it to its source first) into bitmap:
 // JPEG and uncompressed TIFF through the built-in decoders unless a plug-in claims ".jpg" or
-// ".tif"; everything else through pluginCapableLoad. Only regular files are opened.
-DecodeResult decodePhoto(const std::string& path, const PhotoExtensions& extensions,
-                         Bitmap& bitmap);
+// ".tif"; everything else through pluginCapableLoad. Only regular files are opened. An
+// observer follows the decode (the built-in JPEG decoder reports its rows; every decode ends
+// with ended).
+DecodeResult decodePhoto(const std::string& path, const PhotoExtensions& extensions, Bitmap& bitmap,
+                         DecodeObserver* observer = nullptr);
 
 }  // namespace lumika

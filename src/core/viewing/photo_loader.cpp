@@ -60,9 +60,9 @@ PhotoLoader::PhotoLoader(PhotoList& list, const PhotoExtensions& extensions, std
     : list_(list),
       extensions_(extensions),
       tempDir_(std::move(tempDir)),
-      displayed_(displayed),
       host_(host),
-      prompter_(prompter) {}
+      prompter_(prompter),
+      displayed_(displayed) {}
 
 bool PhotoLoader::ShowPhoto(int index, int direction) {
   if (index > list_.count()) return false;
@@ -202,24 +202,28 @@ bool PhotoLoader::showPanel(int index, int panel, bool first, const PanelPlaceme
     host_.showInfo(info.info);
   }
 
-  DecodeResult decoded = decodePhoto(path, extensions_, source_);
+  // The photo as it will be displayed, known before the decode so that the host can follow it.
+  DisplayedPhoto next;
+  if (index <= 0) {
+    next = stored;
+  } else {
+    next.fileName = name;
+    next.folder = list_.currentFolder;
+    next.folderSlot = list_.folderSlot;
+    next.listIndex = list_.position;
+    next.rotation = list_.entry(index).rotation;
+  }
+  next.zoomed = false;
+
+  DecodeResult decoded =
+      decodePhoto(path, extensions_, source_, host_.decodeObserver(placement, next));
   if (!decoded.ok()) {
     lastError_ = decoded.error;
     loadError(index, true, lmkFile.empty() ? path : lmkFile, name);
     return false;
   }
 
-  if (index <= 0) {
-    displayed_ = stored;
-  } else {
-    displayed_ = DisplayedPhoto();
-    displayed_.fileName = name;
-    displayed_.folder = list_.currentFolder;
-    displayed_.folderSlot = list_.folderSlot;
-    displayed_.listIndex = list_.position;
-    displayed_.rotation = list_.entry(index).rotation;
-  }
-  displayed_.zoomed = false;
+  displayed_ = std::move(next);
   if (lowerExtension(displayed_.fileName) == ".lmk" && readLmkEdits_ &&
       !readLmkEdits_(lmkFile, source_, displayed_)) {
     lastError_ = "unreadable Lumika-format file";

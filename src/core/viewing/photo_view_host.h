@@ -3,6 +3,8 @@
 // the information bar, the cursor, and the drawing steps that belong to the renderer.
 #include <string>
 
+#include "core/viewing/decode_observer.h"
+#include "core/viewing/displayed_photo.h"
 #include "core/viewing/file_name_labels.h"
 #include "core/viewing/photo_info.h"
 
@@ -57,6 +59,12 @@ class PhotoViewHost {
   // renderer when the displayed photo is zoomed, else the fit renderer, with sharpness and
   // histogram.
   virtual void renderPanel(const PanelPlacement& placement) = 0;
+  // What follows the decode of the photo that renderPanel(placement) will show as `photo`
+  // (a render made ahead, say); nullptr for nothing.
+  virtual DecodeObserver* decodeObserver(const PanelPlacement& placement,
+                                         const DisplayedPhoto& photo) {
+    return nullptr;
+  }
   // Draws the displayed photo's comment for a panel, with the full view size.
   virtual void drawComment(int panel) = 0;
   virtual void repaint() = 0;

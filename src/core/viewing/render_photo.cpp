@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -221,8 +222,27 @@ void splitOverCores(int count, double work, Body body) {
   second.join();
 }
 
-void renderHighQuality(const Bitmap& source, const FitResult& fit, uint8_t rotation, int VW, int VH,
-                       bool colour, const ColourParams& params, Bitmap& viewBuffer) {
+// The box filter of the high-quality path, planned from the photo's size: which source rows
+// and columns every view pixel averages. It runs by ranges of outer positions (view rows, or
+// view columns for a photo turned a quarter), in any order and on any thread.
+struct BoxPlan {
+  bool empty = true;  // nothing to sample: the view right of and below the margins is black
+  int countX = 0, countY = 0;
+  int leftMargin = 0, topMargin = 0;
+  bool xFeedsSourceRows = false;
+  bool outerFlipped = false;  // later outer positions read earlier source rows
+  BoxAxis xs, ys;
+  std::vector<int> rowStart;
+  std::vector<WeightedRow> rows;
+  std::optional<ToneTable> tones;
+  BoxJob job{};
+  int outerCount = 0;
+  bool narrowColumn = false, narrowBox = false;
+  double work = 0;
+};
+
+void planHighQuality(const Bitmap& source, const FitResult& fit, uint8_t rotation, int VW, int VH,
+                     bool colour, const ColourParams& params, Bitmap& viewBuffer, BoxPlan& plan) {
   const int W = fit.displayedWidth, H = fit.displayedHeight;
   int n = fit.step - 1;
   double scale = fit.scale;
@@ -238,25 +258,26 @@ void renderHighQuality(const Bitmap& source, const FitResult& fit, uint8_t rotat
     cropY = 2 * fit.cropY;
   }
   // View pixels that land right of or below the view are discarded, so they are not sampled.
-  const int countX = VW - fit.leftMargin, countY = VH - fit.topMargin;
-  if (countX <= 0 || countY <= 0 || n < 0) {
-    for (int y = fit.topMargin; y < VH; ++y)
-      std::memset(viewBuffer.row(y) + 3 * fit.leftMargin, 0,
-                  3 * static_cast<size_t>(std::max(countX, 0)));
-    return;
-  }
+  plan.countX = VW - fit.leftMargin;
+  plan.countY = VH - fit.topMargin;
+  plan.leftMargin = fit.leftMargin;
+  plan.topMargin = fit.topMargin;
+  plan.empty = plan.countX <= 0 || plan.countY <= 0 || n < 0;
+  if (plan.empty) return;
+  const int countX = plan.countX, countY = plan.countY;
   const Axes axes = axesFor(rotation, sampledW, sampledH);
-  BoxAxis xs, ys;
+  plan.xFeedsSourceRows = axes.xFeedsSourceRows;
+  plan.outerFlipped = axes.xFeedsSourceRows ? axes.viewX.flip : axes.viewY.flip;
+  BoxAxis& xs = plan.xs;
+  BoxAxis& ys = plan.ys;
   // Source columns are kept as byte offsets into a row.
   buildBoxAxis(xs, countX, scale, cropX, n, axes.viewX, doubled, axes.xFeedsSourceRows ? 1 : 3);
   buildBoxAxis(ys, countY, scale, cropY, n, axes.viewY, doubled, axes.xFeedsSourceRows ? 3 : 1);
   const BoxAxis& rowAxis = axes.xFeedsSourceRows ? xs : ys;
   BoxAxis& colAxis = axes.xFeedsSourceRows ? ys : xs;
-  const int outerCount = axes.xFeedsSourceRows ? countX : countY;
+  plan.outerCount = axes.xFeedsSourceRows ? countX : countY;
   const int innerCount = axes.xFeedsSourceRows ? countY : countX;
-  std::vector<int> rowStart;
-  std::vector<WeightedRow> rows;
-  foldRows(rowAxis, outerCount, rowStart, rows);
+  foldRows(rowAxis, plan.outerCount, plan.rowStart, plan.rows);
 
   // Only the source columns some box reads are summed.
   int spanBegin = INT_MAX, spanEnd = 0;
@@ -267,10 +288,10 @@ void renderHighQuality(const Bitmap& source, const FitResult& fit, uint8_t rotat
   if (spanEnd <= spanBegin) spanBegin = spanEnd = 0;
   for (int& c : colAxis.coords) c -= spanBegin;
 
-  BoxJob job;
+  BoxJob& job = plan.job;
   job.source = &source;
-  job.rowStart = &rowStart;
-  job.rows = &rows;
+  job.rowStart = &plan.rowStart;
+  job.rows = &plan.rows;
   job.cols = &colAxis;
   job.spanBegin = spanBegin;
   job.spanEnd = spanEnd;
@@ -279,23 +300,31 @@ void renderHighQuality(const Bitmap& source, const FitResult& fit, uint8_t rotat
   const ptrdiff_t rowBytes = viewBuffer.stride();
   job.outerStep = axes.xFeedsSourceRows ? 3 : rowBytes;
   job.innerStep = axes.xFeedsSourceRows ? rowBytes : 3;
-  const ToneTable tones = ToneTable::forPipeline(params);
+  plan.tones.emplace(ToneTable::forPipeline(params));
   job.colour = colour;
-  job.tones = &tones;
+  job.tones = &*plan.tones;
 
   const double side = n + 1.0;
-  const double work = static_cast<double>(countX) * countY * side * side;
+  plan.work = static_cast<double>(countX) * countY * side * side;
   // The narrowest sums that a box of white cannot overflow.
-  const bool narrowColumn = side * 255.0 <= 65535.0;
-  const bool narrowBox = side * side * 255.0 <= 4294967295.0;
-  splitOverCores(outerCount, work, [&](int begin, int end) {
-    if (narrowColumn)
-      runBox<uint16_t, uint32_t>(job, begin, end);
-    else if (narrowBox)
-      runBox<uint32_t, uint32_t>(job, begin, end);
-    else
-      runBox<uint64_t, uint64_t>(job, begin, end);
-  });
+  plan.narrowColumn = side * 255.0 <= 65535.0;
+  plan.narrowBox = side * side * 255.0 <= 4294967295.0;
+}
+
+// Outer positions begin..end-1.
+void runHighQuality(const BoxPlan& plan, int begin, int end) {
+  if (plan.narrowColumn)
+    runBox<uint16_t, uint32_t>(plan.job, begin, end);
+  else if (plan.narrowBox)
+    runBox<uint32_t, uint32_t>(plan.job, begin, end);
+  else
+    runBox<uint64_t, uint64_t>(plan.job, begin, end);
+}
+
+void blankHighQuality(const BoxPlan& plan, int VH, Bitmap& viewBuffer) {
+  for (int y = plan.topMargin; y < VH; ++y)
+    std::memset(viewBuffer.row(y) + 3 * plan.leftMargin, 0,
+                3 * static_cast<size_t>(std::max(plan.countX, 0)));
 }
 
 // One pixel of the fast path, BGR to BGR: as it is, or through the tone steps, black
@@ -383,49 +412,131 @@ void renderFastStretch(const Bitmap& source, const FitResult& fit, int VW, int V
 
 }  // namespace
 
-RenderOutput RenderPhoto(const RenderInput& in, Bitmap& target, Bitmap& viewBuffer) {
+struct StagedRender::Plan {
+  const Bitmap* source = nullptr;
+  Bitmap* target = nullptr;
+  Bitmap* viewBuffer = nullptr;
+  bool valid = false;  // the view fits the target and the view buffer could be had
   RenderOutput out;
+  FitResult fit;
+  uint8_t rotation = 0;
+  int VW = 0, VH = 0, originX = 0, originY = 0;
+  bool toneNeeded = false;
+  ColourParams params;
+  BoxPlan boxes;
+  int bandCount = 0;  // outer positions of the box filter that can follow the decode
+};
+
+StagedRender::StagedRender(const RenderInput& in, Bitmap& target, Bitmap& viewBuffer)
+    : plan_(std::make_unique<Plan>()) {
+  Plan& p = *plan_;
+  p.source = &in.source;
+  p.target = &target;
+  p.viewBuffer = &viewBuffer;
   const int VW = in.viewWidth, VH = in.viewHeight;
   if (VW <= 0 || VH <= 0 || in.originX < 0 || in.originY < 0 || target.width() - VW < in.originX ||
       target.height() - VH < in.originY)
-    return out;
+    return;
   const DisplayedPhoto& photo = in.photo;
   const uint8_t rotation = knownRotation(photo.rotation);
   const int effect = photo.effect != 0 ? photo.effect : in.globalEffect;
   const bool toneNeeded = photo.brightness != 0 || photo.contrast != 256;
   const bool highQuality = in.qualityMode == 0;
   const bool useViewBuffer = highQuality || rotation != 0;
-  if (useViewBuffer && !viewBuffer.resize(VW, VH)) return out;
+  if (useViewBuffer && !viewBuffer.resize(VW, VH)) return;
+  p.valid = true;
+  p.rotation = rotation;
+  p.VW = VW;
+  p.VH = VH;
+  p.originX = in.originX;
+  p.originY = in.originY;
+  p.toneNeeded = toneNeeded;
 
-  const FitResult fit =
-      computeFit(in.source.width(), in.source.height(), rotation, VW, VH, in.wideMode);
-  out.fit = fit.info;
-  out.magnification = fit.magnification;
-  out.displayedWidth = fit.displayedWidth;
-  out.displayedHeight = fit.displayedHeight;
+  p.fit = computeFit(in.source.width(), in.source.height(), rotation, VW, VH, in.wideMode);
+  RenderOutput& out = p.out;
+  out.fit = p.fit.info;
+  out.magnification = p.fit.magnification;
+  out.displayedWidth = p.fit.displayedWidth;
+  out.displayedHeight = p.fit.displayedHeight;
   out.effect = effect;
   out.highQuality = highQuality;
   out.usedViewBuffer = useViewBuffer;
-  const ColourParams params = ColourParams::forRender(effect, photo.brightness, photo.contrast);
+  p.params = ColourParams::forRender(effect, photo.brightness, photo.contrast);
 
   if (useViewBuffer) {
     // The left and top bars; the samplers give black for the right and bottom ones.
-    viewBuffer.fillRect(0, 0, fit.leftMargin, VH, Rgb{});
-    viewBuffer.fillRect(0, 0, VW, fit.topMargin, Rgb{});
-    if (highQuality)
-      renderHighQuality(in.source, fit, rotation, VW, VH, toneNeeded || effect != 0, params,
-                        viewBuffer);
-    else
-      renderFastRotated(in.source, fit, rotation, VW, VH, toneNeeded, params, viewBuffer);
+    viewBuffer.fillRect(0, 0, p.fit.leftMargin, VH, Rgb{});
+    viewBuffer.fillRect(0, 0, VW, p.fit.topMargin, Rgb{});
+  }
+  if (highQuality) {
+    planHighQuality(in.source, p.fit, rotation, VW, VH, toneNeeded || effect != 0, p.params,
+                    viewBuffer, p.boxes);
+    // A photo turned a quarter reads every source row for every view column.
+    if (!p.boxes.empty && !p.boxes.xFeedsSourceRows) p.bandCount = p.boxes.outerCount;
+  }
+}
+
+StagedRender::~StagedRender() = default;
+
+int StagedRender::bandCount() const { return plan_->bandCount; }
+
+int StagedRender::lastSourceRow(int band) const {
+  const BoxPlan& b = plan_->boxes;
+  const int o = b.outerFlipped ? b.outerCount - 1 - band : band;
+  const int first = b.rowStart[o], end = b.rowStart[o + 1];
+  return end > first ? b.rows[end - 1].row : -1;  // the rows are sorted
+}
+
+void StagedRender::renderBands(int begin, int end) {
+  const BoxPlan& b = plan_->boxes;
+  if (begin >= end) return;
+  if (b.outerFlipped)
+    runHighQuality(b, b.outerCount - end, b.outerCount - begin);
+  else
+    runHighQuality(b, begin, end);
+}
+
+RenderOutput StagedRender::finish(int done) {
+  Plan& p = *plan_;
+  if (!p.valid) return RenderOutput();
+  const Bitmap& source = *p.source;
+  Bitmap& target = *p.target;
+  Bitmap& viewBuffer = *p.viewBuffer;
+  const int VW = p.VW, VH = p.VH;
+  if (p.out.highQuality) {
+    const BoxPlan& b = p.boxes;
+    if (b.empty) {
+      blankHighQuality(b, VH, viewBuffer);
+    } else {
+      // The bands not rendered yet (all of them for a photo turned a quarter).
+      done = std::clamp(done, 0, p.bandCount);
+      int begin = done, end = b.outerCount;
+      if (b.outerFlipped && p.bandCount > 0) {
+        begin = 0;
+        end = b.outerCount - done;
+      }
+      const double share = b.outerCount > 0 ? double(end - begin) / b.outerCount : 0;
+      splitOverCores(end - begin, b.work * share,
+                     [&](int from, int to) { runHighQuality(b, begin + from, begin + to); });
+    }
+  } else if (p.out.usedViewBuffer) {
+    renderFastRotated(source, p.fit, p.rotation, VW, VH, p.toneNeeded, p.params, viewBuffer);
+  }
+  if (p.out.usedViewBuffer) {
     for (int y = 0; y < VH; ++y)
-      std::memcpy(target.row(in.originY + y) + 3 * in.originX, viewBuffer.row(y),
+      std::memcpy(target.row(p.originY + y) + 3 * p.originX, viewBuffer.row(y),
                   3 * static_cast<size_t>(VW));
   } else {
-    target.fillRect(in.originX, in.originY, VW, VH, Rgb{});
-    renderFastStretch(in.source, fit, VW, VH, in.originX, in.originY, toneNeeded, params, target);
+    target.fillRect(p.originX, p.originY, VW, VH, Rgb{});
+    renderFastStretch(source, p.fit, VW, VH, p.originX, p.originY, p.toneNeeded, p.params, target);
   }
+  RenderOutput out = p.out;
   out.drawn = true;
   return out;
+}
+
+RenderOutput RenderPhoto(const RenderInput& in, Bitmap& target, Bitmap& viewBuffer) {
+  return StagedRender(in, target, viewBuffer).finish(0);
 }
 
 }  // namespace lumika

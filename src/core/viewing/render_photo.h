@@ -4,6 +4,7 @@
 // shrunk with a box filter (high quality) or by nearest neighbour (fast), and coloured.
 // Sharpening and the histogram are the caller's next steps; the output says what they need.
 #include <cstdint>
+#include <memory>
 
 #include "core/viewing/bitmap.h"
 #include "core/viewing/displayed_photo.h"
@@ -41,5 +42,36 @@ struct RenderOutput {
 // (originY + VH). `viewBuffer` is a long-lived working picture; it is resized to VW x VH when
 // it is used. The zoom state of the photo is the caller's to reset.
 RenderOutput RenderPhoto(const RenderInput& in, Bitmap& target, Bitmap& viewBuffer);
+
+// RenderPhoto in steps, so that the box filter of the high-quality path can run while the
+// photo is still being decoded (render_ahead.h). It is made once the source has its final
+// size: its pixels are not read yet. The box filter of a photo that is not turned a quarter
+// is split into bands (view rows), ordered so that the last source row each band reads never
+// decreases (bands below or above the photo read none); renderBands may render them, on
+// another thread, once those rows are final.
+// finish then renders the bands not done and completes the render. RenderPhoto is made of
+// these steps, so the two give the same pixels. in.source, target and viewBuffer must outlive
+// it; in.photo is read only here.
+class StagedRender {
+ public:
+  StagedRender(const RenderInput& in, Bitmap& target, Bitmap& viewBuffer);
+  ~StagedRender();
+  StagedRender(const StagedRender&) = delete;
+  StagedRender& operator=(const StagedRender&) = delete;
+
+  // The bands that can be rendered before finish (0: everything is done in finish).
+  int bandCount() const;
+  // The last source row that band 0 <= band < bandCount() reads; -1 when it reads none.
+  int lastSourceRow(int band) const;
+  // Renders bands begin..end-1 into the view buffer.
+  void renderBands(int begin, int end);
+  // Renders bands done..bandCount()-1 (bands 0..done-1 were rendered) and the rest, as
+  // RenderPhoto does.
+  RenderOutput finish(int done);
+
+ private:
+  struct Plan;
+  std::unique_ptr<Plan> plan_;
+};
 
 }  // namespace lumika

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "core/library/lmk_path.h"
 #include "core/shell/main_session.h"
 #include "core/text/cp932.h"
 #include "core/viewing/histogram.h"
@@ -211,7 +212,7 @@ void PhotoView::renderPanel(const PanelPlacement& placement) {
   RenderInput in{loader_.sourceImage(), photo, placement.width, placement.height, placement.x,
                  placement.y, wideMode_, session_.settings.qualityMode,
                  session_.settings.colourEffect};
-  const RenderOutput out = RenderPhoto(in, target, viewBuffer_);
+  const RenderOutput out = renderAhead_.render(in, target, viewBuffer_);
   if (!out.drawn) return;
   fit_ = out.fit;
   lastRenderHighQuality_ = out.highQuality;
@@ -231,6 +232,20 @@ void PhotoView::renderPanel(const PanelPlacement& placement) {
   }
   renderLabels(placement, out.magnification);
   form_.viewPictureChanged();
+}
+
+DecodeObserver* PhotoView::decodeObserver(const PanelPlacement& placement,
+                                          const DisplayedPhoto& photo) {
+  // The high-quality render of a single photo follows its decode on a second core. A
+  // Lumika-format file's edits are only known after the decode.
+  if (panoramaMode_ != 0 || session_.settings.qualityMode != 0 ||
+      lowerExtension(photo.fileName) == ".lmk")
+    return nullptr;
+  const RenderInput in{loader_.sourceImage(), photo, placement.width, placement.height,
+                       placement.x, placement.y, wideMode_, session_.settings.qualityMode,
+                       session_.settings.colourEffect};
+  renderAhead_.arm(in, form_.viewPicture(), viewBuffer_);
+  return &renderAhead_;
 }
 
 void PhotoView::renderLabels(const PanelPlacement& placement, int magnification) {
@@ -285,6 +300,7 @@ void PhotoView::sharpenOnly() {
 }
 
 void PhotoView::drawHistogram() {
+  renderAhead_.cancel();  // a render made ahead and never used stops writing the view buffer
   const int VW = form_.DisplayWidth(), VH = form_.DisplayHeight();
   // The fast path draws straight into the view; the high-quality one leaves the unsharpened
   // picture in the view buffer.

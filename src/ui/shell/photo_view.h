@@ -10,6 +10,7 @@
 #include "core/viewing/fit_info.h"
 #include "core/viewing/photo_loader.h"
 #include "core/viewing/photo_view_host.h"
+#include "core/viewing/render_ahead.h"
 
 namespace lumika {
 
@@ -47,6 +48,8 @@ class PhotoView : public QObject, public PhotoViewHost, public ViewerHost {
   void clearHistogram() override;
   void fillTargetBlack() override;
   void renderPanel(const PanelPlacement& placement) override;
+  DecodeObserver* decodeObserver(const PanelPlacement& placement,
+                                 const DisplayedPhoto& photo) override;
   void drawComment(int panel) override {}
   void repaint() override;
 
@@ -77,6 +80,9 @@ class PhotoView : public QObject, public PhotoViewHost, public ViewerHost {
   MainSession& session_;
   PhotoLoader loader_;
   Bitmap viewBuffer_;
+  // Declared after the loader and the view buffer: its worker reads the loader's source and
+  // writes the view buffer, and is stopped before either goes.
+  RenderAhead renderAhead_;
   FitInfo fit_;
   int panoramaMode_ = 0;
   bool wideMode_ = false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/jpeg_fixture.h"
 #include "support/temp_dir.h"
 
@@ -76,6 +78,51 @@ TEST(JpegDecoder, TruncatedOrCorruptFilesFailAndLeaveTheBitmapEmpty) {
   }
   Bitmap b;
   EXPECT_FALSE(decodeJpeg("/nonexistent/x.jpg", b).ok());
+}
+
+// Records what a decode tells its observer.
+struct RowLog : DecodeObserver {
+  std::string sizedAs;
+  std::vector<int> rows;
+  void sized(const Bitmap& b) override {
+    sizedAs = std::to_string(b.width()) + "x" + std::to_string(b.height());
+    EXPECT_TRUE(rows.empty());
+  }
+  void rowsFinal(int n) override { rows.push_back(n); }
+  void ended(bool) override { ADD_FAILURE() << "the decoder leaves the end to its caller"; }
+};
+
+// A file much larger than the read buffer, so that it is read in many pieces: it decodes as
+// libjpeg decodes it, tells the rows as they come, and fails wherever it is cut.
+TEST(JpegDecoder, LargeFileIsReadInPiecesAndItsRowsAreTold) {
+  Bitmap noise(1000, 600);
+  uint32_t seed = 1;
+  for (int y = 0; y < noise.height(); ++y)
+    for (int x = 0; x < 3 * noise.width(); ++x)
+      noise.row(y)[x] = static_cast<uint8_t>((seed = seed * 1103515245 + 12345) >> 24);
+  const std::string bytes = makeJpeg(noise, {.quality = 95});
+  ASSERT_GT(bytes.size(), 600'000u);  // the buffer holds 256 KB
+  test::TempDir dir;
+  RowLog log;
+  Bitmap b;
+  ASSERT_TRUE(decodeJpeg(dir.write("big.jpg", bytes).string(), b, &log).ok());
+  EXPECT_TRUE(b.samePixels(referenceDecode(bytes)));
+  EXPECT_EQ(log.sizedAs, "1000x600");
+  ASSERT_FALSE(log.rows.empty());
+  EXPECT_TRUE(std::is_sorted(log.rows.begin(), log.rows.end()));
+  EXPECT_EQ(log.rows.back(), 600);
+
+  for (size_t cut : {size_t{300'000}, bytes.size() / 2 + 1, bytes.size() - 10}) {
+    SCOPED_TRACE(cut);
+    RowLog partial;
+    EXPECT_FALSE(decodeJpeg(dir.write("cut.jpg", bytes.substr(0, cut)).string(), b, &partial).ok());
+    EXPECT_TRUE(b.empty());
+    EXPECT_TRUE(partial.rows.empty() || partial.rows.back() < 600);
+  }
+  // Without its end marker the complete picture decodes from a file as well.
+  ASSERT_TRUE(
+      decodeJpeg(dir.write("noend.jpg", bytes.substr(0, bytes.size() - 2)).string(), b).ok());
+  EXPECT_TRUE(b.samePixels(referenceDecode(bytes)));
 }
 
 TEST(JpegDecoder, MissingEndMarkerAfterCompleteDataIsAccepted) {

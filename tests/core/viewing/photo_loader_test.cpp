@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <filesystem>
 
 #include "core/library/archive_path.h"
@@ -69,6 +70,31 @@ class FakeHost : public PhotoViewHost {
     if (onRender) onRender();
   }
   void drawComment(int panel) override { log.push_back("comment " + std::to_string(panel)); }
+  // When set, the decodes are followed and what they tell is logged.
+  struct Follower : DecodeObserver {
+    explicit Follower(std::vector<std::string>* l) : log(l) {}
+    std::vector<std::string>* log;
+    int lastRows = 0;
+    void sized(const Bitmap& b) override {
+      log->push_back("sized " + std::to_string(b.width()) + "x" + std::to_string(b.height()));
+    }
+    void rowsFinal(int rows) override {
+      EXPECT_GT(rows, lastRows);
+      lastRows = rows;
+    }
+    void ended(bool ok) override {
+      log->push_back("ended " + std::to_string(ok) + " rows " + std::to_string(lastRows));
+      lastRows = 0;
+    }
+  };
+  bool follow = false;
+  Follower follower{&log};
+  DecodeObserver* decodeObserver(const PanelPlacement& p, const DisplayedPhoto& photo) override {
+    if (!follow) return nullptr;
+    log.push_back("follow " + std::to_string(p.panel) + " " + photo.fileName + " rotation " +
+                  std::to_string(photo.rotation));
+    return &follower;
+  }
   void repaint() override { log.push_back("repaint"); }
 };
 
@@ -140,6 +166,42 @@ TEST_F(LoaderFixture, SinglePhotoGoesThroughEveryStepInOrder) {
   EXPECT_EQ(host.info.date, "05/06/07");
   EXPECT_NE(loader->exifRecord().app1Length, 0u);
   EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(LoaderFixture, TheHostFollowsTheDecodeOfThePhotoItWillRender) {
+  dir.write("photos/a.jpg", jpeg(40, 30));
+  const std::string b = jpeg(200, 150);
+  dir.write("photos/b.jpg", b.substr(0, b.size() * 2 / 3));
+  dir.write("photos/c.bmp", "BM");
+  listFolder(photos.string(), {"a.jpg", "b.jpg", "c.bmp"});
+  list.entry(1).rotation = 2;
+  host.follow = true;
+
+  ASSERT_TRUE(loader->ShowPhoto(1, 1));
+  const auto from = [&](const char* first) {
+    const auto it = std::find(host.log.begin(), host.log.end(), first);
+    return std::vector<std::string>(it, std::min(it + 4, host.log.end()));
+  };
+  EXPECT_EQ(from("follow 1 a.jpg rotation 2"),
+            (std::vector<std::string>{"follow 1 a.jpg rotation 2", "sized 40x30", "ended 1 rows 30",
+                                      "render 1"}));
+  EXPECT_EQ(host.renders[0].photo.rotation, 2);
+
+  // A failed decode ends too, and nothing is rendered.
+  host.log.clear();
+  list.position = 2;
+  EXPECT_FALSE(loader->ShowPhoto(2, 1));
+  const std::vector<std::string> failed = from("follow 1 b.jpg rotation 0");
+  ASSERT_EQ(failed.size(), 4u);
+  EXPECT_EQ(failed[1], "sized 200x150");
+  EXPECT_EQ(failed[2].rfind("ended 0 rows ", 0), 0u) << failed[2];
+  EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "render 1"), 0);
+
+  // Formats without rows to tell only end.
+  host.log.clear();
+  list.position = 3;
+  EXPECT_FALSE(loader->ShowPhoto(3, 1));
+  EXPECT_EQ(from("follow 1 c.bmp rotation 0")[1], "ended 0 rows 0");
 }
 
 TEST_F(LoaderFixture, BmpTiffAndOtherFormatsDecode) {

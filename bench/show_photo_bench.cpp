@@ -1,0 +1,344 @@
+// Showing a 24-megapixel photo in the real main window: PhotoView::ShowPhoto of a 6000 x 4000
+// JPEG (smooth gradients with noise, 4:2:0, quality 90) into an 800 x 600 view, high quality
+// with the chrome effect and sharpness 12 (histogram automatic), then in fast mode. The
+// reference is djpeg decoding the same file as a whole process; libjpeg-turbo's own full-size
+// decode into a reused buffer is printed beside it. Peak memory (VmHWM) is checked against the
+// decoded photo's size.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+// jpeglib.h needs size_t and FILE declared first.
+#include <jpeglib.h>
+
+#include "core/settings/app_settings.h"
+#include "core/shell/main_session.h"
+#include "platform/qt_platform.h"
+#include "ui/shell/main_form.h"
+#include "ui/shell/photo_view.h"
+#include "ui/shell/qt_prompter.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000;
+constexpr int kRounds = 7;
+
+double msSince(Clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+struct Figure {
+  double median = 0, best = 0;
+};
+
+Figure summarise(std::vector<double> ms) {
+  std::sort(ms.begin(), ms.end());
+  return {ms[ms.size() / 2], ms.front()};
+}
+
+// Steady state: one warm-up, then the median of kRounds.
+Figure timeSteady(const std::function<void()>& job) {
+  job();
+  std::vector<double> ms;
+  for (int i = 0; i < kRounds; ++i) {
+    const auto t0 = Clock::now();
+    job();
+    ms.push_back(msSince(t0));
+  }
+  return summarise(ms);
+}
+
+// The peak resident memory of this process so far, in MB (10^6 bytes, as every figure here).
+double peakMemoryMb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) * 1024 / 1e6;
+  return 0;
+}
+
+// Writes the photo row by row (no whole picture in memory, so that the peak memory stays the
+// viewer's): two crossed colour gradients, a soft ring pattern and a few levels of noise, the
+// kind of content a camera photo compresses like.
+bool writePhoto(const fs::path& file) {
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  if (!out) return false;
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr jerr;
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_compress(&cinfo);
+  jpeg_stdio_dest(&cinfo, out);
+  cinfo.image_width = kWidth;
+  cinfo.image_height = kHeight;
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 90, TRUE);
+  // 4:2:0, as cameras write.
+  cinfo.comp_info[0].h_samp_factor = 2;
+  cinfo.comp_info[0].v_samp_factor = 2;
+  cinfo.comp_info[1].h_samp_factor = cinfo.comp_info[1].v_samp_factor = 1;
+  cinfo.comp_info[2].h_samp_factor = cinfo.comp_info[2].v_samp_factor = 1;
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<uint8_t> row(3 * kWidth);
+  uint32_t seed = 12345;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      // Luminance noise of +-12 and a little colour noise.
+      const int noise = static_cast<int>((seed >> 24) % 25) - 12;
+      const int tint = static_cast<int>((seed >> 8) & 7) - 3;
+      const int dx = x - kWidth / 3, dy = y - kHeight / 2;
+      const int ring = ((dx * dx + dy * dy) >> 14) % 64;
+      const int r = 40 + 180 * x / kWidth + ring / 2 + noise + tint;
+      const int g = 30 + 160 * y / kHeight + ring / 3 + noise;
+      const int b = 200 - 150 * (x + y) / (kWidth + kHeight) + noise - tint;
+      row[3 * x] = static_cast<uint8_t>(std::clamp(r, 0, 255));
+      row[3 * x + 1] = static_cast<uint8_t>(std::clamp(g, 0, 255));
+      row[3 * x + 2] = static_cast<uint8_t>(std::clamp(b, 0, 255));
+    }
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  return std::fclose(out) == 0;
+}
+
+// One run of `djpeg -outfile /dev/null file` as a whole process, in ms; < 0 on failure.
+double runDjpeg(const fs::path& file) {
+  const char* argv[] = {"djpeg", "-outfile", "/dev/null", file.c_str(), nullptr};
+  const auto t0 = Clock::now();
+  pid_t pid;
+  if (posix_spawnp(&pid, "djpeg", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+    return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const double ms = msSince(t0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
+}
+
+// libjpeg-turbo alone: the full-size, exact decode (islow DCT, fancy upsampling) into a buffer
+// that is kept between runs.
+struct ReferenceDecoder {
+  std::vector<uint8_t> file;
+  std::vector<uint8_t> pixels;
+  bool decode() {
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, file.data(), static_cast<unsigned long>(file.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.dct_method = JDCT_ISLOW;
+    cinfo.do_fancy_upsampling = TRUE;
+    cinfo.out_color_space = JCS_EXT_BGR;
+    jpeg_start_decompress(&cinfo);
+    const size_t stride = (cinfo.output_width * 3 + 3) & ~3u;
+    pixels.resize(stride * cinfo.output_height);
+    while (cinfo.output_scanline < cinfo.output_height) {
+      JSAMPROW rows[16];
+      const JDIMENSION n = std::min<JDIMENSION>(16, cinfo.output_height - cinfo.output_scanline);
+      for (JDIMENSION i = 0; i < n; ++i)
+        rows[i] = pixels.data() + (cinfo.output_scanline + i) * stride;
+      jpeg_read_scanlines(&cinfo, rows, n);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+  }
+};
+
+// CPU time in ms: of the calling thread, or of the whole process.
+double cpuMs(clockid_t clock) {
+  timespec ts;
+  clock_gettime(clock, &ts);
+  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+struct ShowFigures {
+  double firstMs = 0;
+  Figure steady;
+  Figure withPaint;  // ShowPhoto and the paint of the view that follows it
+  // The CPU time of the steady shows: the window's thread, and all threads. On a machine
+  // shared with other work, the first is close to the time a show takes on free cores.
+  Figure guiCpu, allCpu;
+};
+
+ShowFigures measureShows(lumika::PhotoView& view, bool& allShown) {
+  ShowFigures f;
+  auto show = [&] {
+    if (!view.ShowPhoto(1)) allShown = false;
+  };
+  const auto t0 = Clock::now();
+  show();
+  f.firstMs = msSince(t0);
+  QApplication::processEvents();
+  // ShowPhoto alone; the paint of the new picture that the event loop does next is outside.
+  std::vector<double> ms, gui, all;
+  show();
+  QApplication::processEvents();
+  for (int i = 0; i < kRounds; ++i) {
+    const double gui0 = cpuMs(CLOCK_THREAD_CPUTIME_ID), all0 = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+    const auto t = Clock::now();
+    show();
+    ms.push_back(msSince(t));
+    gui.push_back(cpuMs(CLOCK_THREAD_CPUTIME_ID) - gui0);
+    all.push_back(cpuMs(CLOCK_PROCESS_CPUTIME_ID) - all0);
+    QApplication::processEvents();
+  }
+  f.steady = summarise(ms);
+  f.guiCpu = summarise(gui);
+  f.allCpu = summarise(all);
+  ms.clear();
+  for (int i = 0; i < kRounds; ++i) {
+    const auto t = Clock::now();
+    show();
+    QApplication::processEvents();
+    ms.push_back(msSince(t));
+  }
+  f.withPaint = summarise(ms);
+  return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const fs::path root = fs::temp_directory_path() / ("lumika-show-" + std::to_string(getpid()));
+  const fs::path photos = root / "photos";
+  const fs::path data = root / "data";
+  const fs::path photo = photos / "IMG_0001.JPG";
+  fs::create_directories(photos);
+  fs::create_directories(data);
+  struct Cleanup {
+    fs::path root;
+    ~Cleanup() {
+      std::error_code ec;
+      fs::remove_all(root, ec);
+    }
+  } cleanup{root};
+
+  if (!writePhoto(photo)) {
+    std::fprintf(stderr, "cannot write %s\n", photo.c_str());
+    return 1;
+  }
+  const double fileMb = static_cast<double>(fs::file_size(photo)) / 1e6;
+  const double decodedMb = 3.0 * kWidth * kHeight / 1e6;
+  std::printf("photo: %dx%d JPEG, 4:2:0, quality 90, %.1f MB; decoded %.1f MB\n", kWidth, kHeight,
+              fileMb, decodedMb);
+
+  // (a) the reference: djpeg as a whole process.
+  std::vector<double> djpegMs;
+  runDjpeg(photo);  // warm-up
+  for (int i = 0; i < kRounds; ++i) {
+    const double ms = runDjpeg(photo);
+    if (ms < 0) {
+      std::fprintf(stderr, "djpeg failed (is libjpeg-turbo-progs installed?)\n");
+      return 1;
+    }
+    djpegMs.push_back(ms);
+  }
+  const Figure djpeg = summarise(djpegMs);
+  std::printf("djpeg -outfile /dev/null (whole process):  median %6.1f ms, best %6.1f ms\n",
+              djpeg.median, djpeg.best);
+
+  // (b), (c): the real window.
+  lumika::AppSettings settings;
+  settings.folder[0] = photos.string();
+  settings.windowLeft = 0;
+  settings.windowTop = 0;
+  settings.displaySize = 3;  // 800 x 600
+  settings.qualityMode = 0;
+  settings.colourEffect = 1;  // chrome
+  settings.sharpness = 12;
+  settings.histogramMode = 1;  // automatic: the histogram is drawn with every show
+  if (!lumika::SaveSettingsInitial((data / lumika::kSettingsFileName).string(), settings,
+                                   nullptr)) {
+    std::fprintf(stderr, "cannot write the settings\n");
+    return 1;
+  }
+  const double peakBefore = peakMemoryMb();
+
+  QApplication app(argc, argv);
+  lumika::QtPlatform platform;
+  lumika::QtPrompter prompter;
+  lumika::MainSession session(platform, prompter, data.string());
+  lumika::TMainForm form(session, {});
+  prompter.setMainWindow(&form);
+  lumika::PhotoView view(form, session);
+  platform.setParentWidget(&form);
+  // The folder is opened by the first activation; the shows are timed from here on.
+  form.onFirstFolderOpened = [&] { QTimer::singleShot(0, &app, [] { QApplication::exit(0); }); };
+  form.show();
+  app.exec();
+  if (session.list.count() != 1 || form.DisplayWidth() != 800 || form.DisplayHeight() != 600) {
+    std::fprintf(stderr, "the window did not open the photo folder (%d photos, view %dx%d)\n",
+                 session.list.count(), form.DisplayWidth(), form.DisplayHeight());
+    return 1;
+  }
+  const double peakWindow = peakMemoryMb();
+
+  bool allShown = true;
+  const ShowFigures hq = measureShows(view, allShown);
+  view.QualityModeCommand(1);
+  QApplication::processEvents();
+  const ShowFigures fast = measureShows(view, allShown);
+  const double peakAfter = peakMemoryMb();
+  if (!allShown || session.settings.qualityMode != 1) {
+    std::fprintf(stderr, "a show failed: %s\n", view.loader().lastError().c_str());
+    return 1;
+  }
+
+  // libjpeg-turbo alone, last, so that its buffer does not count in the viewer's peak.
+  ReferenceDecoder ref;
+  {
+    std::ifstream in(photo, std::ios::binary);
+    ref.file.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const Figure decodeOnly = timeSteady([&] { ref.decode(); });
+  std::printf("libjpeg-turbo decode alone, reused buffer:  median %6.1f ms, best %6.1f ms\n",
+              decodeOnly.median, decodeOnly.best);
+
+  auto printShow = [&](const char* name, const ShowFigures& f, double goal) {
+    std::printf(
+        "ShowPhoto %-13s steady: median %6.1f ms, best %6.1f ms; first %6.1f ms; "
+        "with paint %6.1f ms\n",
+        name, f.steady.median, f.steady.best, f.firstMs, f.withPaint.median);
+    std::printf("  CPU per steady show: window thread %6.1f ms, all threads %6.1f ms\n",
+                f.guiCpu.median, f.allCpu.median);
+    const double ratio = f.steady.median / djpeg.median;
+    std::printf("  ratio to djpeg: %.2fx (goal <= %.2fx) %s\n", ratio, goal,
+                ratio <= goal ? "met" : "MISSED");
+  };
+  printShow("high quality", hq, 1.25);
+  printShow("fast (after)", fast, 1.10);
+
+  const double goalMb = 1.3 * decodedMb + 80;
+  std::printf(
+      "peak memory (VmHWM): %.1f MB before the window, %.1f MB with the window, "
+      "%.1f MB after the shows; goal <= %.1f MB (1.3 x %.1f + 80) %s\n",
+      peakBefore, peakWindow, peakAfter, goalMb, decodedMb, peakAfter <= goalMb ? "met" : "MISSED");
+  return 0;
+}
