@@ -10,18 +10,18 @@ namespace lumika {
 
 enum class KeyCommand {
   kNone,
-  kNextPhoto,         // StepNextPhoto
-  kPreviousPhoto,     // StepPreviousPhoto
-  kWideModeToggle,    // M
-  kPageBack,          // strip 8 photos back
-  kPageForward,       // strip 8 photos forward
+  kNextPhoto,       // StepNextPhoto
+  kPreviousPhoto,   // StepPreviousPhoto
+  kWideModeToggle,  // M
+  kPageBack,        // strip 8 photos back
+  kPageForward,     // strip 8 photos forward
   kPreviousFolder,
   kNextFolder,
   kAddToFavorites,
-  kStepBack,          // strip one photo back
-  kStepForward,       // strip one photo forward
+  kStepBack,     // strip one photo back
+  kStepForward,  // strip one photo forward
   kToFirst,
-  kToLast,            // the last photo; in the wide window its last full page
+  kToLast,  // the last photo; in the wide window its last full page
   kShowWideWindow,
   kRotateLeft,
   kRotateRight,
@@ -35,7 +35,7 @@ enum class KeyCommand {
   kSlideshow,
   kFullScreen,
   kCycleEffect,
-  kHideWideWindow,    // the wide window only
+  kHideWideWindow,  // the wide window only
 };
 
 // A key press: the key code (Qt::Key values), Shift and Ctrl (Alt is not looked at), and

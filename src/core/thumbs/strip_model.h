@@ -41,8 +41,7 @@ SlotPlace slotPlace(int slot);
 std::vector<int> paintOrder(int dir, bool wideVisible);
 
 // The new position of a scroll, or nothing when the strip does not move.
-std::optional<int> stepRightTarget(int position, int count, int n, int direction,
-                                   bool wideVisible);
+std::optional<int> stepRightTarget(int position, int count, int n, int direction, bool wideVisible);
 std::optional<int> stepLeftTarget(int position, int n);
 std::optional<int> toFirstTarget(int position);
 std::optional<int> toLastTarget(int position, int count);

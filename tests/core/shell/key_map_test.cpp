@@ -148,8 +148,7 @@ TEST(Wheel, EachAreaUnderThePointerGivesItsCommand) {
   using V = std::vector<std::pair<WheelArea, C>>;
   EXPECT_EQ(mainWheelCommands(areas, 100, 30, -120), (V{{WheelArea::kThumbPnl, C::kStepForward}}));
   EXPECT_EQ(mainWheelCommands(areas, 100, 30, 120), (V{{WheelArea::kThumbPnl, C::kStepBack}}));
-  EXPECT_EQ(mainWheelCommands(areas, 100, 200, 0),
-            (V{{WheelArea::kSubFolderPnl, C::kNextFolder}}));
+  EXPECT_EQ(mainWheelCommands(areas, 100, 200, 0), (V{{WheelArea::kSubFolderPnl, C::kNextFolder}}));
   EXPECT_EQ(mainWheelCommands(areas, 100, 200, 120),
             (V{{WheelArea::kSubFolderPnl, C::kPreviousFolder}}));
   EXPECT_EQ(mainWheelCommands(areas, 400, 300, -1), (V{{WheelArea::kViewImg, C::kNextPhoto}}));

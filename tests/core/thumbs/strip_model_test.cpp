@@ -28,12 +28,10 @@ TEST(StripSlots, MainStripShowsTheNeighboursOfThePositionInEitherDirection) {
     int count, position, direction;
     std::vector<int> slots;
   } cases[] = {
-      {3, 1, 1, {0, 0, 0, 1, 2, 3, 0, 0}},       // three photos after a scan, left to right
-      {3, 3, -1, {0, 0, 1, 2, 3, 0, 0, 0}},      // after a right-to-left scan: last in slot 5
-      {20, 10, 1, {7, 8, 9, 10, 11, 12, 13, 14}},
-      {20, 10, -1, {6, 7, 8, 9, 10, 11, 12, 13}},
-      {0, 1, 1, {0, 0, 0, 0, 0, 0, 0, 0}},
-      {0, 0, -1, {0, 0, 0, 0, 0, 0, 0, 0}},
+      {3, 1, 1, {0, 0, 0, 1, 2, 3, 0, 0}},   // three photos after a scan, left to right
+      {3, 3, -1, {0, 0, 1, 2, 3, 0, 0, 0}},  // after a right-to-left scan: last in slot 5
+      {20, 10, 1, {7, 8, 9, 10, 11, 12, 13, 14}}, {20, 10, -1, {6, 7, 8, 9, 10, 11, 12, 13}},
+      {0, 1, 1, {0, 0, 0, 0, 0, 0, 0, 0}},        {0, 0, -1, {0, 0, 0, 0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     const PhotoList list = listOf(c.count, c.position);
@@ -145,11 +143,17 @@ TEST(PhotoSteps, NextAndPreviousMoveTheSelectionWhenTheViewShowsIt) {
       {"nothing displayed", 5, 2, 1, 0, 0, "", true, {false, 2, true}},
       {"two-photo panorama steps by two", 6, 1, 1, 1, 0, "p1.jpg", true, {true, 3, true}},
       {"Shift steps by one", 6, 1, 1, 1, 1, "p1.jpg", true, {true, 2, true}},
-      {"four-photo group never passes the count", 5, 3, 1, 3, 0, "p3.jpg", true,
-       {true, 5, true}},
+      {"four-photo group never passes the count", 5, 3, 1, 3, 0, "p3.jpg", true, {true, 5, true}},
       // In direction -1 the group ends at the selection: the view shows p3 for position 4.
       {"group start in direction -1", 6, 4, -1, 1, 0, "p3.jpg", true, {true, 6, true}},
-      {"group start in direction -1, view elsewhere", 6, 4, -1, 1, 0, "p4.jpg", true,
+      {"group start in direction -1, view elsewhere",
+       6,
+       4,
+       -1,
+       1,
+       0,
+       "p4.jpg",
+       true,
        {false, 4, true}},
       {"previous", 5, 3, 1, 0, 0, "p3.jpg", false, {true, 2, true}},
       {"previous at the start", 5, 1, 1, 0, 0, "p1.jpg", false, {false, 1, false}},
@@ -167,8 +171,8 @@ TEST(PhotoSteps, NextAndPreviousMoveTheSelectionWhenTheViewShowsIt) {
 int sevenPerChar(const std::string& s) { return 7 * static_cast<int>(utf8Length(s)); }
 
 TEST(NameTags, LumikaFileShowsTheSourceNameAndItsOwnExtension) {
-  const NameTag tag = makeNameTag("/pics/photo_jpg-002.lmk", slotPlace(4).left, 5, false,
-                                  sevenPerChar);
+  const NameTag tag =
+      makeNameTag("/pics/photo_jpg-002.lmk", slotPlace(4).left, 5, false, sevenPerChar);
   EXPECT_EQ(tag.name, "photo");
   EXPECT_EQ(tag.extension, "jpg-002.lmk");
   EXPECT_EQ(tag.labelWidth, 76);
