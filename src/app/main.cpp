@@ -6,8 +6,29 @@
 #include "platform/qt_platform.h"
 #include "ui/shell/help_form.h"
 #include "ui/shell/main_form.h"
+#include "ui/shell/main_keys.h"
 #include "ui/shell/photo_view.h"
 #include "ui/shell/qt_prompter.h"
+#include "ui/thumbs/thumb_strip.h"
+
+namespace {
+
+// Until the thumbnail cache is joined: every thumbnail is a plain dark grey picture.
+class PlainThumbnails : public lumika::ThumbnailSource {
+ public:
+  const lumika::Bitmap& thumbnail(int) override {
+    if (picture_.empty()) {
+      picture_.resize(80, 60);
+      picture_.fill({96, 96, 96});
+    }
+    return picture_;
+  }
+
+ private:
+  lumika::Bitmap picture_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -24,6 +45,9 @@ int main(int argc, char** argv) {
   lumika::TMainForm mainForm(session, startPath);
   prompter.setMainWindow(&mainForm);
   lumika::PhotoView photoView(mainForm, session);
+  PlainThumbnails thumbnails;
+  lumika::ThumbStrip thumbStrip(mainForm, session, thumbnails, photoView);
+  lumika::MainKeys mainKeys(mainForm, session, photoView, thumbStrip);
   platform.setParentWidget(&mainForm);
   lumika::THelpForm helpForm(session.paths.dataDir, &mainForm);
   mainForm.setHelpForm(&helpForm);

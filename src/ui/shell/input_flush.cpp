@@ -41,6 +41,8 @@ InputFlush::~InputFlush() {
   if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
 }
 
+void InputFlush::raise() { QCoreApplication::instance()->installEventFilter(this); }
+
 void InputFlush::flush(int kinds) {
   if (!offsetKnown_) return;
   const qint64 cutoff = clock() + offset_;
@@ -55,6 +57,7 @@ void InputFlush::flush(int kinds) {
 }
 
 bool InputFlush::dropped(QInputEvent* event) {
+  if (!enabled_) return false;
   const bool key = isKey(event->type());
   if (!key && !isMouse(event->type())) return false;
   // Events made by the program itself carry no time.
@@ -68,8 +71,7 @@ bool InputFlush::dropped(QInputEvent* event) {
 }
 
 bool InputFlush::eventFilter(QObject* watched, QEvent* event) {
-  if (enabled_ && event->isInputEvent() && watched->isWidgetType() &&
-      dropped(static_cast<QInputEvent*>(event)))
+  if (event->isInputEvent() && watched->isWidgetType() && dropped(static_cast<QInputEvent*>(event)))
     return true;
   return QObject::eventFilter(watched, event);
 }

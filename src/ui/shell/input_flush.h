@@ -25,6 +25,9 @@ class InputFlush : public QObject {
   // The program's clock in milliseconds (steady); replaceable for tests.
   std::function<qint64()> clock;
 
+  // Puts this filter before the application filters installed since.
+  void raise();
+
   // Called at the end of a command: drops what is still queued of the given kinds.
   void flush(int kinds = kAll);
 

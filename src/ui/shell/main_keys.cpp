@@ -40,6 +40,8 @@ AreaRect areaOf(const QWidget* w, const QWidget* client) {
 MainKeys::MainKeys(TMainForm& form, MainSession& session, PhotoView& view, ThumbStrip& strip)
     : QObject(&form), form_(form), session_(session), view_(view), strip_(strip) {
   QApplication::instance()->installEventFilter(this);
+  // Stale input is dropped before any handler sees it.
+  strip_.inputFlush().raise();
 }
 
 MainKeys::~MainKeys() {
@@ -51,6 +53,7 @@ bool MainKeys::eventFilter(QObject* watched, QEvent* event) {
   if ((type != QEvent::KeyPress && type != QEvent::Wheel) || !watched->isWidgetType()) return false;
   auto* widget = static_cast<QWidget*>(watched);
   if (widget->window() != &form_) return false;
+  if (strip_.inputFlush().dropped(static_cast<QInputEvent*>(event))) return true;
 
   if (type == QEvent::KeyPress) {
     auto* ke = static_cast<QKeyEvent*>(event);

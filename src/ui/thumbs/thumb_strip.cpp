@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "core/shell/main_session.h"
 #include "core/thumbs/name_tag.h"
@@ -68,6 +69,7 @@ ThumbStrip::ThumbStrip(TMainForm& form, MainSession& session, ThumbnailSource& t
   form_.NameImg->setCursor(Qt::PointingHandCursor);
   wide_->NameImg->setCursor(Qt::PointingHandCursor);
   QApplication::instance()->installEventFilter(this);
+  flush_->raise();
   bindButtons();
 
   view_.onReshowThumbNameLabel = [this] {
@@ -177,8 +179,12 @@ void ThumbStrip::showNameLabel(int slot) {
     p.setPen(Qt::black);
     p.drawRect(0, 0, tag.labelWidth - 1, NameTag::kLabelHeight - 1);
     p.setFont(nameFont());
-    p.drawText(QRect(3, 2, tag.labelWidth - 3, NameTag::kLabelHeight - 2),
-               Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, qs(tag.name));
+    // The text line starts at (3, 2); the IPA fonts reach lower below the baseline than the
+    // fonts this label was drawn for, so the baseline is raised until an underscore shows
+    // above the frame.
+    const QFontMetrics metrics(nameFont());
+    const int baseline = std::min(2 + metrics.ascent(), NameTag::kLabelHeight - 3);
+    p.drawText(QPoint(3, baseline), qs(tag.name));
   }
   label->setGeometry(tag.labelLeft, tag.labelTop, tag.labelWidth, NameTag::kLabelHeight);
   label->pictureChanged();
@@ -195,9 +201,10 @@ void ThumbStrip::showNameLabel(int slot) {
                kLightYellow);
     p.setPen(Qt::black);
     p.setFont(extensionFont());
-    p.drawText(QRect(tag.textX, NameTag::kTextY, kThumbWidth - tag.textX,
-                     NameTag::kBoxBottom - NameTag::kTextY),
-               Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, qs(tag.extension));
+    // Held inside the saved band, so that putting the band back removes every pixel of it.
+    p.setClipRect(0, kNameBandTop, kThumbWidth, kNameBandBottom - kNameBandTop);
+    p.drawText(QPoint(tag.textX, NameTag::kTextY + QFontMetrics(extensionFont()).ascent()),
+               qs(tag.extension));
   }
   img->pictureChanged();
   nameTag_ = tag;
@@ -579,6 +586,7 @@ bool ThumbStrip::eventFilter(QObject* watched, QEvent* event) {
     default:
       return false;
   }
+  if (type != QEvent::Enter && flush_->dropped(static_cast<QInputEvent*>(event))) return true;
   auto* widget = static_cast<QWidget*>(watched);
   if (const int slot = slotOf(widget)) {
     if (type == QEvent::Enter) return false;
