@@ -1,5 +1,7 @@
 #include "platform/qt_platform.h"
 
+#include <QMessageBox>
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -105,6 +107,10 @@ std::optional<std::string> QtPlatform::browseFolder(const std::string& title,
 bool QtPlatform::tryAcquireInstanceLock() {
   if (!lock_) lock_ = std::make_unique<InstanceLock>();
   return lock_->tryAcquire();
+}
+
+void QtPlatform::showErrorBox(const std::string& text) {
+  QMessageBox::critical(parent_, QStringLiteral("Lumika２"), QString::fromStdString(text));
 }
 
 }  // namespace lumika

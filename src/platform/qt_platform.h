@@ -27,6 +27,7 @@ class QtPlatform : public Platform {
   bool startNewWindow(const std::string& photoPath) override;
   std::optional<std::string> browseFolder(const std::string& title,
                                           const std::string& root) override;
+  void showErrorBox(const std::string& text) override;
   bool tryAcquireInstanceLock() override;
 
  private:

@@ -28,12 +28,14 @@ class FakePlatform : public Platform {
     browsed.emplace_back(title, root);
     return browseAnswer;
   }
+  void showErrorBox(const std::string& text) override { errorBoxes.push_back(text); }
   bool tryAcquireInstanceLock() override { return lockFree; }
 
   ShellFolders folders;
   std::filesystem::path trashDir;
   bool lockFree = true;
   std::optional<std::string> browseAnswer;
+  std::vector<std::string> errorBoxes;
   std::vector<std::string> trashed;
   std::vector<std::string> opened;
   std::vector<std::string> newWindows;

@@ -42,6 +42,8 @@ class PhotoViewTest : public ::testing::Test {
     // The welcome message of the first run is answered by the scripted prompter.
     QTest::qWait(20);
     prompter.shown.clear();
+    // Folder 1 opens with the first photo in the strip's frame; a click shows it.
+    if (session->list.count() > 0) view->ShowPhoto(session->list.position);
   }
 
   void trigger(const char* action) {
@@ -150,8 +152,6 @@ TEST_F(PhotoViewTest, HistogramAppearsOnClickAndWideModeFillsTheView) {
 TEST_F(PhotoViewTest, UnreadablePhotoShowsTheLoadError) {
   home.write("Pictures/broken.jpg", "");
   start();
-  // The first show's error was cleared with the welcome; show it again to see it.
-  view->ShowPhoto(1);
   ASSERT_EQ(prompter.shown.size(), 1u);
   EXPECT_EQ(prompter.shown[0].lines,
             (MessageLines{"画像ファイル broken.jpg",

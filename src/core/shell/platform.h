@@ -29,6 +29,9 @@ class Platform {
   // The folder picker: a chosen folder, or nullopt on cancel.
   virtual std::optional<std::string> browseFolder(const std::string& title,
                                                   const std::string& root) = 0;
+  // The desktop's standard message box for an error the program does not handle itself
+  // (a decoder's error, a broken archive): shown modally over the main window.
+  virtual void showErrorBox(const std::string& text) = 0;
   // Takes the lock that marks the first running copy, without waiting. Returns true when
   // this process holds it (also when it already did).
   virtual bool tryAcquireInstanceLock() = 0;

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -94,9 +93,7 @@ FolderPanel::FolderPanel(TMainForm& form, MainSession& session, Platform& platfo
   openFolderDialog = [this](const std::string& folder, QPoint pos) {
     runFolderDialog(folder, pos);
   };
-  onStandardMessage = [this](const std::string& text) {
-    QMessageBox::warning(&form_, QStringLiteral("Lumika２"), QString::fromStdString(text));
-  };
+  onStandardMessage = [this](const std::string& text) { platform_.showErrorBox(text); };
 }
 
 FolderPanel::~FolderPanel() {

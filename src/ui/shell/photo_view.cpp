@@ -36,12 +36,7 @@ PhotoView::PhotoView(TMainForm& form, MainSession& session)
       session_(session),
       loader_(session.list, session.extensions, session.paths.tempDir, session.displayed, *this,
               session.prompter) {
-  // A start path's photo is already on show; otherwise the photo in the strip's frame is.
-  form_.onFirstFolderOpened = [this] {
-    const PhotoList& list = session_.list;
-    if (!session_.displayed.shown() && list.position >= 1 && list.position <= list.count())
-      ShowPhoto(list.position);
-  };
+
   form_.onLayoutChanged = [this] {
     setBusy(true);
     rerender();

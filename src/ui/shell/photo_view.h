@@ -4,6 +4,7 @@
 // of the information bar, and the commands that change how the photo is shown. It joins the
 // loader, the renderer and the effect commands of the core to the controls of TMainForm.
 #include <QObject>
+#include <functional>
 
 #include "core/viewing/bitmap.h"
 #include "core/viewing/effect_commands.h"
@@ -28,6 +29,9 @@ class PhotoView : public QObject, public PhotoViewHost, public ViewerHost {
   void QualityModeCommand(int mode);
 
   PhotoLoader& loader() { return loader_; }
+  // The thumbnail strip's name tag around a load (set by the strip).
+  std::function<void()> onReshowThumbNameLabel;
+  std::function<void()> onTakeDownThumbNameLabel;
   bool wideMode() const { return wideMode_; }
   const FitInfo& fitInfo() const { return fit_; }
 
@@ -42,8 +46,12 @@ class PhotoView : public QObject, public PhotoViewHost, public ViewerHost {
   void setFileNameLabels(const FileNameLabels& labels) override;
   void setSizeLabel(const std::string& text) override;
   void showInfo(const PhotoInfo& info) override;
-  void reshowThumbNameLabel() override {}
-  void takeDownThumbNameLabel() override {}
+  void reshowThumbNameLabel() override {
+    if (onReshowThumbNameLabel) onReshowThumbNameLabel();
+  }
+  void takeDownThumbNameLabel() override {
+    if (onTakeDownThumbNameLabel) onTakeDownThumbNameLabel();
+  }
   void hideCommentImages() override {}
   void clearHistogram() override;
   void fillTargetBlack() override;

@@ -1,0 +1,137 @@
+#include "ui/app/viewer_windows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+#include <filesystem>
+
+#include "core/thumbs/cache_path.h"
+#include "core/thumbs/refresh_commands.h"
+#include "ui/library/folder_panel.h"
+#include "ui/shell/help_form.h"
+#include "ui/shell/image_widget.h"
+#include "ui/shell/main_form.h"
+#include "ui/shell/main_keys.h"
+#include "ui/shell/photo_view.h"
+#include "ui/thumbs/thumb_strip.h"
+
+namespace lumika {
+
+namespace {
+
+void busyCursor(bool busy) {
+  if (busy)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
+}
+
+}  // namespace
+
+ViewerWindows::ViewerWindows(MainSession& session, const std::string& startPath)
+    : session_(session), cache_(session.list, thumbnailHost()) {
+  form_ = std::make_unique<TMainForm>(session, startPath);
+  view_ = std::make_unique<PhotoView>(*form_, session);
+  folders_ = std::make_unique<FolderPanel>(*form_, session, session.platform);
+  strip_ = std::make_unique<ThumbStrip>(*form_, session, *this, *view_);
+  keys_ = std::make_unique<MainKeys>(*form_, session, *view_, *strip_);
+  help_ = std::make_unique<THelpForm>(session.paths.dataDir, form_.get());
+  form_->setHelpForm(help_.get());
+
+  cache_.settings.thumbDir = session.paths.thumbDir;
+  cache_.settings.tempDir = session.paths.tempDir;
+
+  folders_->onShowPhoto = [this](int index) { view_->ShowPhoto(index); };
+  folders_->onRedrawStrips = [this](int dir, bool moveMouse) { strip_->redrawStrips(dir, moveMouse); };
+  folders_->onPaintStripGrey = [this] {
+    for (TImage* slot : form_->ThumbImg) {
+      slot->resetPicture(80, 60, QColor(128, 128, 128));
+      slot->pictureChanged();
+    }
+  };
+  session.tree.renameCacheFolder = [this](int slot, const std::string& oldFolder,
+                                          const std::string& newFolder) {
+    const std::string& root = session_.settings.folder[static_cast<size_t>(slot - 1)];
+    namespace fs = std::filesystem;
+    const fs::path from = cacheFolderPath(session_.paths.thumbDir, slot, root, oldFolder);
+    const fs::path to = cacheFolderPath(session_.paths.thumbDir, slot, root, newFolder);
+    std::error_code ec;
+    if (fs::is_directory(from, ec) && !fs::exists(to, ec)) fs::rename(from, to, ec);
+  };
+
+  CommandHooks& hooks = strip_->hooks;
+  hooks.previousFolder = [this] { session_.tree.previousFolder(); };
+  hooks.nextFolder = [this] { session_.tree.nextFolder(); };
+  hooks.refreshThumbnail = [this] {
+    if (QAction* a = form_->menuAction(QStringLiteral("ThumbnailMenu"))) a->trigger();
+  };
+  bindThumbnailMenus();
+}
+
+ViewerWindows::~ViewerWindows() = default;
+
+ThumbnailHost ViewerWindows::thumbnailHost() {
+  ThumbnailHost host;
+  host.setBusyCursor = busyCursor;
+  // A failed thumbnail is painted black by the strip as soon as it can; the strip may be in
+  // the middle of painting when this comes.
+  host.redrawStrips = [this] {
+    QTimer::singleShot(0, form_.get(), [this] { strip_->redrawStrips(1, false); });
+  };
+  host.showError = [this](const std::string& text) {
+    session_.platform.showErrorBox(text);
+  };
+  host.showArchiveMessage = [this](const std::string& line) {
+    form_->repaint();
+    session_.platform.showErrorBox(line);
+    form_->repaint();
+  };
+  return host;
+}
+
+
+void ViewerWindows::keepCacheSettingsCurrent() {
+  for (size_t k = 1; k <= 3; ++k) cache_.settings.slotRoots[k] = session_.settings.folder[k - 1];
+  cache_.settings.globalSharpness = session_.settings.sharpness;
+  cache_.settings.pluginTif = session_.extensions.pluginTif();
+}
+
+const Bitmap& ViewerWindows::thumbnail(int index) {
+  keepCacheSettingsCurrent();
+  return cache_.thumbnailFor(index);
+}
+
+void ViewerWindows::bindThumbnailMenus() {
+  auto context = [this] {
+    keepCacheSettingsCurrent();
+    RefreshContext c{session_.list, session_.prompter};
+    c.thumbDir = session_.paths.thumbDir;
+    c.slotRoots = cache_.settings.slotRoots;
+    c.displayed = session_.displayed.shown() ? &session_.displayed : nullptr;
+    c.panels = &view_->loader().panelStore();
+    c.panorama = view_->panoramaMode() != 0;
+    c.started = session_.activatedOnce;
+    c.platform = &session_.platform;
+    c.scan = [this] { session_.scanCurrentFolder(); };
+    c.redrawStrips = [this] { strip_->redrawStrips(1, false); };
+    c.setBusyCursor = busyCursor;
+    return c;
+  };
+  auto bind = [this](const char* name, std::function<void()> command) {
+    if (QAction* a = form_->menuAction(QString::fromLatin1(name)))
+      QObject::connect(a, &QAction::triggered, form_.get(), [this, command] {
+        if (form_->commandAllowed()) command();
+      });
+  };
+  bind("ThumbnailMenu", [context] {
+    RefreshContext c = context();
+    refreshThumbnail(c);
+  });
+  for (const char* name : {"AllThumbnailMenu", "MAllThumbnailMenu"})
+    bind(name, [context] {
+      RefreshContext c = context();
+      refreshAllThumbnails(c);
+    });
+}
+
+}  // namespace lumika

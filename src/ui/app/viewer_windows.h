@@ -1,0 +1,50 @@
+#pragma once
+// The viewer's windows and the parts that drive them, built and joined in one place: the
+// main window, the photo view, the folder panel, the thumbnail cache and strips, the keys and
+// the help window. The program and the whole-window benchmarks start the viewer through it.
+#include <memory>
+#include <string>
+
+#include "core/shell/main_session.h"
+#include "core/thumbs/thumbnail_cache.h"
+#include "core/thumbs/thumbnail_source.h"
+
+namespace lumika {
+
+class TMainForm;
+class PhotoView;
+class FolderPanel;
+class ThumbStrip;
+class MainKeys;
+class THelpForm;
+
+class ViewerWindows : public ThumbnailSource {
+ public:
+  // The session's platform and prompter serve the windows; a real prompter and platform are
+  // given the main window as their parent by the caller (mainForm()).
+  ViewerWindows(MainSession& session, const std::string& startPath);
+  ~ViewerWindows() override;
+
+  TMainForm& mainForm() { return *form_; }
+  PhotoView& photoView() { return *view_; }
+  ThumbStrip& strip() { return *strip_; }
+  ThumbnailCache& thumbnails() { return cache_; }
+
+ private:
+  // ThumbnailSource: the strips' thumbnails come from the cache.
+  const Bitmap& thumbnail(int index) override;
+  ThumbnailHost thumbnailHost();
+  void keepCacheSettingsCurrent();
+  void bindThumbnailMenus();
+
+  MainSession& session_;
+  ThumbnailCache cache_;
+  std::unique_ptr<TMainForm> form_;
+  std::unique_ptr<PhotoView> view_;
+  std::unique_ptr<FolderPanel> folders_;
+  std::unique_ptr<ThumbStrip> strip_;
+  std::unique_ptr<MainKeys> keys_;
+  std::unique_ptr<THelpForm> help_;
+};
+
+}  // namespace lumika

@@ -1,0 +1,637 @@
+#include "ui/thumbs/thumb_strip.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "core/shell/main_session.h"
+#include "core/thumbs/name_tag.h"
+#include "core/thumbs/strip_model.h"
+#include "ui/shell/image_widget.h"
+#include "ui/shell/input_flush.h"
+#include "ui/shell/japanese_fonts.h"
+#include "ui/shell/main_form.h"
+#include "ui/shell/photo_view.h"
+#include "ui/thumbs/wide_thumb_form.h"
+
+namespace lumika {
+
+namespace {
+
+const QColor kGrey(128, 128, 128);
+const QColor kLightYellow(255, 255, 208);
+constexpr int kFirstRepeatMs = 400;
+constexpr int kRepeatMs = 100;
+
+QString qs(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+// The name in "ＭＳ Ｐゴシック" 9 pt and the extension in "ＭＳ ゴシック" 9 pt (12 pixels).
+QFont nameFont() { return proportionalGothic(12); }
+QFont extensionFont() { return fixedGothic(12); }
+
+int shiftState(Qt::KeyboardModifiers m) {
+  return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::AltModifier ? 2 : 0) |
+         (m & Qt::ControlModifier ? 4 : 0);
+}
+
+}  // namespace
+
+ThumbStrip::ThumbStrip(TMainForm& form, MainSession& session, ThumbnailSource& thumbnails,
+                       PhotoView& view)
+    : QObject(&form),
+      form_(form),
+      session_(session),
+      thumbnails_(thumbnails),
+      view_(view),
+      wide_(new TWideThumbForm(&form)),
+      flush_(new InputFlush(this)) {
+  repeatTimer_ = new QTimer(this);
+  repeatTimer_->setSingleShot(true);
+  connect(repeatTimer_, &QTimer::timeout, this, [this] {
+    if (!repeatHeld_ || !repeatStep_) return;
+    if (!repeatStep_()) return stopRepeat();
+    repeatTimer_->start(kRepeatMs);
+  });
+
+  // Mouse moves over the slots, the name tags and the two panels drive the name tag.
+  for (int s = 1; s <= kLastSlot; ++s) slotImage(s)->setMouseTracking(true);
+  for (QWidget* w : std::initializer_list<QWidget*>{form_.ThumbPnl, form_.NameImg,
+                                                    wide_->WideThumbPnl, wide_->NameImg})
+    w->setMouseTracking(true);
+  form_.NameImg->hide();
+  form_.NameImg->setCursor(Qt::PointingHandCursor);
+  wide_->NameImg->setCursor(Qt::PointingHandCursor);
+  QApplication::instance()->installEventFilter(this);
+  flush_->raise();
+  bindButtons();
+
+  view_.onReshowThumbNameLabel = [this] {
+    if (labelledSlot_ == 0) return;
+    hideNameLabel();
+    showNameLabel(4);
+  };
+  view_.onTakeDownThumbNameLabel = [this] { hideNameLabel(); };
+  session_.onListChanged = [this] { redrawStrips(1, true); };
+}
+
+ThumbStrip::~ThumbStrip() {
+  if (QApplication::instance()) QApplication::instance()->removeEventFilter(this);
+  view_.onReshowThumbNameLabel = nullptr;
+  view_.onTakeDownThumbNameLabel = nullptr;
+  session_.onListChanged = nullptr;
+}
+
+TImage* ThumbStrip::slotImage(int slot) const {
+  if (slot >= 1 && slot <= kMainSlotCount) return form_.ThumbImg[static_cast<size_t>(slot - 1)];
+  if (slot >= kFirstWideSlot && slot <= kLastSlot) return wide_->slot(slot);
+  return nullptr;
+}
+
+TImage* ThumbStrip::nameImage(int slot) const {
+  return slot < kFirstWideSlot ? form_.NameImg : wide_->NameImg;
+}
+
+bool ThumbStrip::wideVisible() const { return wide_->isVisible(); }
+
+int ThumbStrip::direction() const { return session_.settings.stripDirection == -1 ? -1 : 1; }
+
+bool ThumbStrip::startupDone() const { return session_.activatedOnce; }
+
+bool ThumbStrip::ready() { return form_.commandAllowed() && startupDone(); }
+
+void ThumbStrip::focusSink() { form_.DummyBtn->setFocus(); }
+
+void ThumbStrip::storePosition(int p) { session_.list.setPosition(p); }
+
+QPoint ThumbStrip::selectionFrameCentre() const {
+  return form_.ThumbPnl->mapToGlobal(QPoint(form_.SelImg->x() + 41, form_.SelImg->y() + 24));
+}
+
+// --- Painting -------------------------------------------------------------------------------
+
+void ThumbStrip::redrawStrips(int dir, bool moveMouse) {
+  form_.NameImg->hide();
+  wide_->NameImg->hide();
+  if (!moveMouse) hideNameLabel();
+  labelledSlot_ = 0;
+
+  const bool wide = wideVisible();
+  for (int s = 1; s <= (wide ? kLastSlot : kMainSlotCount); ++s)
+    slotImage(s)->resetPicture(kThumbWidth, kThumbHeight, kGrey);
+  form_.SelImg->move(selectionFrameLeft(direction()), kSelectionFrameTop);
+  form_.repaint();
+  if (wide) wide_->repaint();
+  if (session_.list.count() == 0) return;
+
+  for (int s : paintOrder(dir, wide)) paintSlot(s);
+  form_.repaint();
+  if (wide) wide_->repaint();
+  if (moveMouse) {
+    QCursor::setPos(QCursor::pos());
+    hoverCheckAtCursor();
+  }
+}
+
+void ThumbStrip::paintSlot(int slot) {
+  const PhotoList& list = session_.list;
+  const int e = slotEntry(list.position, slot, direction());
+  if (e < 1 || e > PhotoList::kCapacity || e > list.count() || list.entry(e).name.empty()) return;
+  const Bitmap& thumb = thumbnails_.thumbnail(e);
+  TImage* img = slotImage(slot);
+  if (!thumb.empty()) {
+    QPainter p(&img->picture());
+    p.drawImage(0, 0, thumb.view());
+  }
+  img->pictureChanged();
+  img->repaint();  // the thumbnails appear one by one
+}
+
+// --- Name tag -------------------------------------------------------------------------------
+
+void ThumbStrip::showNameLabel(int slot) {
+  if (slot == labelledSlot_) return;
+  const int hovered = hoveredSlot_;  // taking the old tag down does not move the pointer
+  hideNameLabel();
+  hoveredSlot_ = hovered;
+  const PhotoList& list = session_.list;
+  const int e = slotEntry(list.position, slot, direction());
+  if (slot < 1 || slot > kLastSlot || e < 1 || e > list.count() || list.entry(e).name.empty())
+    return;
+
+  const bool wide = slot >= kFirstWideSlot;
+  const SlotPlace place = slotPlace(slot);
+  const QFontMetrics metrics(nameFont());
+  const NameTag tag =
+      makeNameTag(list.entryPath(e), place.left, place.top, wide,
+                  [&](const std::string& text) { return metrics.horizontalAdvance(qs(text)); });
+
+  TImage* label = nameImage(slot);
+  label->resetPicture(tag.labelWidth, NameTag::kLabelHeight, kLightYellow);
+  {
+    QPainter p(&label->picture());
+    p.setPen(Qt::black);
+    p.drawRect(0, 0, tag.labelWidth - 1, NameTag::kLabelHeight - 1);
+    p.setFont(nameFont());
+    // The text line starts at (3, 2); the IPA fonts reach lower below the baseline than the
+    // fonts this label was drawn for, so the baseline is raised until an underscore shows
+    // above the frame.
+    const QFontMetrics metrics(nameFont());
+    const int baseline = std::min(2 + metrics.ascent(), NameTag::kLabelHeight - 3);
+    p.drawText(QPoint(3, baseline), qs(tag.name));
+  }
+  label->setGeometry(tag.labelLeft, tag.labelTop, tag.labelWidth, NameTag::kLabelHeight);
+  label->pictureChanged();
+  label->show();
+  label->raise();
+
+  TImage* img = slotImage(slot);
+  QImage& picture = img->picture();
+  savedBand_ = picture.copy(0, kNameBandTop, kThumbWidth, kNameBandBottom - kNameBandTop);
+  {
+    QPainter p(&picture);
+    p.fillRect(QRect(tag.boxLeft, NameTag::kBoxTop, NameTag::kBoxRight - tag.boxLeft,
+                     NameTag::kBoxBottom - NameTag::kBoxTop),
+               kLightYellow);
+    p.setPen(Qt::black);
+    p.setFont(extensionFont());
+    // Held inside the saved band, so that putting the band back removes every pixel of it.
+    p.setClipRect(0, kNameBandTop, kThumbWidth, kNameBandBottom - kNameBandTop);
+    p.drawText(QPoint(tag.textX, NameTag::kTextY + QFontMetrics(extensionFont()).ascent()),
+               qs(tag.extension));
+  }
+  img->pictureChanged();
+  nameTag_ = tag;
+  labelledSlot_ = slot;
+}
+
+void ThumbStrip::hideNameLabel() {
+  hoveredSlot_ = 0;
+  if (labelledSlot_ == 0) return;
+  TImage* img = slotImage(labelledSlot_);
+  if (!savedBand_.isNull()) {
+    QPainter p(&img->picture());
+    p.drawImage(0, kNameBandTop, savedBand_);
+  }
+  img->pictureChanged();
+  nameImage(labelledSlot_)->hide();
+  img->repaint();
+  labelledSlot_ = 0;
+}
+
+// --- Hover ----------------------------------------------------------------------------------
+
+int ThumbStrip::slotOf(QObject* widget) const {
+  if (!widget || !widget->isWidgetType()) return 0;
+  QWidget* parent = static_cast<QWidget*>(widget)->parentWidget();
+  if (parent == form_.ThumbPnl) {
+    for (int s = 1; s <= kMainSlotCount; ++s)
+      if (slotImage(s) == widget) return s;
+  } else if (parent == wide_->WideThumbPnl) {
+    for (int s = kFirstWideSlot; s <= kLastSlot; ++s)
+      if (slotImage(s) == widget) return s;
+  }
+  return 0;
+}
+
+void ThumbStrip::hoverOver(QWidget* widget) {
+  if (widget == form_.NameImg || widget == wide_->NameImg) return;
+  const int slot = slotOf(widget);
+  if (slot == 0) {
+    if (labelledSlot_ != 0) hideNameLabel();
+    hoveredSlot_ = 0;
+    return;
+  }
+  if (ignoreNextMove_) {
+    ignoreNextMove_ = false;
+    return;
+  }
+  hoveredSlot_ = slot;
+  if (startupDone() && slot != labelledSlot_) showNameLabel(slot);
+}
+
+void ThumbStrip::hoverCheckAtCursor() {
+  QWidget* under = QApplication::widgetAt(QCursor::pos());
+  if (!under) return;
+  if (under->window() != &form_ && under->window() != wide_) return;
+  hoverOver(under);
+}
+
+// --- Stepping -------------------------------------------------------------------------------
+
+bool ThumbStrip::stepRightOnce(int n) {
+  const PhotoList& list = session_.list;
+  const auto target = stepRightTarget(list.position, list.count(), n, direction(), wideVisible());
+  if (!target) return false;
+  storePosition(*target);
+  redrawStrips(1, true);
+  flush_->flush(InputFlush::kKeys);
+  return true;
+}
+
+bool ThumbStrip::stepLeftOnce(int n) {
+  const auto target = stepLeftTarget(session_.list.position, n);
+  if (!target) return false;
+  storePosition(*target);
+  redrawStrips(-1, true);
+  flush_->flush(InputFlush::kKeys);
+  return true;
+}
+
+void ThumbStrip::stepRight(int n) { stepRightOnce(n); }
+void ThumbStrip::stepLeft(int n) { stepLeftOnce(n); }
+
+void ThumbStrip::toFirst() {
+  if (!startupDone()) return;
+  if (const auto t = toFirstTarget(session_.list.position)) {
+    storePosition(*t);
+    redrawStrips(-1, true);
+  }
+}
+
+void ThumbStrip::toLast() {
+  if (!startupDone()) return;
+  if (const auto t = toLastTarget(session_.list.position, session_.list.count())) {
+    storePosition(*t);
+    redrawStrips(1, true);
+  }
+}
+
+void ThumbStrip::toLastWide() {
+  if (!startupDone()) return;
+  const PhotoList& list = session_.list;
+  if (const auto t = toLastWideTarget(list.position, list.count(), direction())) {
+    storePosition(*t);
+    redrawStrips(1, true);
+  }
+}
+
+void ThumbStrip::startRepeat(QPushButton* button, std::function<bool()> step) {
+  stopRepeat();
+  repeatButton_ = button;
+  repeatStep_ = std::move(step);
+  repeatHeld_ = true;
+  if (!repeatStep_()) return stopRepeat();
+  // The button may have been let go while the strip was painted.
+  if (repeatHeld_) repeatTimer_->start(kFirstRepeatMs);
+}
+
+void ThumbStrip::stopRepeat() {
+  repeatHeld_ = false;
+  repeatTimer_->stop();
+}
+
+void ThumbStrip::bindButtons() {
+  auto repeating = [this](QPushButton* button, std::function<bool()> step) {
+    connect(button, &QPushButton::pressed, this, [this, button, step] {
+      if (!ready()) return;
+      focusSink();
+      startRepeat(button, step);
+    });
+    connect(button, &QPushButton::released, this, [this, button] {
+      if (repeatButton_ == button) stopRepeat();
+    });
+  };
+  auto once = [this](QPushButton* button, std::function<void()> command) {
+    connect(button, &QPushButton::clicked, this, [this, command] {
+      if (!ready()) return;
+      focusSink();
+      command();
+    });
+  };
+  repeating(form_.ThumbRightBtn, [this] { return stepRightOnce(8); });
+  repeating(form_.ThumbLeftBtn, [this] { return stepLeftOnce(8); });
+  once(form_.ThumbTopBtn, [this] { toFirst(); });
+  once(form_.ThumbEndBtn, [this] { toLast(); });
+  repeating(wide_->ThumbRightBtn, [this] { return stepRightOnce(39); });
+  repeating(wide_->ThumbLeftBtn, [this] { return stepLeftOnce(39); });
+  once(wide_->ThumbTopBtn, [this] { toFirst(); });
+  once(wide_->ThumbEndBtn, [this] { toLastWide(); });
+}
+
+// --- Wide window ----------------------------------------------------------------------------
+
+void ThumbStrip::showWideWindow() {
+  const QPoint origin = form_.ThumbPnl->mapToGlobal(QPoint(0, 0));
+  wide_->move(origin.x() + 20, origin.y() + form_.ThumbPnl->height());
+  wide_->show();
+  wide_->activateWindow();
+  wide_->DummyBtn->setFocus();
+  redrawStrips(1, true);
+}
+
+void ThumbStrip::hideWideWindow() {
+  form_.show();
+  form_.activateWindow();
+  wide_->NameImg->hide();
+  if (labelledSlot_ >= kFirstWideSlot) labelledSlot_ = 0;
+  wide_->hide();
+  form_.repaint();
+}
+
+// --- Selecting ------------------------------------------------------------------------------
+
+void ThumbStrip::selectSlot(int slot) {
+  PhotoList& list = session_.list;
+  if (!slotHasPhoto(list, slot, direction())) return;
+  const int old = list.position;
+  const int entry = slotEntry(old, slot, direction());
+  storePosition(entry);
+  redrawStrips(entry < old ? -1 : 1, false);
+  view_.ShowPhoto(entry);
+  ignoreNextMove_ = true;
+}
+
+// --- Next and previous photo ----------------------------------------------------------------
+
+namespace {
+
+PhotoStepInput stepInput(const MainSession& session, const PhotoView& view, int direction,
+                         int shift) {
+  return {&session.list, session.displayed.fileName, direction, view.panoramaMode(), shift};
+}
+
+}  // namespace
+
+void ThumbStrip::StepNextPhoto(int shift, bool quiet) {
+  focusSink();
+  const PhotoStep step = nextPhotoStep(stepInput(session_, view_, direction(), shift));
+  if (step.moved) {
+    storePosition(step.position);
+    redrawStrips(1, false);
+  }
+  if (!step.show) return;
+  const QPoint pointer = QCursor::pos();
+  const int hovered = hoveredSlot_;
+  if (!quiet) QCursor::setPos(selectionFrameCentre());
+  hideNameLabel();
+  view_.ShowPhoto(session_.list.position);
+  if (!quiet) {
+    hoveredSlot_ = hovered;
+    QCursor::setPos(pointer);
+  }
+}
+
+void ThumbStrip::StepPreviousPhoto(int shift, bool quiet) {
+  focusSink();
+  const PhotoStep step = previousPhotoStep(stepInput(session_, view_, direction(), shift));
+  if (step.moved) {
+    storePosition(step.position);
+    redrawStrips(-1, false);
+  }
+  if (!step.show) return;
+  const QPoint pointer = QCursor::pos();
+  const int hovered = hoveredSlot_;
+  if (!quiet) QCursor::setPos(selectionFrameCentre());
+  hideNameLabel();
+  view_.ShowPhoto(session_.list.position);
+  if (!quiet) {
+    hoveredSlot_ = hovered;
+    QCursor::setPos(pointer);
+  }
+}
+
+// --- Wide window keys -----------------------------------------------------------------------
+
+void ThumbStrip::wideKeyDown(const KeyPress& press) {
+  if (!startupDone() || !form_.commandAllowed()) return;
+  const int shift = (press.shift ? 1 : 0) | (press.ctrl ? 4 : 0);
+  runWideCommand(wideKeyCommand(press, direction()), shift);
+  flush_->flush(InputFlush::kKeys);
+}
+
+void ThumbStrip::runWideCommand(KeyCommand command, int shift) {
+  if (wideCommandHides(command)) hideWideWindow();
+  switch (command) {
+    case KeyCommand::kNextPhoto:
+      return StepNextPhoto(shift, false);
+    case KeyCommand::kPreviousPhoto:
+      return StepPreviousPhoto(shift, false);
+    case KeyCommand::kPageBack:
+      return stepLeft(8);
+    case KeyCommand::kPageForward:
+      return stepRight(8);
+    case KeyCommand::kStepBack:
+      return stepLeft(1);
+    case KeyCommand::kStepForward:
+      return stepRight(1);
+    case KeyCommand::kToFirst:
+      return toFirst();
+    case KeyCommand::kToLast:
+      return toLastWide();
+    case KeyCommand::kPreviousFolder:
+      return CommandHooks::run(hooks.previousFolder);
+    case KeyCommand::kNextFolder:
+      return CommandHooks::run(hooks.nextFolder);
+    case KeyCommand::kKeyboardHelp:
+      if (hooks.showKeyboardHelp) return hooks.showKeyboardHelp();
+      if (QAction* a = form_.menuAction(QStringLiteral("KeybordMenu"))) a->trigger();
+      return;
+    case KeyCommand::kRefreshThumbnail:
+      return CommandHooks::run(hooks.refreshThumbnail);
+    default:
+      return;
+  }
+}
+
+// --- Events ---------------------------------------------------------------------------------
+
+bool ThumbStrip::slotMouseEvent(int slot, QEvent* event) {
+  auto* me = static_cast<QMouseEvent*>(event);
+  const bool wide = slot >= kFirstWideSlot;
+  switch (event->type()) {
+    case QEvent::MouseMove:
+      if (me->buttons() == Qt::NoButton) hoverOver(slotImage(slot));
+      return true;
+    case QEvent::MouseButtonPress:
+      if (!form_.commandAllowed()) return true;
+      if (wide) {
+        if (me->button() == Qt::RightButton) {
+          hideWideWindow();
+        } else if (me->button() == Qt::LeftButton) {
+          hideWideWindow();
+          selectSlot(slot);
+        }
+        return true;
+      }
+      if (me->button() == Qt::RightButton) {
+        showWideWindow();
+      } else if (me->button() == Qt::LeftButton) {
+        if (hooks.slide().running) {
+          CommandHooks::run(hooks.stopSlideshow);
+          pressedSlot_ = 0;
+        } else {
+          pressedSlot_ = slot;
+        }
+      }
+      return true;
+    case QEvent::MouseButtonRelease: {
+      if (me->button() != Qt::LeftButton || wide) return true;
+      const int pressed = pressedSlot_;
+      pressedSlot_ = 0;
+      if (pressed == 0) return true;
+      // Dropped on the same slot, or on the name tag that stands for a slot.
+      const QPoint at = form_.ThumbPnl->mapFromGlobal(me->globalPosition().toPoint());
+      const bool onTag = form_.NameImg->isVisible() && form_.NameImg->geometry().contains(at);
+      const bool onSlot = slotImage(pressed)->geometry().contains(at);
+      if ((onTag || onSlot) && form_.commandAllowed()) selectSlot(pressed);
+      return true;
+    }
+    case QEvent::MouseButtonDblClick:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool ThumbStrip::wideEvent(QWidget* widget, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress: {
+      auto* ke = static_cast<QKeyEvent*>(event);
+      wideKeyDown({ke->key(), (ke->modifiers() & Qt::ShiftModifier) != 0,
+                   (ke->modifiers() & Qt::ControlModifier) != 0,
+                   (ke->modifiers() & Qt::KeypadModifier) != 0});
+      return true;
+    }
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+      return false;
+    case QEvent::Wheel: {
+      auto* we = static_cast<QWheelEvent*>(event);
+      if (form_.commandAllowed() && startupDone()) {
+        hideNameLabel();
+        const int shift = shiftState(we->modifiers());
+        runWideCommand(wideWheelCommand(true, we->angleDelta().y()), shift);
+      }
+      flush_->flush(InputFlush::kAll);
+      return true;
+    }
+    case QEvent::MouseButtonRelease:
+      if (widget == wide_->WideThumbPnl) {
+        hideWideWindow();
+        return true;
+      }
+      return false;
+    case QEvent::MouseMove:
+      if (widget == wide_->WideThumbPnl) {
+        const auto* me = static_cast<QMouseEvent*>(event);
+        QWidget* child = wide_->WideThumbPnl->childAt(me->position().toPoint());
+        if (child == nullptr || (slotOf(child) == 0 && child != wide_->NameImg)) hoverOver(widget);
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+bool ThumbStrip::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (!watched->isWidgetType()) return false;
+  switch (type) {
+    case QEvent::Enter:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+      break;
+    default:
+      return false;
+  }
+  if (type != QEvent::Enter && flush_->dropped(static_cast<QInputEvent*>(event))) return true;
+  auto* widget = static_cast<QWidget*>(watched);
+  if (const int slot = slotOf(widget)) {
+    if (type == QEvent::Enter) return false;
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::Wheel)
+      return slotMouseEvent(slot, event);
+  }
+  // The name tag stands for its slot.
+  if ((widget == form_.NameImg || widget == wide_->NameImg) && labelledSlot_ != 0 &&
+      (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+       type == QEvent::MouseButtonDblClick)) {
+    if (type == QEvent::MouseButtonRelease && pressedSlot_ == 0) return true;
+    return slotMouseEvent(type == QEvent::MouseButtonRelease ? pressedSlot_ : labelledSlot_, event);
+  }
+  if (widget == form_.NameImg || widget == wide_->NameImg) {
+    return type == QEvent::MouseMove;
+  }
+
+  QWidget* window = widget->window();
+  if (window == wide_) {
+    if (type == QEvent::Enter && widget != wide_->NameImg) {
+      hoverOver(widget);
+      return false;
+    }
+    return wideEvent(widget, event);
+  }
+  if (window != &form_) return false;
+
+  if (type == QEvent::Enter) {
+    hoverOver(widget);
+  } else if (type == QEvent::MouseMove && widget == form_.ThumbPnl) {
+    const auto* me = static_cast<QMouseEvent*>(event);
+    QWidget* child = form_.ThumbPnl->childAt(me->position().toPoint());
+    if (child == nullptr || (slotOf(child) == 0 && child != form_.NameImg)) hoverOver(widget);
+  } else if (type == QEvent::MouseButtonPress && widget == form_.ThumbPnl) {
+    // The empty strip: the focus leaves the controls; a right press opens the wide window.
+    if (!form_.commandAllowed()) return true;
+    focusSink();
+    if (hooks.slide().running) {
+      CommandHooks::run(hooks.stopSlideshow);
+      return true;
+    }
+    if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) showWideWindow();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace lumika
