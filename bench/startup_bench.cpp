@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -17,6 +19,7 @@
 #include "core/settings/app_settings.h"
 #include "core/shell/main_session.h"
 #include "platform/qt_platform.h"
+#include "ui/app/viewer_windows.h"
 #include "ui/shell/main_form.h"
 #include "ui/shell/qt_prompter.h"
 
@@ -29,15 +32,19 @@ static int child(int argc, char** argv, const std::string& dataDir) {
   lumika::QtPlatform platform;
   lumika::QtPrompter prompter;
   lumika::MainSession session(platform, prompter, dataDir);
-  lumika::TMainForm form(session, {});
-  prompter.setMainWindow(&form);
+  lumika::ViewerWindows windows(session, {});
+  prompter.setMainWindow(&windows.mainForm());
+  platform.setParentWidget(&windows.mainForm());
+  // The strip draws the listed folder first; the figure is taken after it.
+  auto drawStrip = session.onListChanged;
   session.onListChanged = [&] {
+    if (drawStrip) drawStrip();
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     std::printf("%.1f %d\n", ms, session.list.count());
     std::fflush(stdout);
     QTimer::singleShot(0, &app, [] { QApplication::exit(0); });
   };
-  form.show();
+  windows.mainForm().show();
   return app.exec();
 }
 
@@ -50,10 +57,22 @@ int main(int argc, char** argv) {
   const fs::path data = root / "data";
   fs::create_directories(photos);
   fs::create_directories(data);
+  // Small real photos: their thumbnails are made on the first run and read from the cache
+  // on the measured ones.
+  std::string tinyJpeg;
+  {
+    QImage image(160, 120, QImage::Format_RGB888);
+    image.fill(QColor(90, 140, 200));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    tinyJpeg = bytes.toStdString();
+  }
   for (int i = 0; i < 1000; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "IMG_%04d.JPG", i);
-    std::ofstream(photos / name) << "x";
+    std::ofstream(photos / name, std::ios::binary) << tinyJpeg;
   }
   lumika::AppSettings settings;
   settings.folder[0] = photos.string();
@@ -89,7 +108,7 @@ int main(int argc, char** argv) {
   fs::remove_all(root);
   if (times.empty()) return 1;
   std::sort(times.begin(), times.end());
-  std::printf("start-up to the first folder listed (1000 photos, warm): median %.1f ms, best %.1f ms\n",
+  std::printf("start-up to the first folder listed and its strip drawn (1000 photos, warm cache): median %.1f ms, best %.1f ms\n",
               times[times.size() / 2], times.front());
   return 0;
 }
