@@ -401,29 +401,20 @@ PhotoStepInput stepInput(const MainSession& session, const PhotoView& view, int 
 
 void ThumbStrip::StepNextPhoto(int shift, bool quiet) {
   focusSink();
-  const PhotoStep step = nextPhotoStep(stepInput(session_, view_, direction(), shift));
-  if (step.moved) {
-    storePosition(step.position);
-    redrawStrips(1, false);
-  }
-  if (!step.show) return;
-  const QPoint pointer = QCursor::pos();
-  const int hovered = hoveredSlot_;
-  if (!quiet) QCursor::setPos(selectionFrameCentre());
-  hideNameLabel();
-  view_.ShowPhoto(session_.list.position);
-  if (!quiet) {
-    hoveredSlot_ = hovered;
-    QCursor::setPos(pointer);
-  }
+  showStep(nextPhotoStep(stepInput(session_, view_, direction(), shift)), 1, quiet);
 }
 
 void ThumbStrip::StepPreviousPhoto(int shift, bool quiet) {
   focusSink();
-  const PhotoStep step = previousPhotoStep(stepInput(session_, view_, direction(), shift));
+  showStep(previousPhotoStep(stepInput(session_, view_, direction(), shift)), -1, quiet);
+}
+
+// The display after a step: the strip follows a moved position, and unless quiet the pointer
+// visits the selection frame while the photo is shown, so that hover feedback stays right.
+void ThumbStrip::showStep(const PhotoStep& step, int dir, bool quiet) {
   if (step.moved) {
     storePosition(step.position);
-    redrawStrips(-1, false);
+    redrawStrips(dir, false);
   }
   if (!step.show) return;
   const QPoint pointer = QCursor::pos();

@@ -10,6 +10,7 @@
 
 #include "core/shell/key_map.h"
 #include "core/thumbs/name_tag.h"
+#include "core/thumbs/strip_model.h"
 #include "core/thumbs/thumbnail_source.h"
 #include "ui/shell/command_hooks.h"
 
@@ -90,6 +91,7 @@ class ThumbStrip : public QObject {
   bool startupDone() const;
   int direction() const;
   void paintSlot(int slot);
+  void showStep(const PhotoStep& step, int dir, bool quiet);
   void storePosition(int p);
   void hoverOver(QWidget* widget);
   void hoverCheckAtCursor();
