@@ -18,8 +18,9 @@ NameTag makeNameTag(const std::string& path, int slotLeft, int slotTop, bool wid
   // The file name labels of the information bar already split a name this way.
   const FileNameLabels labels = SetFileNameLabels(path);
   NameTag tag;
-  tag.name = labels.name;
-  tag.extension = utf8Left(labels.extension, kMaxExtensionChars);
+  // Names are the file system's bytes; the tag shows them as text (CP932 names decoded).
+  tag.name = displayText(labels.name);
+  tag.extension = utf8Left(displayText(labels.extension), kMaxExtensionChars);
   const int textWidth = nameWidth(tag.name);
   tag.labelWidth = textWidth > 70 ? textWidth + 5 : 76;
   tag.labelTop = slotTop + 2;

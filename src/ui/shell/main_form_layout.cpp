@@ -13,6 +13,8 @@
 #include "ui/shell/image_widget.h"
 #include "ui/shell/main_form.h"
 
+#include "core/text/cp932.h"
+
 namespace lumika {
 
 namespace {
@@ -164,8 +166,8 @@ void TMainForm::UpdateFolderCaptions() {
     FolderLblB[k]->setText(qs(caption.line2));
     const int top = folderLblDesignTop_[k] + (caption.line2 == " " ? 1 : 0);
     FolderLbl[k]->move(FolderLbl[k]->x(), top);
-    FolderLbl[k]->setToolTip(qs(path));
-    FolderLblB[k]->setToolTip(qs(path));
+    FolderLbl[k]->setToolTip(qs(displayText(path)));
+    FolderLblB[k]->setToolTip(qs(displayText(path)));
   }
 }
 

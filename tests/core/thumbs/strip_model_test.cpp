@@ -185,6 +185,10 @@ TEST(NameTags, LumikaFileShowsTheSourceNameAndItsOwnExtension) {
   EXPECT_EQ(plain.name, "IMG_0001");
   EXPECT_EQ(plain.extension, ".JPG");  // as written
   EXPECT_EQ(plain.boxLeft, 51);
+
+  // A name copied from an old Japanese disk is CP932 bytes; the tag shows it as text.
+  const NameTag cp932 = makeNameTag("/pics/\x8E\xCA\x90\x5E.jpg", 4, 4, true, sevenPerChar);
+  EXPECT_EQ(cp932.name, "写真");
 }
 
 TEST(NameTags, LongNamesWidenTheLabelToTheLeftButNotPastTheButtons) {
