@@ -1,3 +1,4 @@
+#include "core/text/cp932.h"
 #include "core/library/folder_tree.h"
 
 #include <dirent.h>
@@ -301,7 +302,7 @@ void FolderTree::fillArchiveNode(FolderNode* node, const std::string& path) {
   if (where.archiveFile.empty()) return;
   view_->setBusy(true);
   if (!checkArchive(where.archiveFile)) {
-    view_->showStandardMessage("ファイル「" + leaf(where.archiveFile) +
+    view_->showStandardMessage("ファイル「" + displayText(leaf(where.archiveFile)) +
                                "」は、ZIP圧縮ファイルではないようです。"
                                "もしくは、ファイルが壊れている可能性があります。");
   } else {

@@ -1,3 +1,4 @@
+#include "core/text/cp932.h"
 #include "core/thumbs/thumbnail_cache.h"
 
 #include <sys/stat.h>
@@ -29,7 +30,7 @@ const Bitmap kNoBitmap;
 }  // namespace
 
 std::string badArchiveLine(const std::string& archiveFile) {
-  return "ファイル「" + archiveFile + "」は、ZIP圧縮ファイルではないようです。" +
+  return "ファイル「" + displayText(archiveFile) + "」は、ZIP圧縮ファイルではないようです。" +
          "もしくは、ファイルが壊れている可能性があります。";
 }
 
