@@ -1,9 +1,12 @@
 #include "ui/library/folder_panel.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -17,6 +20,7 @@
 #include "support/temp_dir.h"
 #include "ui/library/folder_form.h"
 #include "ui/shell/main_form.h"
+#include "ui/thumbs/thumb_drag.h"
 
 namespace lumika {
 namespace {
@@ -162,6 +166,75 @@ TEST_F(FolderPanelTest, FolderButtonClearsASlotAndOpenButtonLeavesTheTree) {
   EXPECT_EQ(session->list.count(), 1);
   QTest::mouseClick(form->ExplorerBtn, Qt::LeftButton);
   EXPECT_EQ(platform.opened.back(), home.str() + "/other");
+}
+
+// A strip thumbnail dragged over the tree: enter, move and drop at a point of the tree, and
+// which of the three were taken ("EMD", "-" for a refused one).
+std::string dragOverTree(QWidget* viewport, const QMimeData& data, QPoint pos) {
+  QDragEnterEvent enter(pos, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &enter);
+  QDragMoveEvent move(pos, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &move);
+  QDropEvent drop(QPointF(pos), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &drop);
+  return std::string(enter.isAccepted() ? "E" : "-") + (move.isAccepted() ? "M" : "-") +
+         (drop.isAccepted() ? "D" : "-");
+}
+
+TEST_F(FolderPanelTest, AThumbnailDroppedOnANodeNamesThePhotoAndTheNodesFolder) {
+  start();
+  click(item("b"));  // x.jpg and y.jpg listed
+  std::vector<std::string> drops;
+  panel->onDropPhotoOnFolder = [&](int entry, const std::string& folder) {
+    drops.push_back(std::to_string(entry) + " " + folder);
+  };
+  QWidget* viewport = form->FolderTree->viewport();
+  auto on = [&](const QString& path) {
+    return form->FolderTree->visualItemRect(item(path)).center();
+  };
+  auto thumb = [](int entry) { return std::unique_ptr<QMimeData>(makeThumbDragData(entry)); };
+  auto raw = [](const QString& type, const QByteArray& bytes) {
+    auto data = std::make_unique<QMimeData>();
+    data->setData(type, bytes);
+    return data;
+  };
+  const QPoint belowTheNodes(5, viewport->height() - 3);
+  ASSERT_EQ(form->FolderTree->itemAt(belowTheNodes), nullptr);
+
+  struct Case {
+    const char* what;
+    std::unique_ptr<QMimeData> data;
+    QPoint at;
+    std::string taken;
+    std::vector<std::string> drops;
+  };
+  Case cases[] = {
+      {"a node", thumb(2), on("a"), "EMD", {"2 " + pictures + "/a"}},
+      {"the root node", thumb(1), on(""), "EMD", {"1 " + pictures}},
+      {"no node", thumb(1), belowTheNodes, "E--", {}},
+      {"an entry past the list", thumb(3), on("a"), "EM-", {}},
+      {"text", raw("text/plain", "1"), on("a"), "---", {}},
+      {"another process", raw(kThumbEntryMimeType, "1 2"), on("a"), "---", {}},
+      {"no entry",
+       raw(kThumbEntryMimeType, QByteArray::number(getpid()) + " 0"),
+       on("a"),
+       "---",
+       {}},
+  };
+  for (const Case& c : cases) {
+    drops.clear();
+    EXPECT_EQ(dragOverTree(viewport, *c.data, c.at), c.taken) << c.what;
+    EXPECT_EQ(drops, c.drops) << c.what;
+  }
+  EXPECT_EQ(session->list.currentFolder, pictures + "/b");  // dropping chooses no folder
+
+  // Another folder, outside the configured ones, is shown: the tree takes nothing.
+  platform.browseAnswer = home.str() + "/other";
+  QTest::mouseClick(form->OpenBtn, Qt::LeftButton);
+  ASSERT_EQ(session->list.folderSlot, 0);
+  drops.clear();
+  EXPECT_EQ(dragOverTree(viewport, *thumb(1), QPoint(5, 5)), "---");
+  EXPECT_TRUE(drops.empty());
 }
 
 TEST_F(FolderPanelTest, RightClickAsksForTheFolderDialogOfTheClickedFolder) {

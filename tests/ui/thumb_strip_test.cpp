@@ -5,6 +5,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -18,11 +21,13 @@
 #include "support/jpeg_fixture.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
+#include "ui/library/folder_panel.h"
 #include "ui/shell/image_widget.h"
 #include "ui/shell/input_flush.h"
 #include "ui/shell/main_form.h"
 #include "ui/shell/main_keys.h"
 #include "ui/shell/photo_view.h"
+#include "ui/thumbs/thumb_drag.h"
 #include "ui/thumbs/wide_thumb_form.h"
 
 namespace lumika {
@@ -76,6 +81,7 @@ class ThumbStripTest : public ::testing::Test {
     form = std::make_unique<TMainForm>(*session, std::string());
     view = std::make_unique<PhotoView>(*form, *session);
     strip = std::make_unique<ThumbStrip>(*form, *session, thumbs, *view);
+    if (withFolderPanel) panel = new FolderPanel(*form, *session, platform);  // the form owns it
     keys = std::make_unique<MainKeys>(*form, *session, *view, *strip);
     session->settings.stripDirection = direction;
     session->settings.histogramMode = 0;
@@ -117,6 +123,25 @@ class ThumbStripTest : public ::testing::Test {
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &move);
   }
+  // A move with the left button held, delivered at once.
+  void dragAt(QWidget* w, QPoint p) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(w->mapToGlobal(p)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+  }
+  // What the platform does at the end of a drag over w at p: enter, move, drop. True when
+  // the drop was taken.
+  static bool dropOn(QWidget* w, QPoint p, const QMimeData* data) {
+    QDragEnterEvent enter(p, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &enter);
+    if (!enter.isAccepted()) return false;
+    QDragMoveEvent move(p, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    if (!move.isAccepted()) return false;
+    QDropEvent drop(QPointF(p), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &drop);
+    return drop.isAccepted();
+  }
   std::string displayed() const { return session->displayed.fileName; }
 
   test::TempDir data;
@@ -129,6 +154,8 @@ class ThumbStripTest : public ::testing::Test {
   std::unique_ptr<PhotoView> view;
   std::unique_ptr<ThumbStrip> strip;
   std::unique_ptr<MainKeys> keys;
+  bool withFolderPanel = false;
+  FolderPanel* panel = nullptr;
   std::vector<std::string> calls;
 };
 
@@ -161,6 +188,92 @@ TEST_F(ThumbStripTest, ClickingAThumbnailSelectsAndShowsIt) {
   // An empty slot selects nothing either.
   QTest::mouseClick(strip->slotImage(1), Qt::LeftButton, {}, QPoint(40, 30));
   EXPECT_EQ(position(), 3);
+}
+
+TEST_F(ThumbStripTest, ADraggedThumbnailCarriesItsEntryToTheFolderTree) {
+  photos(12);
+  fs::create_directories(home.path() / "Pictures/sub");
+  withFolderPanel = true;
+  start();
+  std::vector<std::string> dropped;
+  panel->onDropPhotoOnFolder = [&](int entry, const std::string& folder) {
+    dropped.push_back(std::to_string(entry) + " " + folder);
+  };
+  int drags = 0;
+  std::optional<int> carried;
+  QImage picture;
+  strip->execDrag = [&](QDrag& drag) {
+    ++drags;
+    EXPECT_TRUE(strip->draggingThumbnail());
+    carried = thumbDragEntry(drag.mimeData());
+    picture = drag.pixmap().toImage();
+    QTreeWidget* tree = form->FolderTree;
+    QTreeWidgetItem* sub = tree->topLevelItem(0)->child(0);
+    EXPECT_EQ(sub->text(0), QStringLiteral("sub"));
+    return dropOn(tree->viewport(), tree->visualItemRect(sub).center(), drag.mimeData())
+               ? Qt::MoveAction
+               : Qt::IgnoreAction;
+  };
+  QTest::mousePress(strip->slotImage(6), Qt::LeftButton, {}, QPoint(40, 30));
+  dragAt(strip->slotImage(6), QPoint(41, 30));  // within the drag distance: still a click
+  EXPECT_EQ(drags, 0);
+  dragAt(strip->slotImage(6), QPoint(40 + QApplication::startDragDistance(), 30));
+  ASSERT_EQ(drags, 1);
+  EXPECT_FALSE(strip->draggingThumbnail());
+  EXPECT_EQ(carried, 3);
+  EXPECT_EQ(picture.size(), QSize(80, 60));
+  EXPECT_EQ(picture.pixelColor(40, 30), colourOf(3));
+  EXPECT_EQ(dropped, std::vector<std::string>{"3 " + home.str() + "/Pictures/sub"});
+  // The release that ended the drag chooses nothing.
+  QTest::mouseRelease(strip->slotImage(6), Qt::LeftButton, {}, QPoint(40, 30));
+  EXPECT_EQ(position(), 1);
+  EXPECT_EQ(displayed(), "p01.jpg");
+
+  // An empty slot starts no drag.
+  QTest::mousePress(strip->slotImage(2), Qt::LeftButton, {}, QPoint(40, 30));
+  dragAt(strip->slotImage(2), QPoint(70, 50));
+  QTest::mouseRelease(strip->slotImage(2), Qt::LeftButton, {}, QPoint(70, 50));
+  EXPECT_EQ(drags, 1);
+}
+
+TEST_F(ThumbStripTest, ADragDroppedBackOnItsSlotOrTheNameTagChoosesThePhoto) {
+  photos(12);
+  start();
+  QImage picture;
+  QWidget* dropTarget = nullptr;
+  strip->execDrag = [&](QDrag& drag) {
+    picture = drag.pixmap().toImage();
+    return dropOn(dropTarget, QPoint(3, 3), drag.mimeData()) ? Qt::MoveAction : Qt::IgnoreAction;
+  };
+  struct Case {
+    const char* what;
+    QWidget* pressOn;
+    QWidget* dropOn;
+    int position;
+  };
+  const Case cases[] = {
+      {"its own slot", strip->slotImage(6), strip->slotImage(6), 3},
+      {"the name tag", strip->slotImage(6), form->NameImg, 3},
+      {"pressed on the tag, dropped on its slot", form->NameImg, strip->slotImage(6), 3},
+      {"another slot", strip->slotImage(6), strip->slotImage(7), 1},
+      {"the strip", strip->slotImage(6), form->ThumbPnl, 1},
+      {"the view", strip->slotImage(6), form->ViewImg, 1},
+  };
+  for (const Case& c : cases) {
+    strip->toFirst();
+    ASSERT_EQ(position(), 1) << c.what;
+    strip->showNameLabel(6);  // the tag stands for slot 6 and its box covers the thumbnail
+    ASSERT_TRUE(form->NameImg->isVisible());
+    dropTarget = c.dropOn;
+    picture = QImage();
+    QTest::mousePress(c.pressOn, Qt::LeftButton, {}, QPoint(5, 5));
+    dragAt(c.pressOn, QPoint(5, 5 + QApplication::startDragDistance()));
+    QTest::mouseRelease(c.pressOn, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(position(), c.position) << c.what;
+    // The dragged picture is the thumbnail without the tag's extension box.
+    EXPECT_EQ(picture.pixelColor(76, 56), colourOf(3)) << c.what;
+  }
+  EXPECT_EQ(displayed(), "p03.jpg");
 }
 
 TEST_F(ThumbStripTest, WideWindowSlotInDirectionMinusOneShowsExactlyThatPhoto) {

@@ -43,6 +43,8 @@ ViewerWindows::ViewerWindows(MainSession& session, const std::string& startPath)
 
   folders_->onShowPhoto = [this](int index) { view_->ShowPhoto(index); };
   folders_->onRedrawStrips = [this](int dir, bool moveMouse) { strip_->redrawStrips(dir, moveMouse); };
+  // folders_->onDropPhotoOnFolder stays empty until photos can be moved: a thumbnail dropped
+  // on the tree moves nothing.
   folders_->onPaintStripGrey = [this] {
     for (TImage* slot : form_->ThumbImg) {
       slot->resetPicture(80, 60, QColor(128, 128, 128));

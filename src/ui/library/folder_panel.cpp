@@ -1,6 +1,7 @@
 #include "ui/library/folder_panel.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,6 +14,7 @@
 #include "core/text/cp932.h"
 #include "ui/library/folder_form.h"
 #include "ui/shell/main_form.h"
+#include "ui/thumbs/thumb_drag.h"
 
 namespace lumika {
 
@@ -64,6 +66,7 @@ FolderPanel::FolderPanel(TMainForm& form, MainSession& session, Platform& platfo
   t->setPalette(pal);
   t->installEventFilter(this);
   t->viewport()->installEventFilter(this);
+  t->viewport()->setAcceptDrops(true);
   connect(t, &QTreeWidget::itemExpanded, this,
           [this](QTreeWidgetItem* item) { FolderTreeExpandedOrCollapsed(item, true); });
   connect(t, &QTreeWidget::itemCollapsed, this,
@@ -191,6 +194,47 @@ void FolderPanel::FolderTreeMouseDown(QMouseEvent* event) {
   }
 }
 
+FolderNode* FolderPanel::dropNode(QPointF pos) const {
+  if (session_.list.folderSlot <= 0) return nullptr;
+  return nodeOf(form_.FolderTree->itemAt(pos.toPoint()));
+}
+
+bool FolderPanel::FolderTreeDragEvent(QEvent* event) {
+  if (event->type() == QEvent::DragLeave) return true;
+  auto* drop = static_cast<QDropEvent*>(event);
+  const std::optional<int> entry = thumbDragEntry(drop->mimeData());
+  // Only a strip thumbnail, and only while a configured folder is shown.
+  if (!entry || session_.list.folderSlot <= 0) {
+    drop->ignore();
+    return true;
+  }
+  FolderNode* node = dropNode(drop->position());
+  switch (event->type()) {
+    case QEvent::DragEnter:
+      // Taken anywhere on the tree, so that the moves over its nodes follow.
+      drop->acceptProposedAction();
+      return true;
+    case QEvent::DragMove:
+      if (node) {
+        drop->acceptProposedAction();
+      } else {
+        drop->ignore();
+      }
+      return true;
+    case QEvent::Drop: {
+      if (!node || !form_.commandAllowed() || *entry > session_.list.count()) {
+        drop->ignore();
+        return true;
+      }
+      drop->acceptProposedAction();
+      if (onDropPhotoOnFolder) onDropPhotoOnFolder(*entry, tree_.nodeFolder(node));
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
 void FolderPanel::runFolderDialog(const std::string& folder, QPoint screenPos) {
   int result;
   {
@@ -221,6 +265,11 @@ bool FolderPanel::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::MouseButtonRelease:
       case QEvent::MouseMove:
         return true;  // the tree selects and expands only through the commands
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+      case QEvent::DragLeave:
+      case QEvent::Drop:
+        return FolderTreeDragEvent(event);
       default:
         return false;
     }

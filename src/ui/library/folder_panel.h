@@ -37,6 +37,9 @@ class FolderPanel : public QObject, public FolderTreeView {
   std::function<void(const std::string& folder, QPoint screenPos)> openFolderDialog;
   // The desktop's message box; replaceable so that tests are not blocked by it.
   std::function<void(const std::string& text)> onStandardMessage;
+  // A thumbnail of the strip dropped on a node of the tree while a configured folder is
+  // shown: the photo's list entry and the node's folder. Empty: the drop does nothing.
+  std::function<void(int entryIndex, const std::string& folder)> onDropPhotoOnFolder;
 
   // The tree item of a node and back (null when the tree does not show it).
   QTreeWidgetItem* itemOf(const FolderNode* node) const { return items_.value(node, nullptr); }
@@ -64,6 +67,10 @@ class FolderPanel : public QObject, public FolderTreeView {
 
  private:
   void FolderTreeMouseDown(QMouseEvent* event);
+  // Drag events over the tree: a strip thumbnail is taken over a node while a configured
+  // folder is shown.
+  bool FolderTreeDragEvent(QEvent* event);
+  FolderNode* dropNode(QPointF pos) const;
   void FolderTreeExpandedOrCollapsed(QTreeWidgetItem* item, bool expanded);
   void radioOrCaptionClick(int k);
   void addItems(const FolderNode* node, QTreeWidgetItem* parentItem);

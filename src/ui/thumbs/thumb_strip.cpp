@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QDrag>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -67,6 +68,10 @@ ThumbStrip::ThumbStrip(TMainForm& form, MainSession& session, ThumbnailSource& t
     w->setMouseTracking(true);
   form_.NameImg->hide();
   form_.NameImg->setCursor(Qt::PointingHandCursor);
+  // A dragged thumbnail may be dropped back on its own slot or on the name tag.
+  for (int s = 1; s <= kMainSlotCount; ++s) slotImage(s)->setAcceptDrops(true);
+  form_.NameImg->setAcceptDrops(true);
+  execDrag = [](QDrag& drag) { return drag.exec(Qt::MoveAction); };
   wide_->NameImg->setCursor(Qt::PointingHandCursor);
   QApplication::instance()->installEventFilter(this);
   flush_->raise();
@@ -478,7 +483,10 @@ bool ThumbStrip::slotMouseEvent(int slot, QEvent* event) {
   const bool wide = slot >= kFirstWideSlot;
   switch (event->type()) {
     case QEvent::MouseMove:
-      if (me->buttons() == Qt::NoButton) hoverOver(slotImage(slot));
+      if (me->buttons() == Qt::NoButton)
+        hoverOver(slotImage(slot));
+      else if (!wide && (me->buttons() & Qt::LeftButton))
+        maybeStartDrag(me);
       return true;
     case QEvent::MouseButtonPress:
       if (!form_.commandAllowed()) return true;
@@ -499,6 +507,7 @@ bool ThumbStrip::slotMouseEvent(int slot, QEvent* event) {
           pressedSlot_ = 0;
         } else {
           pressedSlot_ = slot;
+          pressPoint_ = me->globalPosition().toPoint();
         }
       }
       return true;
@@ -574,6 +583,11 @@ bool ThumbStrip::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyRelease:
     case QEvent::Wheel:
       break;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+      return stripDragEvent(static_cast<QWidget*>(watched), event);
     default:
       return false;
   }
@@ -592,6 +606,8 @@ bool ThumbStrip::eventFilter(QObject* watched, QEvent* event) {
     return slotMouseEvent(type == QEvent::MouseButtonRelease ? pressedSlot_ : labelledSlot_, event);
   }
   if (widget == form_.NameImg || widget == wide_->NameImg) {
+    if (type == QEvent::MouseMove && widget == form_.NameImg)
+      maybeStartDrag(static_cast<QMouseEvent*>(event));
     return type == QEvent::MouseMove;
   }
 

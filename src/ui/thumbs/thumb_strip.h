@@ -14,6 +14,8 @@
 #include "core/thumbs/thumbnail_source.h"
 #include "ui/shell/command_hooks.h"
 
+class QDrag;
+class QMouseEvent;
 class QPushButton;
 class QTimer;
 class QWidget;
@@ -34,6 +36,10 @@ class ThumbStrip : public QObject {
 
   // Commands carried out elsewhere (folders, thumbnail refresh, help, slideshow state).
   CommandHooks hooks;
+
+  // Runs a thumbnail drag to its end and returns its action; QDrag::exec unless replaced (a
+  // test replaces it to drop the drag where it wants).
+  std::function<Qt::DropAction(QDrag&)> execDrag;
 
   // Repaints both strips for the list's position. dir is the order of painting (1 from the
   // left, -1 from the right); moveMouse re-runs the hover check afterwards so that the name
@@ -62,6 +68,11 @@ class ThumbStrip : public QObject {
 
   // Drop on a slot: selects and shows its entry.
   void selectSlot(int slot);
+
+  // The thumbnail of a slot as it is dragged: its picture without the name tag's box.
+  QImage dragPicture(int slot) const;
+  // True while a thumbnail of the main strip is being dragged.
+  bool draggingThumbnail() const { return dragging_; }
 
   // The commands of the wide window's keys and wheel.
   void wideKeyDown(const KeyPress& press);
@@ -96,6 +107,12 @@ class ThumbStrip : public QObject {
   void hoverOver(QWidget* widget);
   void hoverCheckAtCursor();
   bool slotMouseEvent(int slot, QEvent* event);
+  // A move with the left button held after a press on a slot: past the drag distance the
+  // slot's thumbnail is dragged.
+  void maybeStartDrag(const QMouseEvent* event);
+  void dragThumbnail(int slot, QPoint hotSpot);
+  // Drag events over the strip: only the pressed slot and the name tag take the drop.
+  bool stripDragEvent(QWidget* widget, QEvent* event);
   bool wideEvent(QWidget* widget, QEvent* event);
   void bindButtons();
   // Auto-repeat of a strip button: one step now, then after 400 ms and every 100 ms while the
@@ -119,6 +136,9 @@ class ThumbStrip : public QObject {
   QImage savedBand_;
   NameTag nameTag_;
   int pressedSlot_ = 0;
+  QPoint pressPoint_;  // on screen
+  bool dragging_ = false;
+  bool droppedOnSource_ = false;
 
   QTimer* repeatTimer_ = nullptr;
   bool repeatHeld_ = false;
