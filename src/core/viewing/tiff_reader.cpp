@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/library/tiff_directory.h"
+
 namespace lumika {
 
 namespace {
@@ -25,34 +27,25 @@ class TiffReader {
   DecodeResult run() {
     uint8_t order[2];
     if (!reader_.read(0, 2, order)) return pastEnd();
-    little_ = order[0] == 'I' && order[1] == 'I';
-    uint8_t countBytes[2];
-    if (!reader_.read(8, 2, countBytes)) return pastEnd();
-
-    // Entry k (1..n) lies at 12k - 2; they are read a block at a time.
-    constexpr size_t kBlockEntries = 256;
-    uint8_t block[kBlockEntries * 12];
-    uint64_t at = 10;
-    for (size_t left = u16(countBytes); left > 0;) {
-      const size_t n = std::min(left, kBlockEntries);
-      if (!reader_.read(at, n * 12, block)) return pastEnd();
-      for (size_t i = 0; i < n; ++i) {
-        DecodeResult r = entry(block + i * 12);
-        if (!r.ok()) return r;
-      }
-      at += n * 12;
-      left -= n;
-    }
+    order_ = TiffByteOrder::fromHeader(order);
+    // The directory is taken at byte 8 whatever the header says; entry k lies at 12k - 2.
+    DecodeResult failed = DecodeResult::success();
+    const bool read = forEachTiffEntry(reader_, order_, 8, [&](uint32_t, const uint8_t* e) {
+      failed = entry(e);
+      return failed.ok();
+    });
+    if (!failed.ok()) return failed;
+    if (!read) return pastEnd();
     if (!created_) return create();
     return DecodeResult::success();
   }
 
  private:
   DecodeResult entry(const uint8_t* e) {
-    const uint16_t tag = u16(e), type = u16(e + 2);
-    const uint32_t count = u32(e + 4);
+    const uint16_t tag = order_.u16(e), type = order_.u16(e + 2);
+    const uint32_t count = order_.u32(e + 4);
     const uint8_t* field = e + 8;
-    const uint32_t value = type == kTypeShort ? u16(field) : u32(field);
+    const uint32_t value = type == kTypeShort ? order_.u16(field) : order_.u32(field);
     switch (tag) {
       case kTagCompression:
         if (value != 1) return DecodeResult::failure(kCompressedTiffError);
@@ -94,24 +87,24 @@ class TiffReader {
     // More strips than rows: every strip holds no row and nothing is read.
     if (rowsPerStrip == 0) return DecodeResult::success();
     const uint64_t rowBytes = uint64_t{width_} * 3;
-    const uint32_t arrayOffset = u32(field);
+    const uint32_t arrayOffset = order_.u32(field);
     for (uint32_t s = 1; s <= count; ++s) {
       // The strip's start is read only when its rows are due: a huge count costs nothing.
       uint64_t start;
       if (type == kTypeShort) {
         if (count <= 2) {
-          start = u16(field + 2 * (s - 1));
+          start = order_.u16(field + 2 * (s - 1));
         } else {
           uint8_t b[2];
           if (!reader_.read(uint64_t{arrayOffset} + 2 * uint64_t{s - 1}, 2, b)) return pastEnd();
-          start = u16(b);
+          start = order_.u16(b);
         }
       } else if (count == 1) {
         start = arrayOffset;
       } else {
         uint8_t b[4];
         if (!reader_.read(uint64_t{arrayOffset} + 4 * uint64_t{s - 1}, 4, b)) return pastEnd();
-        start = u32(b);
+        start = order_.u32(b);
       }
       for (uint32_t r = 0; r < rowsPerStrip; r += step_) {
         const uint32_t y = (s - 1) * rowsPerStrip + r;
@@ -141,22 +134,11 @@ class TiffReader {
 
   static DecodeResult pastEnd() { return DecodeResult::failure("read past the end of the TIFF"); }
 
-  uint16_t u16(const uint8_t* p) const {
-    return little_ ? static_cast<uint16_t>(p[0] | p[1] << 8)
-                   : static_cast<uint16_t>(p[0] << 8 | p[1]);
-  }
-  uint32_t u32(const uint8_t* p) const {
-    return little_ ? (uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
-                      uint32_t{p[3]} << 24)
-                   : (uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 |
-                      uint32_t{p[3]});
-  }
-
   const ByteReader& reader_;
   Bitmap& bitmap_;
   TiffReading reading_;
   uint32_t step_ = 1;
-  bool little_ = false;
+  TiffByteOrder order_;
   bool created_ = false;
   uint32_t width_ = 0;
   uint32_t height_ = 0;
