@@ -6,28 +6,11 @@
 #include <string>
 
 #include "core/library/exif_date.h"
+#include "plain_bytes.h"
 
 namespace {
 
-struct Plain {
-  const uint8_t* data;
-  size_t size;
-  bool little = false;
-  bool failed = false;
-
-  bool has(uint64_t at, uint64_t n) const { return at <= size && n <= size - at; }
-  uint32_t get(uint64_t at, int bytes) {
-    if (!has(at, bytes)) {
-      failed = true;
-      return 0;
-    }
-    uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i)
-      v |= little ? uint32_t{data[at + i]} << (8 * i)
-                  : uint32_t{data[at + i]} << (8 * (bytes - 1 - i));
-    return v;
-  }
-
+struct Plain : PlainBytes {
   std::string key(bool tiff) {
     uint64_t b = 0;
     if (!tiff) {
@@ -68,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lumika::MemoryReader reader(data, size);
   for (bool tiff : {false, true}) {
     const std::string key = lumika::exifDateKeyFromReader(reader, tiff);
-    if (key != Plain{data, size}.key(tiff)) __builtin_trap();
+    if (key != Plain{{data, size}}.key(tiff)) __builtin_trap();
   }
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/viewing/tiff_reader.h"
+#include "plain_bytes.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -16,25 +17,7 @@ namespace {
 // reader's business only through the same code.
 constexpr uint64_t kMaxFuzzPixels = 1 << 20;
 
-struct Plain {
-  const uint8_t* data;
-  size_t size;
-  bool little = false;
-  bool failed = false;
-
-  bool has(uint64_t at, uint64_t n) const { return at <= size && n <= size - at; }
-  uint32_t get(uint64_t at, int bytes) {
-    if (!has(at, static_cast<uint64_t>(bytes))) {
-      failed = true;
-      return 0;
-    }
-    uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i)
-      v |= little ? uint32_t{data[at + i]} << (8 * i)
-                  : uint32_t{data[at + i]} << (8 * (bytes - 1 - i));
-    return v;
-  }
-
+struct Plain : PlainBytes {
   // nullopt: the reader must fail; skip set: the picture is too large for the fuzzer.
   std::optional<lumika::Bitmap> read(bool& skip) {
     lumika::Bitmap b;
@@ -96,7 +79,7 @@ struct Plain {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const ScratchFolder scratch("tiff-fuzz");
   bool skip = false;
-  const std::optional<lumika::Bitmap> expected = Plain{data, size}.read(skip);
+  const std::optional<lumika::Bitmap> expected = Plain{{data, size}}.read(skip);
   if (skip) return 0;
   const std::string path = (scratch.path / "input.tif").string();
   {
