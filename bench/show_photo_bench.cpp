@@ -27,7 +27,7 @@
 #include <jpeglib.h>
 
 #include "core/settings/app_settings.h"
-#include "core/shell/main_session.h"
+#include "core/session/main_session.h"
 #include "platform/qt_platform.h"
 #include "ui/shell/main_form.h"
 #include "ui/shell/photo_view.h"

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "core/settings/app_settings.h"
-#include "core/shell/main_session.h"
+#include "core/session/main_session.h"
 #include "platform/qt_platform.h"
 #include "ui/app/viewer_windows.h"
 #include "ui/shell/image_widget.h"

@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <QFont>
 
-#include "core/shell/data_dir.h"
+#include "core/session/data_dir.h"
 #include "platform/qt_platform.h"
 #include "ui/app/viewer_windows.h"
 #include "ui/shell/main_form.h"

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <memory>
 
-#include "core/shell/platform.h"
+#include "core/services/platform.h"
 
 class QWidget;
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/shell/platform.h"
+#include "core/services/platform.h"
 
 namespace lumika::test {
 

@@ -2,7 +2,7 @@
 // A prompter for tests: records every window's lines and answers from a script.
 #include <deque>
 
-#include "core/shell/prompter.h"
+#include "core/services/prompter.h"
 
 namespace lumika::test {
 

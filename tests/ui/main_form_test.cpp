@@ -7,7 +7,7 @@
 #include <QTest>
 #include <filesystem>
 
-#include "core/shell/welcome_text.h"
+#include "core/session/welcome_text.h"
 #include "support/fake_platform.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"

@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <map>
 
-#include "core/shell/key_map.h"
+#include "core/session/key_map.h"
 #include "core/thumbs/strip_model.h"
 #include "support/fake_platform.h"
 #include "support/jpeg_fixture.h"

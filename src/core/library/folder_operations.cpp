@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "core/library/folder_tree.h"
-#include "core/shell/shf_operation.h"
+#include "core/services/shf_operation.h"
 
 namespace lumika {
 

@@ -11,7 +11,7 @@
 #include "core/library/photo_extensions.h"
 #include "core/library/sort_list.h"
 #include "core/library/zip_archive.h"
-#include "core/shell/folder_dlg.h"
+#include "core/services/folder_dlg.h"
 
 namespace lumika {
 

@@ -11,9 +11,9 @@
 
 #include "core/library/photo_list.h"
 #include "core/settings/app_settings.h"
-#include "core/shell/platform.h"
-#include "core/shell/prompter.h"
-#include "core/viewing/displayed_photo.h"
+#include "core/services/platform.h"
+#include "core/services/prompter.h"
+#include "core/library/displayed_photo.h"
 
 namespace lumika {
 

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "core/library/photo_list.h"
-#include "core/viewing/displayed_photo.h"
+#include "core/library/displayed_photo.h"
 
 namespace lumika {
 

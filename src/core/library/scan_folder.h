@@ -6,8 +6,8 @@
 
 #include "core/library/photo_extensions.h"
 #include "core/library/photo_list.h"
-#include "core/shell/prompter.h"
-#include "core/viewing/displayed_photo.h"
+#include "core/services/prompter.h"
+#include "core/library/displayed_photo.h"
 
 namespace lumika {
 

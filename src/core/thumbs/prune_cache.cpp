@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include "core/shell/shf_operation.h"
+#include "core/services/shf_operation.h"
 #include "core/thumbs/cache_path.h"
 
 namespace lumika {

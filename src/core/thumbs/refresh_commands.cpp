@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "core/shell/shf_operation.h"
+#include "core/services/shf_operation.h"
 #include "core/text/cp932.h"
 #include "core/thumbs/cache_path.h"
 

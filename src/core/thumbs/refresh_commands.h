@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/library/photo_list.h"
-#include "core/shell/prompter.h"
-#include "core/viewing/displayed_photo.h"
+#include "core/services/prompter.h"
+#include "core/library/displayed_photo.h"
 
 namespace lumika {
 

@@ -3,8 +3,8 @@
 // mode. They talk to the main window through ViewerHost and to the user through the Prompter,
 // so that they run the same under the real window and in tests.
 #include "core/settings/app_settings.h"
-#include "core/shell/prompter.h"
-#include "core/viewing/displayed_photo.h"
+#include "core/services/prompter.h"
+#include "core/library/displayed_photo.h"
 
 namespace lumika {
 

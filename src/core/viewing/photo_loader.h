@@ -8,9 +8,9 @@
 
 #include "core/library/photo_extensions.h"
 #include "core/library/photo_list.h"
-#include "core/shell/prompter.h"
+#include "core/services/prompter.h"
 #include "core/viewing/bitmap.h"
-#include "core/viewing/displayed_photo.h"
+#include "core/library/displayed_photo.h"
 #include "core/viewing/photo_info.h"
 #include "core/viewing/photo_view_host.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/viewing/decode_observer.h"
-#include "core/viewing/displayed_photo.h"
+#include "core/library/displayed_photo.h"
 #include "core/viewing/file_name_labels.h"
 #include "core/viewing/photo_info.h"
 

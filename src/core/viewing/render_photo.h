@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "core/viewing/bitmap.h"
-#include "core/viewing/displayed_photo.h"
+#include "core/library/displayed_photo.h"
 #include "core/viewing/fit_info.h"
 
 namespace lumika {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "core/shell/main_session.h"
+#include "core/session/main_session.h"
 #include "core/thumbs/thumbnail_cache.h"
 #include "core/thumbs/thumbnail_source.h"
 

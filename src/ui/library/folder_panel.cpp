@@ -10,7 +10,7 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
-#include "core/shell/main_session.h"
+#include "core/session/main_session.h"
 #include "core/text/cp932.h"
 #include "ui/library/folder_form.h"
 #include "ui/shell/main_form.h"

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "core/shell/message_geometry.h"
+#include "core/session/message_geometry.h"
 #include "core/text/cp932.h"
 #include "core/text/text_file.h"
 #include "ui/shell/japanese_fonts.h"

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <string>
 
-#include "core/shell/help_topics.h"
+#include "core/session/help_topics.h"
 
 class QLabel;
 class QPlainTextEdit;

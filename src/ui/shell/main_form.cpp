@@ -11,9 +11,9 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "core/shell/about.h"
-#include "core/shell/help_topics.h"
-#include "core/shell/welcome_text.h"
+#include "core/session/about.h"
+#include "core/session/help_topics.h"
+#include "core/session/welcome_text.h"
 #include "core/viewing/histogram.h"
 #include "ui/shell/help_form.h"
 #include "ui/shell/image_widget.h"

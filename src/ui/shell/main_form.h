@@ -5,9 +5,9 @@
 #include <QMainWindow>
 #include <functional>
 
-#include "core/shell/folder_caption.h"
-#include "core/shell/layout_geometry.h"
-#include "core/shell/main_session.h"
+#include "core/session/folder_caption.h"
+#include "core/session/layout_geometry.h"
+#include "core/session/main_session.h"
 #include "core/viewing/bitmap.h"
 #include "ui/shell/main_form_controls.h"
 #include "ui/shell/main_menus.h"

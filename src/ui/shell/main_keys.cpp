@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QWheelEvent>
 
-#include "core/shell/main_session.h"
+#include "core/session/main_session.h"
 #include "core/viewing/effect_commands.h"
 #include "ui/shell/image_widget.h"
 #include "ui/shell/input_flush.h"

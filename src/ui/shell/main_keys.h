@@ -5,7 +5,7 @@
 // command runs is thrown away afterwards.
 #include <QObject>
 
-#include "core/shell/key_map.h"
+#include "core/session/key_map.h"
 
 class QWheelEvent;
 

@@ -5,8 +5,8 @@
 #include <QDialog>
 #include <QList>
 
-#include "core/shell/message_geometry.h"
-#include "core/shell/prompter.h"
+#include "core/session/message_geometry.h"
+#include "core/services/prompter.h"
 
 class QLabel;
 class QPushButton;

@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 #include "core/library/lmk_path.h"
-#include "core/shell/main_session.h"
+#include "core/session/main_session.h"
 #include "core/text/cp932.h"
 #include "core/viewing/histogram.h"
 #include "core/viewing/render_photo.h"

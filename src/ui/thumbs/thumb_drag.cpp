@@ -13,7 +13,7 @@
 #include <QPixmap>
 #include <algorithm>
 
-#include "core/shell/main_session.h"
+#include "core/session/main_session.h"
 #include "core/thumbs/strip_model.h"
 #include "ui/shell/image_widget.h"
 #include "ui/shell/main_form.h"

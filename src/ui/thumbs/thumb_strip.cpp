@@ -12,7 +12,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-#include "core/shell/main_session.h"
+#include "core/session/main_session.h"
 #include "core/thumbs/name_tag.h"
 #include "core/thumbs/strip_model.h"
 #include "ui/shell/image_widget.h"

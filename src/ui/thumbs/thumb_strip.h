@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <functional>
 
-#include "core/shell/key_map.h"
+#include "core/session/key_map.h"
 #include "core/thumbs/name_tag.h"
 #include "core/thumbs/strip_model.h"
 #include "core/thumbs/thumbnail_source.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "core/shell/main_session.h"
+#include "core/session/main_session.h"
 #include "support/fake_platform.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"

@@ -1,8 +1,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/shell/about.h"
-#include "core/shell/welcome_text.h"
+#include "core/session/about.h"
+#include "core/session/welcome_text.h"
 #include "key_press.h"
 #include "modal_driver.h"
 #include "ui/shell/japanese_fonts.h"

@@ -1,4 +1,4 @@
-#include "core/shell/prune_month.h"
+#include "core/session/prune_month.h"
 
 #include <cstdio>
 #include <ctime>

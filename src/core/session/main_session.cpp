@@ -1,10 +1,10 @@
-#include "core/shell/main_session.h"
+#include "core/session/main_session.h"
 
 #include <filesystem>
 #include <system_error>
 
 #include "core/library/scan_folder.h"
-#include "core/shell/shf_operation.h"
+#include "core/services/shf_operation.h"
 #include "core/thumbs/prune_cache.h"
 
 namespace lumika {

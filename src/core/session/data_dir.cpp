@@ -1,4 +1,4 @@
-#include "core/shell/data_dir.h"
+#include "core/session/data_dir.h"
 
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The about box ("バージョン情報"): a message window with the program's name, a short
 // notice about this edition and where help is found.
-#include "core/shell/prompter.h"
+#include "core/services/prompter.h"
 
 namespace lumika {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "core/shell/platform.h"
+#include "core/services/platform.h"
 
 namespace lumika {
 

@@ -1,4 +1,4 @@
-#include "core/shell/about.h"
+#include "core/session/about.h"
 
 namespace lumika {
 

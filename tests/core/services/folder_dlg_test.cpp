@@ -1,4 +1,4 @@
-#include "core/shell/folder_dlg.h"
+#include "core/services/folder_dlg.h"
 
 #include <gtest/gtest.h>
 

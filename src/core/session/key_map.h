@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/shell/prompter.h"
+#include "core/services/prompter.h"
 
 namespace lumika {
 

@@ -1,4 +1,4 @@
-#include "core/shell/help_topics.h"
+#include "core/session/help_topics.h"
 
 namespace lumika {
 

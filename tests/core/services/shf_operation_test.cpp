@@ -1,4 +1,4 @@
-#include "core/shell/shf_operation.h"
+#include "core/services/shf_operation.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "core/shell/platform.h"
+#include "core/services/platform.h"
 #include "support/fake_platform.h"
 #include "support/temp_dir.h"
 

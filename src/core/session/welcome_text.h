@@ -1,6 +1,6 @@
 #pragma once
 // The twelve lines of the welcome message shown once, on the first run.
-#include "core/shell/prompter.h"
+#include "core/services/prompter.h"
 
 namespace lumika {
 

@@ -9,12 +9,12 @@
 #include "core/library/photo_extensions.h"
 #include "core/library/photo_list.h"
 #include "core/settings/app_settings.h"
-#include "core/shell/data_dir.h"
-#include "core/shell/platform.h"
-#include "core/shell/prompter.h"
-#include "core/shell/prune_month.h"
-#include "core/shell/window_placement.h"
-#include "core/viewing/displayed_photo.h"
+#include "core/session/data_dir.h"
+#include "core/services/platform.h"
+#include "core/services/prompter.h"
+#include "core/session/prune_month.h"
+#include "core/session/window_placement.h"
+#include "core/library/displayed_photo.h"
 
 namespace lumika {
 

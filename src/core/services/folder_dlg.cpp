@@ -1,6 +1,6 @@
-#include "core/shell/folder_dlg.h"
+#include "core/services/folder_dlg.h"
 
-#include "core/shell/platform.h"
+#include "core/services/platform.h"
 
 namespace lumika {
 

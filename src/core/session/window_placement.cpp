@@ -1,4 +1,4 @@
-#include "core/shell/window_placement.h"
+#include "core/session/window_placement.h"
 
 #include <algorithm>
 

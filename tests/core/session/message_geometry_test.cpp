@@ -1,4 +1,4 @@
-#include "core/shell/message_geometry.h"
+#include "core/session/message_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/shell/welcome_text.h"
+#include "core/session/welcome_text.h"
 
 namespace lumika {
 

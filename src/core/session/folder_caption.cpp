@@ -1,4 +1,4 @@
-#include "core/shell/folder_caption.h"
+#include "core/session/folder_caption.h"
 
 #include <string_view>
 #include <vector>

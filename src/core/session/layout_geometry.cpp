@@ -1,4 +1,4 @@
-#include "core/shell/layout_geometry.h"
+#include "core/session/layout_geometry.h"
 
 namespace lumika {
 

@@ -1,4 +1,4 @@
-#include "core/shell/key_map.h"
+#include "core/session/key_map.h"
 
 #include <Qt>
 

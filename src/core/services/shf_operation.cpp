@@ -1,4 +1,4 @@
-#include "core/shell/shf_operation.h"
+#include "core/services/shf_operation.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/shell/platform.h"
+#include "core/services/platform.h"
 
 namespace lumika {
 

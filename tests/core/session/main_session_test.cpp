@@ -1,4 +1,4 @@
-#include "core/shell/main_session.h"
+#include "core/session/main_session.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
