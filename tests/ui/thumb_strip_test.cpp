@@ -22,6 +22,7 @@
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 #include "ui/library/folder_panel.h"
+#include "ui/shell/command_registry.h"
 #include "ui/shell/image_widget.h"
 #include "ui/shell/input_flush.h"
 #include "ui/shell/main_form.h"
@@ -82,14 +83,15 @@ class ThumbStripTest : public ::testing::Test {
     view = std::make_unique<PhotoView>(*form, *session);
     strip = std::make_unique<ThumbStrip>(*form, *session, thumbs, *view);
     if (withFolderPanel) panel = new FolderPanel(*form, *session, platform);  // the form owns it
-    keys = std::make_unique<MainKeys>(*form, *session, *view, *strip);
+    keys = std::make_unique<MainKeys>(*form, *session, *strip);
     session->settings.stripDirection = direction;
     session->settings.histogramMode = 0;
-    strip->hooks.previousFolder = [this] { calls.push_back("previousFolder"); };
-    strip->hooks.nextFolder = [this] { calls.push_back("nextFolder"); };
-    strip->hooks.addToFavorites = [this] { calls.push_back("addToFavorites"); };
-    strip->hooks.showKeyboardHelp = [this] { calls.push_back("help"); };
-    strip->hooks.rotateLeft = [this] { calls.push_back("rotateLeft"); };
+    const std::pair<CommandId, const char*> recorded[] = {
+        {CommandId::kPreviousFolder, "previousFolder"}, {CommandId::kNextFolder, "nextFolder"},
+        {CommandId::kAddToFavorites, "addToFavorites"}, {CommandId::kKeyboardHelp, "help"},
+        {CommandId::kRotateLeft, "rotateLeft"}};
+    for (auto [id, name] : recorded)
+      form->commands().add(id, [this, name = name] { calls.push_back(name); });
     form->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return session->activatedOnce; }, 2000));
     QTest::qWait(20);  // the welcome of the first run
@@ -450,11 +452,11 @@ TEST_F(ThumbStripTest, KeysThatNeedAPhotoExplainThemselvesEveryTime) {
   key(Qt::Key_1);
   key(Qt::Key_1);
   ASSERT_EQ(prompter.shown.size(), 2u);
-  EXPECT_EQ(prompter.shown[0].lines, *explanationFor(KeyCommand::kRotateLeft));
-  EXPECT_EQ(prompter.shown[1].lines, *explanationFor(KeyCommand::kRotateLeft));
+  EXPECT_EQ(prompter.shown[0].lines, *explanationFor(CommandId::kRotateLeft, CommandSource::kKey));
+  EXPECT_EQ(prompter.shown[1].lines, *explanationFor(CommandId::kRotateLeft, CommandSource::kKey));
   EXPECT_TRUE(calls.empty());
   key(Qt::Key_F12);
-  EXPECT_EQ(prompter.shown.back().lines, *explanationFor(KeyCommand::kCycleEffect));
+  EXPECT_EQ(prompter.shown.back().lines, *explanationFor(CommandId::kCycleEffect, CommandSource::kKey));
   key(Qt::Key_D, Qt::ControlModifier);  // the favorites say nothing
   EXPECT_EQ(prompter.shown.size(), 3u);
   EXPECT_TRUE(calls.empty());

@@ -11,64 +11,66 @@ bool is(const KeyPress& p, Qt::Key key) { return p.key == key; }
 
 }  // namespace
 
-KeyCommand mainKeyCommand(const KeyPress& p, int direction) {
+CommandId mainKeyCommand(const KeyPress& p, int direction) {
   const bool up = is(p, Qt::Key_Up), down = is(p, Qt::Key_Down);
   const bool left = is(p, Qt::Key_Left), right = is(p, Qt::Key_Right);
-  if (is(p, Qt::Key_X) || (up && noModifier(p) && direction != -1)) return KeyCommand::kNextPhoto;
+  if (is(p, Qt::Key_X) || (up && noModifier(p) && direction != -1)) return CommandId::kNextPhoto;
   if (is(p, Qt::Key_Z) || (up && noModifier(p) && direction == -1))
-    return KeyCommand::kPreviousPhoto;
-  if (is(p, Qt::Key_M)) return KeyCommand::kWideModeToggle;
-  if (is(p, Qt::Key_A) || (left && p.shift && !p.ctrl)) return KeyCommand::kPageBack;
-  if (is(p, Qt::Key_S) || (right && p.shift && !p.ctrl)) return KeyCommand::kPageForward;
-  if (is(p, Qt::Key_E) || (up && (p.shift || p.ctrl))) return KeyCommand::kPreviousFolder;
+    return CommandId::kPreviousPhoto;
+  if (is(p, Qt::Key_M)) return CommandId::kWideModeToggle;
+  if (is(p, Qt::Key_A) || (left && p.shift && !p.ctrl)) return CommandId::kPageBack;
+  if (is(p, Qt::Key_S) || (right && p.shift && !p.ctrl)) return CommandId::kPageForward;
+  if (is(p, Qt::Key_E) || (up && (p.shift || p.ctrl))) return CommandId::kPreviousFolder;
   if ((is(p, Qt::Key_D) && !p.ctrl) || (down && (p.shift || p.ctrl)))
-    return KeyCommand::kNextFolder;
-  if (is(p, Qt::Key_D) && p.ctrl) return KeyCommand::kAddToFavorites;
-  if (is(p, Qt::Key_F) || (left && noModifier(p))) return KeyCommand::kStepBack;
-  if (is(p, Qt::Key_G) || (right && noModifier(p))) return KeyCommand::kStepForward;
-  if (is(p, Qt::Key_Q) || (left && p.ctrl)) return KeyCommand::kToFirst;
-  if (is(p, Qt::Key_W) || (right && p.ctrl)) return KeyCommand::kToLast;
-  if (is(p, Qt::Key_C) || (down && noModifier(p))) return KeyCommand::kShowWideWindow;
-  if (is(p, Qt::Key_1) && !p.keypad) return KeyCommand::kRotateLeft;
-  if (is(p, Qt::Key_2) && !p.keypad) return KeyCommand::kRotateRight;
-  if (is(p, Qt::Key_B) && p.ctrl) return KeyCommand::kOpenFavorites;
-  if (is(p, Qt::Key_N)) return KeyCommand::kLeaveZoom;
-  if (is(p, Qt::Key_Delete)) return KeyCommand::kDeletePhoto;
-  if (is(p, Qt::Key_F1)) return KeyCommand::kKeyboardHelp;
-  if (is(p, Qt::Key_F2)) return KeyCommand::kRenamePhoto;
-  if (is(p, Qt::Key_F5)) return KeyCommand::kRefreshThumbnail;
-  if (is(p, Qt::Key_F6)) return KeyCommand::kSaveAsDisplayed;
-  if (is(p, Qt::Key_F9)) return KeyCommand::kSlideshow;
-  if (is(p, Qt::Key_F11)) return KeyCommand::kFullScreen;
-  if (is(p, Qt::Key_F12)) return KeyCommand::kCycleEffect;
-  return KeyCommand::kNone;
+    return CommandId::kNextFolder;
+  if (is(p, Qt::Key_D) && p.ctrl) return CommandId::kAddToFavorites;
+  if (is(p, Qt::Key_F) || (left && noModifier(p))) return CommandId::kStepBack;
+  if (is(p, Qt::Key_G) || (right && noModifier(p))) return CommandId::kStepForward;
+  if (is(p, Qt::Key_Q) || (left && p.ctrl)) return CommandId::kToFirst;
+  if (is(p, Qt::Key_W) || (right && p.ctrl)) return CommandId::kToLast;
+  if (is(p, Qt::Key_C) || (down && noModifier(p))) return CommandId::kShowWideWindow;
+  if (is(p, Qt::Key_1) && !p.keypad) return CommandId::kRotateLeft;
+  if (is(p, Qt::Key_2) && !p.keypad) return CommandId::kRotateRight;
+  if (is(p, Qt::Key_B) && p.ctrl) return CommandId::kOpenFavorites;
+  if (is(p, Qt::Key_N)) return CommandId::kLeaveZoom;
+  if (is(p, Qt::Key_Delete)) return CommandId::kDeletePhoto;
+  if (is(p, Qt::Key_F1)) return CommandId::kKeyboardHelp;
+  if (is(p, Qt::Key_F2)) return CommandId::kRenamePhoto;
+  if (is(p, Qt::Key_F5)) return CommandId::kRefreshThumbnail;
+  if (is(p, Qt::Key_F6)) return CommandId::kSaveAsDisplayed;
+  if (is(p, Qt::Key_F9)) return CommandId::kSlideshow;
+  if (is(p, Qt::Key_F11)) return CommandId::kFullScreen;
+  if (is(p, Qt::Key_F12)) return CommandId::kCycleEffect;
+  return CommandId::kNone;
 }
 
-KeyCommand wideKeyCommand(const KeyPress& p, int direction) {
-  const bool up = is(p, Qt::Key_Up), down = is(p, Qt::Key_Down);
-  const bool left = is(p, Qt::Key_Left), right = is(p, Qt::Key_Right);
-  if (is(p, Qt::Key_X) || (up && noModifier(p) && direction != -1)) return KeyCommand::kNextPhoto;
-  if (is(p, Qt::Key_Z) || (up && noModifier(p) && direction == -1))
-    return KeyCommand::kPreviousPhoto;
-  if (is(p, Qt::Key_A) || (left && p.shift && !p.ctrl)) return KeyCommand::kPageBack;
-  if (is(p, Qt::Key_S) || (right && p.shift && !p.ctrl)) return KeyCommand::kPageForward;
-  if (is(p, Qt::Key_E) || (up && (p.shift || p.ctrl))) return KeyCommand::kPreviousFolder;
-  if (is(p, Qt::Key_D) || (down && (p.shift || p.ctrl))) return KeyCommand::kNextFolder;
-  if (is(p, Qt::Key_F) || (left && noModifier(p))) return KeyCommand::kStepBack;
-  if (is(p, Qt::Key_G) || (right && noModifier(p))) return KeyCommand::kStepForward;
-  if (is(p, Qt::Key_Q) || (left && p.ctrl)) return KeyCommand::kToFirst;
-  if (is(p, Qt::Key_W) || (right && p.ctrl)) return KeyCommand::kToLast;
-  if (is(p, Qt::Key_C) || is(p, Qt::Key_Escape) || (down && noModifier(p)))
-    return KeyCommand::kHideWideWindow;
-  if (is(p, Qt::Key_F1)) return KeyCommand::kKeyboardHelp;
-  if (is(p, Qt::Key_F5)) return KeyCommand::kRefreshThumbnail;
-  return KeyCommand::kNone;
+CommandId wideKeyCommand(const KeyPress& p, int direction) {
+  if (is(p, Qt::Key_C) || is(p, Qt::Key_Escape) || (is(p, Qt::Key_Down) && noModifier(p)))
+    return CommandId::kHideWideWindow;
+  if (is(p, Qt::Key_D)) return CommandId::kNextFolder;
+  switch (const CommandId c = mainKeyCommand(p, direction)) {
+    case CommandId::kNextPhoto:
+    case CommandId::kPreviousPhoto:
+    case CommandId::kPageBack:
+    case CommandId::kPageForward:
+    case CommandId::kPreviousFolder:
+    case CommandId::kNextFolder:
+    case CommandId::kStepBack:
+    case CommandId::kStepForward:
+    case CommandId::kToFirst:
+    case CommandId::kToLast:
+    case CommandId::kKeyboardHelp:
+    case CommandId::kRefreshThumbnail:
+      return c;
+    default:
+      return CommandId::kNone;
+  }
 }
 
-bool wideCommandHides(KeyCommand c) {
-  return c == KeyCommand::kNextPhoto || c == KeyCommand::kPreviousPhoto ||
-         c == KeyCommand::kPreviousFolder || c == KeyCommand::kNextFolder ||
-         c == KeyCommand::kHideWideWindow;
+bool wideCommandHides(CommandId c) {
+  return c == CommandId::kNextPhoto || c == CommandId::kPreviousPhoto ||
+         c == CommandId::kPreviousFolder || c == CommandId::kNextFolder ||
+         c == CommandId::kHideWideWindow;
 }
 
 bool isForwardKey(int key, int direction) {
@@ -87,71 +89,22 @@ KeyDisposition keyDisposition(const KeyPress& press, const KeyState& state) {
   return KeyDisposition::kCommand;
 }
 
-bool needsDisplayedPhoto(KeyCommand c) {
-  switch (c) {
-    case KeyCommand::kAddToFavorites:
-    case KeyCommand::kRotateLeft:
-    case KeyCommand::kRotateRight:
-    case KeyCommand::kLeaveZoom:
-    case KeyCommand::kDeletePhoto:
-    case KeyCommand::kRenamePhoto:
-    case KeyCommand::kSaveAsDisplayed:
-    case KeyCommand::kFullScreen:
-    case KeyCommand::kCycleEffect:
-      return true;
-    default:
-      return false;
-  }
-}
-
-std::optional<MessageLines> explanationFor(KeyCommand c) {
-  switch (c) {
-    case KeyCommand::kRotateLeft:  // E1
-      return MessageLines{"『１』キーは、現在表示されている写真を",
-                          "左回りに９０°回転させたいときに使います。"};
-    case KeyCommand::kRotateRight:  // E2
-      return MessageLines{"『２』キーは、現在表示されている写真を",
-                          "右回りに９０°回転させたいときに使います。"};
-    case KeyCommand::kLeaveZoom:  // E3
-      return MessageLines{"『Ｎ』キーは、パノラマモードを解除して",
-                          "通常モード（写真を１枚表示）にします。"};
-    case KeyCommand::kDeletePhoto:  // E4
-      return MessageLines{"『DEL』キーは、現在表示されている写真を",
-                          "ごみ箱へ移動するときに使います。"};
-    case KeyCommand::kRenamePhoto:  // E5
-      return MessageLines{"『Ｆ２』キーは、現在表示されている写真の",
-                          "ファイル名を変更するときに使います。"};
-    case KeyCommand::kSaveAsDisplayed:  // E6
-      return MessageLines{"このメニューは、現在表示されている写真を",
-                          "表示されているままのサイズ・状態で別保存したいとき", "に使います。"};
-    case KeyCommand::kFullScreen:  // E7
-      return MessageLines{"『Ｆ11』キーは、現在表示されている写真を",
-                          "画面いっぱいに表示するときに使います。",
-                          "（画面いっぱい表示のまま、『Z』『X』などの",
-                          "　キーも使えます。『ESC』キーで戻ります）"};
-    case KeyCommand::kCycleEffect:  // E8
-      return MessageLines{"『Ｆ12』キーは、写真の画質効果モードを", "切り替えるときに使います。"};
-    default:
-      return std::nullopt;
-  }
-}
-
-KeyCommand wheelCommand(WheelArea area, int delta) {
+CommandId wheelCommand(WheelArea area, int delta) {
   const bool towardsUser = delta <= 0;
   switch (area) {
     case WheelArea::kThumbPnl:
-      return towardsUser ? KeyCommand::kStepForward : KeyCommand::kStepBack;
+      return towardsUser ? CommandId::kStepForward : CommandId::kStepBack;
     case WheelArea::kSubFolderPnl:
-      return towardsUser ? KeyCommand::kNextFolder : KeyCommand::kPreviousFolder;
+      return towardsUser ? CommandId::kNextFolder : CommandId::kPreviousFolder;
     case WheelArea::kViewImg:
-      return towardsUser ? KeyCommand::kNextPhoto : KeyCommand::kPreviousPhoto;
+      return towardsUser ? CommandId::kNextPhoto : CommandId::kPreviousPhoto;
   }
-  return KeyCommand::kNone;
+  return CommandId::kNone;
 }
 
-std::vector<std::pair<WheelArea, KeyCommand>> mainWheelCommands(const WheelAreas& areas, int x,
+std::vector<std::pair<WheelArea, CommandId>> mainWheelCommands(const WheelAreas& areas, int x,
                                                                 int y, int delta) {
-  std::vector<std::pair<WheelArea, KeyCommand>> out;
+  std::vector<std::pair<WheelArea, CommandId>> out;
   const std::pair<WheelArea, const AreaRect*> tested[] = {
       {WheelArea::kThumbPnl, &areas.thumbPnl},
       {WheelArea::kSubFolderPnl, &areas.subFolderPnl},
@@ -161,9 +114,9 @@ std::vector<std::pair<WheelArea, KeyCommand>> mainWheelCommands(const WheelAreas
   return out;
 }
 
-KeyCommand wideWheelCommand(bool overWidePanel, int delta) {
-  if (delta <= 0) return overWidePanel ? KeyCommand::kPageForward : KeyCommand::kStepForward;
-  return overWidePanel ? KeyCommand::kPageBack : KeyCommand::kStepBack;
+CommandId wideWheelCommand(bool overWidePanel, int delta) {
+  if (delta <= 0) return overWidePanel ? CommandId::kPageForward : CommandId::kStepForward;
+  return overWidePanel ? CommandId::kPageBack : CommandId::kStepBack;
 }
 
 }  // namespace lumika

@@ -4,39 +4,10 @@
 #include <optional>
 #include <vector>
 
-#include "core/services/prompter.h"
+#include "core/session/commands.h"
 
 namespace lumika {
 
-enum class KeyCommand {
-  kNone,
-  kNextPhoto,       // StepNextPhoto
-  kPreviousPhoto,   // StepPreviousPhoto
-  kWideModeToggle,  // M
-  kPageBack,        // strip 8 photos back
-  kPageForward,     // strip 8 photos forward
-  kPreviousFolder,
-  kNextFolder,
-  kAddToFavorites,
-  kStepBack,     // strip one photo back
-  kStepForward,  // strip one photo forward
-  kToFirst,
-  kToLast,  // the last photo; in the wide window its last full page
-  kShowWideWindow,
-  kRotateLeft,
-  kRotateRight,
-  kOpenFavorites,
-  kLeaveZoom,
-  kDeletePhoto,
-  kKeyboardHelp,
-  kRenamePhoto,
-  kRefreshThumbnail,
-  kSaveAsDisplayed,
-  kSlideshow,
-  kFullScreen,
-  kCycleEffect,
-  kHideWideWindow,  // the wide window only
-};
 
 // A key press: the key code (Qt::Key values), Shift and Ctrl (Alt is not looked at), and
 // whether it came from the numeric keypad.
@@ -48,11 +19,14 @@ struct KeyPress {
 };
 
 // The key table of the main window, tested row by row; a press matches at most one row.
-KeyCommand mainKeyCommand(const KeyPress& press, int stripDirection);
+CommandId mainKeyCommand(const KeyPress& press, int stripDirection);
 // The keys of the wide thumbnail window.
-KeyCommand wideKeyCommand(const KeyPress& press, int stripDirection);
+CommandId wideKeyCommand(const KeyPress& press, int stripDirection);
+// The keys of the wide window are those of the main window, except that C, Esc and Down hide
+// it and D with or without Ctrl is the next folder; of the others it takes only the stepping,
+// folder, help and refresh commands.
 // Whether a command of the wide window's keys hides the window first.
-bool wideCommandHides(KeyCommand command);
+bool wideCommandHides(CommandId command);
 
 // The keys that move a slideshow on in the strip's direction.
 bool isForwardKey(int key, int stripDirection);
@@ -73,14 +47,9 @@ struct KeyState {
 };
 KeyDisposition keyDisposition(const KeyPress& press, const KeyState& state);
 
-// The commands that need a displayed photo, and the explanation shown when there is none
-// (nothing for adding to the favorites, which just does nothing then).
-bool needsDisplayedPhoto(KeyCommand command);
-std::optional<MessageLines> explanationFor(KeyCommand command);
-
 // The wheel over the main window: each area under the pointer gives its command.
 enum class WheelArea { kThumbPnl, kSubFolderPnl, kViewImg };
-KeyCommand wheelCommand(WheelArea area, int delta);
+CommandId wheelCommand(WheelArea area, int delta);
 
 struct AreaRect {
   int left = 0, top = 0, width = 0, height = 0;
@@ -91,10 +60,10 @@ struct AreaRect {
 struct WheelAreas {
   AreaRect thumbPnl, subFolderPnl, viewImg;  // in the main window's client coordinates
 };
-std::vector<std::pair<WheelArea, KeyCommand>> mainWheelCommands(const WheelAreas& areas, int x,
+std::vector<std::pair<WheelArea, CommandId>> mainWheelCommands(const WheelAreas& areas, int x,
                                                                 int y, int delta);
 
 // The wheel over the wide window: a page over its panel, one photo over the strip band above.
-KeyCommand wideWheelCommand(bool overWidePanel, int delta);
+CommandId wideWheelCommand(bool overWidePanel, int delta);
 
 }  // namespace lumika

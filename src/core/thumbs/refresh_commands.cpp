@@ -28,7 +28,7 @@ void deleteCacheFileOf(const RefreshContext& c, const DisplayedPhoto& photo) {
 }
 
 void busy(const RefreshContext& c, bool on) {
-  if (c.setBusyCursor) c.setBusyCursor(on);
+  if (c.host) c.host->setBusyCursor(on);
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ void refreshThumbnail(RefreshContext& c) {
   const std::string name = list.position >= 1 && list.position <= list.count()
                                ? list.entry(list.position).name
                                : std::string();
-  if (c.scan) c.scan();
+  if (c.host) c.host->scan();
   int position = list.count();
   for (int i = 1; i <= list.count(); ++i) {
     if (equalsIgnoringCase(list.entry(i).name, name)) {
@@ -54,7 +54,7 @@ void refreshThumbnail(RefreshContext& c) {
     }
   }
   list.setPosition(position);
-  if (c.redrawStrips) c.redrawStrips();
+  if (c.host) c.host->redrawStrips();
 }
 
 void refreshAllThumbnails(RefreshContext& c) {
@@ -85,9 +85,9 @@ void refreshAllThumbnails(RefreshContext& c) {
     } catch (const std::exception&) {
     }
   }
-  if (c.scan) c.scan();
+  if (c.host) c.host->scan();
   list.setPosition(list.position);
-  if (c.redrawStrips) c.redrawStrips();
+  if (c.host) c.host->redrawStrips();
   busy(c, false);
 }
 

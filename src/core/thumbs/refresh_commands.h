@@ -3,7 +3,6 @@
 // (ThumbnailMenu, also F5) makes the displayed photo's thumbnail again, and
 // "選択中フォルダのサムネイルを全て更新" (AllThumbnailMenu, N26) the whole folder's.
 #include <array>
-#include <functional>
 #include <string>
 
 #include "core/library/photo_list.h"
@@ -13,6 +12,16 @@
 namespace lumika {
 
 class Platform;
+
+// What the refresh commands need from the windows; each does nothing unless the host says
+// otherwise.
+class RefreshHost {
+ public:
+  virtual ~RefreshHost() = default;
+  virtual void scan() {}  // scanFolder of the list with the current sort
+  virtual void redrawStrips() {}
+  virtual void setBusyCursor(bool on) {}
+};
 
 struct RefreshContext {
   PhotoList& list;
@@ -25,9 +34,7 @@ struct RefreshContext {
   bool panorama = false;
   bool started = true;  // start-up has finished
   Platform* platform = nullptr;
-  std::function<void()> scan;  // scanFolder of the list with the current sort
-  std::function<void()> redrawStrips;
-  std::function<void(bool)> setBusyCursor;
+  RefreshHost* host = nullptr;  // null for none
 };
 
 inline const MessageLines kRefreshThumbnailHelpLines = {

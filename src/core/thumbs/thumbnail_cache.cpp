@@ -47,8 +47,12 @@ std::optional<uint8_t> readSideFileRotation(const std::string& sideFile) {
   return static_cast<uint8_t>(value);
 }
 
-ThumbnailCache::ThumbnailCache(PhotoList& list, ThumbnailHost host)
-    : list_(list), host_(std::move(host)) {
+namespace {
+ThumbnailHost kNoHost;
+}
+
+ThumbnailCache::ThumbnailCache(PhotoList& list, ThumbnailHost* host)
+    : list_(list), host_(host ? host : &kNoHost) {
   // Bitmaps without pixels cost a few bytes each; they never move once handed out.
   bitmaps_.resize(PhotoList::kCapacity + 1);
 }
@@ -69,7 +73,7 @@ const Bitmap& ThumbnailCache::thumbnailFor(int index) {
 }
 
 void ThumbnailCache::busy(bool on) {
-  if (!settings.slideshowRunning && host_.setBusyCursor) host_.setBusyCursor(on);
+  if (!settings.slideshowRunning) host_->setBusyCursor(on);
 }
 
 std::string ThumbnailCache::cachePathOf(int index) const {
@@ -112,21 +116,20 @@ ThumbnailRequest ThumbnailCache::requestFor(const ThumbnailTarget& target, int i
 
 bool ThumbnailCache::applyOutcome(ThumbnailTarget& target, int index, const std::string& cachePath,
                                   ThumbnailOutcome& outcome) {
-  if (!outcome.badArchive.empty() && host_.showArchiveMessage)
-    host_.showArchiveMessage(badArchiveLine(outcome.badArchive));
+  if (!outcome.badArchive.empty())
+    host_->showArchiveMessage(badArchiveLine(outcome.badArchive));
   if (outcome.unreadable()) target.setUnreadable(index);
   if (outcome.decoderTrouble()) {
     list_.watchEnabled = false;
-    if (host_.redrawStrips) host_.redrawStrips();
+    host_->redrawStrips();
   }
-  if (outcome.status == ThumbnailStatus::kDecoderFailed && host_.showError)
-    host_.showError(outcome.error);
+  if (outcome.status == ThumbnailStatus::kDecoderFailed) host_->showError(outcome.error);
   if (!outcome.made()) return false;
   Bitmap& thumb = target.thumbnail(index);
   thumb = std::move(outcome.image);
   if (!cachePath.empty() && outcome.worthCaching()) {
     std::string error;
-    if (!writeCacheBmp(cachePath, thumb, &error) && host_.showError) host_.showError(error);
+    if (!writeCacheBmp(cachePath, thumb, &error)) host_->showError(error);
   }
   return true;
 }

@@ -1,6 +1,5 @@
 #include "ui/app/viewer_windows.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QTimer>
 #include <filesystem>
@@ -8,6 +7,7 @@
 #include "core/thumbs/cache_path.h"
 #include "core/thumbs/refresh_commands.h"
 #include "ui/library/folder_panel.h"
+#include "ui/shell/command_registry.h"
 #include "ui/shell/help_form.h"
 #include "ui/shell/image_widget.h"
 #include "ui/shell/main_form.h"
@@ -28,13 +28,36 @@ void busyCursor(bool busy) {
 
 }  // namespace
 
+// The thumbnail cache's view of the windows.
+class ViewerWindows::CacheHost : public ThumbnailHost {
+ public:
+  explicit CacheHost(ViewerWindows& windows) : w_(windows) {}
+  void setBusyCursor(bool on) override { busyCursor(on); }
+  // A failed thumbnail is painted black by the strip as soon as it can; the strip may be in
+  // the middle of painting when this comes.
+  void redrawStrips() override {
+    QTimer::singleShot(0, w_.form_.get(), [w = &w_] { w->strip_->redrawStrips(1, false); });
+  }
+  void showError(const std::string& text) override { w_.session_.platform.showErrorBox(text); }
+  void showArchiveMessage(const std::string& line) override {
+    w_.form_->repaint();
+    w_.session_.platform.showErrorBox(line);
+    w_.form_->repaint();
+  }
+
+ private:
+  ViewerWindows& w_;
+};
+
 ViewerWindows::ViewerWindows(MainSession& session, const std::string& startPath)
-    : session_(session), cache_(session.list, thumbnailHost()) {
+    : session_(session),
+      cacheHost_(std::make_unique<CacheHost>(*this)),
+      cache_(session.list, cacheHost_.get()) {
   form_ = std::make_unique<TMainForm>(session, startPath);
   view_ = std::make_unique<PhotoView>(*form_, session);
   folders_ = std::make_unique<FolderPanel>(*form_, session, session.platform);
   strip_ = std::make_unique<ThumbStrip>(*form_, session, *this, *view_);
-  keys_ = std::make_unique<MainKeys>(*form_, session, *view_, *strip_);
+  keys_ = std::make_unique<MainKeys>(*form_, session, *strip_);
   help_ = std::make_unique<THelpForm>(session.paths.dataDir, form_.get());
   form_->setHelpForm(help_.get());
 
@@ -61,36 +84,14 @@ ViewerWindows::ViewerWindows(MainSession& session, const std::string& startPath)
     if (fs::is_directory(from, ec) && !fs::exists(to, ec)) fs::rename(from, to, ec);
   };
 
-  CommandHooks& hooks = strip_->hooks;
-  hooks.previousFolder = [this] { session_.tree.previousFolder(); };
-  hooks.nextFolder = [this] { session_.tree.nextFolder(); };
-  hooks.refreshThumbnail = [this] {
-    if (QAction* a = form_->menuAction(QStringLiteral("ThumbnailMenu"))) a->trigger();
-  };
-  bindThumbnailMenus();
+  bindThumbnailCommands();
 }
 
 ViewerWindows::~ViewerWindows() = default;
 
-ThumbnailHost ViewerWindows::thumbnailHost() {
-  ThumbnailHost host;
-  host.setBusyCursor = busyCursor;
-  // A failed thumbnail is painted black by the strip as soon as it can; the strip may be in
-  // the middle of painting when this comes.
-  host.redrawStrips = [this] {
-    QTimer::singleShot(0, form_.get(), [this] { strip_->redrawStrips(1, false); });
-  };
-  host.showError = [this](const std::string& text) {
-    session_.platform.showErrorBox(text);
-  };
-  host.showArchiveMessage = [this](const std::string& line) {
-    form_->repaint();
-    session_.platform.showErrorBox(line);
-    form_->repaint();
-  };
-  return host;
-}
-
+void ViewerWindows::scan() { session_.scanCurrentFolder(); }
+void ViewerWindows::redrawStrips() { strip_->redrawStrips(1, false); }
+void ViewerWindows::setBusyCursor(bool on) { busyCursor(on); }
 
 void ViewerWindows::keepCacheSettingsCurrent() {
   for (size_t k = 1; k <= 3; ++k) cache_.settings.slotRoots[k] = session_.settings.folder[k - 1];
@@ -103,7 +104,7 @@ const Bitmap& ViewerWindows::thumbnail(int index) {
   return cache_.thumbnailFor(index);
 }
 
-void ViewerWindows::bindThumbnailMenus() {
+void ViewerWindows::bindThumbnailCommands() {
   auto context = [this] {
     keepCacheSettingsCurrent();
     RefreshContext c{session_.list, session_.prompter};
@@ -114,26 +115,18 @@ void ViewerWindows::bindThumbnailMenus() {
     c.panorama = view_->panoramaMode() != 0;
     c.started = session_.activatedOnce;
     c.platform = &session_.platform;
-    c.scan = [this] { session_.scanCurrentFolder(); };
-    c.redrawStrips = [this] { strip_->redrawStrips(1, false); };
-    c.setBusyCursor = busyCursor;
+    c.host = this;
     return c;
   };
-  auto bind = [this](const char* name, std::function<void()> command) {
-    if (QAction* a = form_->menuAction(QString::fromLatin1(name)))
-      QObject::connect(a, &QAction::triggered, form_.get(), [this, command] {
-        if (form_->commandAllowed()) command();
-      });
-  };
-  bind("ThumbnailMenu", [context] {
+  CommandRegistry& commands = form_->commands();
+  commands.add(CommandId::kRefreshThumbnail, [context] {
     RefreshContext c = context();
     refreshThumbnail(c);
   });
-  for (const char* name : {"AllThumbnailMenu", "MAllThumbnailMenu"})
-    bind(name, [context] {
-      RefreshContext c = context();
-      refreshAllThumbnails(c);
-    });
+  commands.add(CommandId::kRefreshAllThumbnails, [context] {
+    RefreshContext c = context();
+    refreshAllThumbnails(c);
+  });
 }
 
 }  // namespace lumika

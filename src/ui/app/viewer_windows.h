@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/session/main_session.h"
+#include "core/thumbs/refresh_commands.h"
 #include "core/thumbs/thumbnail_cache.h"
 #include "core/thumbs/thumbnail_source.h"
 
@@ -18,7 +19,7 @@ class ThumbStrip;
 class MainKeys;
 class THelpForm;
 
-class ViewerWindows : public ThumbnailSource {
+class ViewerWindows : public ThumbnailSource, private RefreshHost {
  public:
   // The session's platform and prompter serve the windows; a real prompter and platform are
   // given the main window as their parent by the caller (mainForm()).
@@ -33,11 +34,16 @@ class ViewerWindows : public ThumbnailSource {
  private:
   // ThumbnailSource: the strips' thumbnails come from the cache.
   const Bitmap& thumbnail(int index) override;
-  ThumbnailHost thumbnailHost();
+  class CacheHost;
+  // RefreshHost: the refresh commands rescan and redraw at once.
+  void scan() override;
+  void redrawStrips() override;
+  void setBusyCursor(bool on) override;
   void keepCacheSettingsCurrent();
-  void bindThumbnailMenus();
+  void bindThumbnailCommands();
 
   MainSession& session_;
+  std::unique_ptr<CacheHost> cacheHost_;
   ThumbnailCache cache_;
   std::unique_ptr<TMainForm> form_;
   std::unique_ptr<PhotoView> view_;

@@ -13,6 +13,7 @@
 #include "core/session/main_session.h"
 #include "core/text/cp932.h"
 #include "ui/library/folder_form.h"
+#include "ui/shell/command_registry.h"
 #include "ui/shell/main_form.h"
 #include "ui/thumbs/thumb_drag.h"
 
@@ -54,6 +55,8 @@ FolderPanel::FolderPanel(TMainForm& form, MainSession& session, Platform& platfo
     : QObject(&form), form_(form), session_(session), platform_(platform), tree_(session.tree) {
   tree_.setView(this);
   tree_.saveSettings = [this] { session_.saveSettings(form_.currentPos()); };
+  form_.commands().add(CommandId::kPreviousFolder, [this] { tree_.previousFolder(); });
+  form_.commands().add(CommandId::kNextFolder, [this] { tree_.nextFolder(); });
 
   QTreeWidget* t = form_.FolderTree;
   t->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -15,6 +15,7 @@
 #include "core/session/help_topics.h"
 #include "core/session/welcome_text.h"
 #include "core/viewing/histogram.h"
+#include "ui/shell/command_registry.h"
 #include "ui/shell/help_form.h"
 #include "ui/shell/image_widget.h"
 #include "ui/shell/japanese_fonts.h"
@@ -102,15 +103,7 @@ void TMainForm::prepareImages() {
 }
 
 void TMainForm::bindMenus() {
-  auto bind = [this](const char* name, std::function<void()> command) {
-    connect(menuAction(QString::fromUtf8(name)), &QAction::triggered, this,
-            [this, command = std::move(command)] {
-              if (commandAllowed())
-                command();
-              else
-                checkMenusFromSettings();  // a refused radio item gives its check back
-            });
-  };
+  commands_ = new CommandRegistry(*this, session_);
   auto topic = [this](HelpTopic t) {
     return [this, t] {
       if (help_) help_->ShowHelpTopic(t);
@@ -119,22 +112,21 @@ void TMainForm::bindMenus() {
   auto document = [this](const char* file) {
     return [this, file] { session_.platform.openDocument(session_.paths.dataDir + "/" + file); };
   };
-  bind("HajimeteMenu", topic(HelpTopic::kFirstUse));
-  bind("KeybordMenu", topic(HelpTopic::kKeyboard));
-  bind("ChuuiMenu", topic(HelpTopic::kNotes));
-  bind("HosokuMenu", topic(HelpTopic::kSupplement));
-  bind("ManualMenu", document(kManualDocument));
-  bind("HelpHomePageMenu", document(kHomePageDocument));
-  bind("HomePageMenu", document(kHomePageDocument));
-  bind("VerMnu", [this] { ShowAbout(session_.prompter); });
+  CommandRegistry& c = *commands_;
+  c.add(CommandId::kFirstUseHelp, topic(HelpTopic::kFirstUse));
+  c.add(CommandId::kKeyboardHelp, topic(HelpTopic::kKeyboard));
+  c.add(CommandId::kNotesHelp, topic(HelpTopic::kNotes));
+  c.add(CommandId::kSupplementHelp, topic(HelpTopic::kSupplement));
+  c.add(CommandId::kOpenManual, document(kManualDocument));
+  c.add(CommandId::kOpenHomePage, document(kHomePageDocument));
+  c.add(CommandId::kAbout, [this] { ShowAbout(session_.prompter); });
 
-  bind("Size480Menu", [this] { setDisplaySize(1); });
-  bind("Size640Menu", [this] { setDisplaySize(2); });
-  bind("Size800Menu", [this] { setDisplaySize(3); });
-  bind("Size1024Menu", [this] { setDisplaySize(8); });
+  c.add(CommandId::kDisplaySize480, [this] { setDisplaySize(1); });
+  c.add(CommandId::kDisplaySize640, [this] { setDisplaySize(2); });
+  c.add(CommandId::kDisplaySize800, [this] { setDisplaySize(3); });
+  c.add(CommandId::kDisplaySize1024, [this] { setDisplaySize(8); });
   // The custom size item keeps the check where it was until its dialog changes the size.
-  connect(menuAction("SizeNiniMenu"), &QAction::triggered, this,
-          [this] { checkDisplaySizeMenu(); });
+  c.add(CommandId::kCustomDisplaySize, [this] { checkDisplaySizeMenu(); });
 
   auto sortMode = [this](int mode) {
     return [this, mode] {
@@ -144,9 +136,9 @@ void TMainForm::bindMenus() {
         checkMenusFromSettings();
     };
   };
-  bind("FNameMenu", sortMode(1));
-  bind("TimeMenu", sortMode(2));
-  bind("ExifMenu", sortMode(3));
+  c.add(CommandId::kSortByName, sortMode(1));
+  c.add(CommandId::kSortByFileDate, sortMode(2));
+  c.add(CommandId::kSortByExifDate, sortMode(3));
   auto direction = [this](int d) {
     return [this, d] {
       if (!session_.activatedOnce) return checkMenusFromSettings();
@@ -154,8 +146,8 @@ void TMainForm::bindMenus() {
       UpdateDirectionCaption();
     };
   };
-  bind("NarabiLeftMenu", direction(1));
-  bind("NarabiRightMenu", direction(-1));
+  c.add(CommandId::kStripFromLeft, direction(1));
+  c.add(CommandId::kStripFromRight, direction(-1));
 }
 
 void TMainForm::setDisplaySize(int code) {

@@ -17,6 +17,7 @@ class QMenu;
 
 namespace lumika {
 
+class CommandRegistry;
 class THelpForm;
 
 class TMainForm : public QMainWindow, public MainFormControls {
@@ -83,6 +84,8 @@ class TMainForm : public QMainWindow, public MainFormControls {
 
   // Every command first repaints and does nothing while the program is busy.
   bool commandAllowed();
+  // The commands of the window: every feature binds its own here.
+  CommandRegistry& commands() { return *commands_; }
 
   // Hooks for the photo display. onLayoutChanged runs at the end of ApplyLayout while a photo
   // is displayed (render it again for the new view); onHideComments when the view is emptied.
@@ -114,6 +117,7 @@ class TMainForm : public QMainWindow, public MainFormControls {
   bool shownOnce_ = false;
   QWidget* client_ = nullptr;
   MainMenus menus_;
+  CommandRegistry* commands_ = nullptr;  // owned as a child
 
   DisplaySize display_;
   LayoutGeometry geometry_;

@@ -1,6 +1,5 @@
 #include "ui/shell/main_keys.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
@@ -8,11 +7,10 @@
 #include <QWheelEvent>
 
 #include "core/session/main_session.h"
-#include "core/viewing/effect_commands.h"
+#include "ui/shell/command_registry.h"
 #include "ui/shell/image_widget.h"
 #include "ui/shell/input_flush.h"
 #include "ui/shell/main_form.h"
-#include "ui/shell/photo_view.h"
 #include "ui/thumbs/thumb_strip.h"
 
 namespace lumika {
@@ -37,11 +35,11 @@ AreaRect areaOf(const QWidget* w, const QWidget* client) {
 
 }  // namespace
 
-MainKeys::MainKeys(TMainForm& form, MainSession& session, PhotoView& view, ThumbStrip& strip)
-    : QObject(&form), form_(form), session_(session), view_(view), strip_(strip) {
+MainKeys::MainKeys(TMainForm& form, MainSession& session, ThumbStrip& strip)
+    : QObject(&form), form_(form), session_(session), strip_(strip) {
   QApplication::instance()->installEventFilter(this);
   // Stale input is dropped before any handler sees it.
-  strip_.inputFlush().raise();
+  form_.commands().inputFlush().raise();
 }
 
 MainKeys::~MainKeys() {
@@ -53,7 +51,7 @@ bool MainKeys::eventFilter(QObject* watched, QEvent* event) {
   if ((type != QEvent::KeyPress && type != QEvent::Wheel) || !watched->isWidgetType()) return false;
   auto* widget = static_cast<QWidget*>(watched);
   if (widget->window() != &form_) return false;
-  if (strip_.inputFlush().dropped(static_cast<QInputEvent*>(event))) return true;
+  if (form_.commands().inputFlush().dropped(static_cast<QInputEvent*>(event))) return true;
 
   if (type == QEvent::KeyPress) {
     auto* ke = static_cast<QKeyEvent*>(event);
@@ -71,116 +69,59 @@ bool MainKeys::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool MainKeys::FormKeyDown(const KeyPress& press) {
-  const SlideFlags slide = strip_.hooks.slide();
+  CommandRegistry& commands = form_.commands();
+  const SlideFlags slide = commands.slideFlags();
   const KeyState state{slide.inTransition, slide.running && slide.waiting, true,
                        session_.settings.stripDirection};
-  bool handled = true;
   switch (keyDisposition(press, state)) {
     case KeyDisposition::kIgnore:
-      break;
-    case KeyDisposition::kStopSlideshow:
-    case KeyDisposition::kSkipWait:
-      CommandHooks::run(keyDisposition(press, state) == KeyDisposition::kSkipWait
-                            ? strip_.hooks.skipSlideWait
-                            : strip_.hooks.stopSlideshow);
-      break;
     case KeyDisposition::kDrop:
       break;
-    case KeyDisposition::kCommand: {
-      if (!form_.commandAllowed()) break;
-      lastShiftState_ = (press.shift ? 1 : 0) | (press.ctrl ? 4 : 0);
-      const KeyCommand command = mainKeyCommand(press, session_.settings.stripDirection);
-      handled = command != KeyCommand::kNone;
-      if (handled) runCommand(command, lastShiftState_);
+    case KeyDisposition::kStopSlideshow:
+      commands.stopSlideshow();
       break;
+    case KeyDisposition::kSkipWait:
+      commands.skipSlideWait();
+      break;
+    case KeyDisposition::kCommand: {
+      lastShiftState_ = (press.shift ? 1 : 0) | (press.ctrl ? 4 : 0);
+      const CommandId command = mainKeyCommand(press, session_.settings.stripDirection);
+      if (command == CommandId::kNone) {
+        // Not the key table's: it goes on to the focused control (Tab and the arrows excepted).
+        form_.commandAllowed();
+        commands.inputFlush().flush(InputFlush::kAll);
+        return false;
+      }
+      runKey(command);
+      return true;
     }
   }
-  strip_.inputFlush().flush(InputFlush::kAll);
-  return handled;
+  commands.inputFlush().flush(InputFlush::kAll);
+  return true;
 }
 
-void MainKeys::runCommand(KeyCommand command, int shift) {
-  if (needsDisplayedPhoto(command) && !session_.displayed.shown()) {
-    if (const auto lines = explanationFor(command)) session_.prompter.ShowMessageLines(*lines);
+void MainKeys::runKey(CommandId command) {
+  const CommandCall call{CommandSource::kKey, lastShiftState_};
+  if (command != CommandId::kWideModeToggle) {
+    form_.commands().run(command, call, [this, command] {
+      if (commandSpec(command).keyClearsHoverName) strip_.hideNameLabel();
+    });
     return;
   }
-  CommandHooks& hooks = strip_.hooks;
-  form_.DummyBtn->setFocus();
-  switch (command) {
-    case KeyCommand::kNextPhoto:
-      return strip_.StepNextPhoto(shift, false);
-    case KeyCommand::kPreviousPhoto:
-      return strip_.StepPreviousPhoto(shift, false);
-    case KeyCommand::kWideModeToggle:
-      return toggleWideMode();
-    case KeyCommand::kPageBack:
-      return strip_.stepLeft(8);
-    case KeyCommand::kPageForward:
-      return strip_.stepRight(8);
-    case KeyCommand::kPreviousFolder:
-      return CommandHooks::run(hooks.previousFolder);
-    case KeyCommand::kNextFolder:
-      return CommandHooks::run(hooks.nextFolder);
-    case KeyCommand::kAddToFavorites:
-      return CommandHooks::run(hooks.addToFavorites);
-    case KeyCommand::kStepBack:
-      return strip_.stepLeft(1);
-    case KeyCommand::kStepForward:
-      return strip_.stepRight(1);
-    case KeyCommand::kToFirst:
-      return strip_.toFirst();
-    case KeyCommand::kToLast:
-      return strip_.toLast();
-    case KeyCommand::kShowWideWindow:
-      return strip_.showWideWindow();
-    case KeyCommand::kRotateLeft:
-      return CommandHooks::run(hooks.rotateLeft);
-    case KeyCommand::kRotateRight:
-      return CommandHooks::run(hooks.rotateRight);
-    case KeyCommand::kOpenFavorites:
-      return CommandHooks::run(hooks.openFavorites);
-    case KeyCommand::kLeaveZoom:
-      return CommandHooks::run(hooks.leaveZoom);
-    case KeyCommand::kDeletePhoto:
-      strip_.hideNameLabel();
-      return CommandHooks::run(hooks.deletePhoto);
-    case KeyCommand::kKeyboardHelp:
-      if (hooks.showKeyboardHelp) return hooks.showKeyboardHelp();
-      if (QAction* a = form_.menuAction(QStringLiteral("KeybordMenu"))) a->trigger();
-      return;
-    case KeyCommand::kRenamePhoto:
-      strip_.hideNameLabel();
-      return CommandHooks::run(hooks.renamePhoto);
-    case KeyCommand::kRefreshThumbnail:
-      return CommandHooks::run(hooks.refreshThumbnail);
-    case KeyCommand::kSaveAsDisplayed:
-      return CommandHooks::run(hooks.saveAsDisplayed);
-    case KeyCommand::kSlideshow:
-      return CommandHooks::run(hooks.slideshow);
-    case KeyCommand::kFullScreen:
-      return CommandHooks::run(hooks.fullScreen);
-    case KeyCommand::kCycleEffect:
-      return CycleEffect(view_, session_.prompter);
-    default:
-      return;
-  }
-}
-
-// The pointer waits on the selection frame while the view is drawn again, so that the name
-// tag does not cover another thumbnail meanwhile.
-void MainKeys::toggleWideMode() {
+  // The pointer waits on the selection frame while the view is drawn again in the other
+  // mode, so that the name tag does not cover another thumbnail meanwhile.
   const QPoint pointer = QCursor::pos();
-  QCursor::setPos(strip_.selectionFrameCentre());
-  strip_.hideNameLabel();
-  view_.ToggleWideMode();
-  QCursor::setPos(pointer);
+  bool moved = false;
+  form_.commands().run(command, call, [this, &moved] {
+    QCursor::setPos(strip_.selectionFrameCentre());
+    strip_.hideNameLabel();
+    moved = true;
+  });
+  if (moved) QCursor::setPos(pointer);
 }
 
 void MainKeys::FormMouseWheel(QPoint clientPos, int delta, Qt::KeyboardModifiers modifiers) {
-  if (!form_.commandAllowed()) {
-    strip_.inputFlush().flush(InputFlush::kAll);
-    return;
-  }
+  CommandRegistry& commands = form_.commands();
   const QWidget* client = form_.centralWidget();
   WheelAreas areas;
   areas.thumbPnl = areaOf(form_.ThumbPnl, client);
@@ -189,29 +130,13 @@ void MainKeys::FormMouseWheel(QPoint clientPos, int delta, Qt::KeyboardModifiers
   areas.viewImg = areaOf(form_.ViewImg, client);
   const int shift =
       (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 4 : 0);
-  for (const auto& [area, command] :
-       mainWheelCommands(areas, clientPos.x(), clientPos.y(), delta)) {
-    switch (area) {
-      case WheelArea::kThumbPnl:
-        strip_.hideNameLabel();
-        if (command == KeyCommand::kStepForward)
-          strip_.stepRight(1);
-        else
-          strip_.stepLeft(1);
-        break;
-      case WheelArea::kSubFolderPnl:
-        CommandHooks::run(command == KeyCommand::kNextFolder ? strip_.hooks.nextFolder
-                                                             : strip_.hooks.previousFolder);
-        break;
-      case WheelArea::kViewImg:
-        if (command == KeyCommand::kNextPhoto)
-          strip_.StepNextPhoto(shift, true);
-        else
-          strip_.StepPreviousPhoto(shift, true);
-        break;
-    }
+  const auto turns = mainWheelCommands(areas, clientPos.x(), clientPos.y(), delta);
+  if (turns.empty()) {
+    form_.commandAllowed();
+    commands.inputFlush().flush(InputFlush::kAll);
+    return;
   }
-  strip_.inputFlush().flush(InputFlush::kAll);
+  for (const auto& [area, command] : turns) commands.run(command, {CommandSource::kWheel, shift});
 }
 
 }  // namespace lumika

@@ -12,13 +12,12 @@ class QWheelEvent;
 namespace lumika {
 
 class MainSession;
-class PhotoView;
 class ThumbStrip;
 class TMainForm;
 
 class MainKeys : public QObject {
  public:
-  MainKeys(TMainForm& form, MainSession& session, PhotoView& view, ThumbStrip& strip);
+  MainKeys(TMainForm& form, MainSession& session, ThumbStrip& strip);
   ~MainKeys() override;
 
   // The key handler (FormKeyDown): the slideshow and busy states, then the key table.
@@ -35,12 +34,11 @@ class MainKeys : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void runCommand(KeyCommand command, int shift);
-  void toggleWideMode();
+  // A command of the key table through the window's command gate.
+  void runKey(CommandId command);
 
   TMainForm& form_;
   MainSession& session_;
-  PhotoView& view_;
   ThumbStrip& strip_;
   int lastShiftState_ = 0;
 };

@@ -14,6 +14,7 @@
 #include "core/viewing/histogram.h"
 #include "core/viewing/render_photo.h"
 #include "core/viewing/sharpness.h"
+#include "ui/shell/command_registry.h"
 #include "ui/shell/image_widget.h"
 #include "ui/shell/main_form.h"
 
@@ -55,37 +56,32 @@ PhotoView::PhotoView(TMainForm& form, MainSession& session)
 }
 
 void PhotoView::bindMenus() {
-  auto bind = [this](const char* name, auto command) {
-    QAction* action = form_.menuAction(QString::fromLatin1(name));
-    if (!action) return;
-    connect(action, &QAction::triggered, this, [this, command] {
-      if (form_.commandAllowed()) command();
-      else form_.checkMenusFromSettings();  // a refused radio item keeps the old check
-    });
-  };
-  bind("KougashitsuMenu", [this] { QualityModeCommand(0); });
-  bind("KousokuMenu", [this] { QualityModeCommand(1); });
-  const std::pair<const char*, int> effects[] = {
-      {"GNormalMenu", 0}, {"GChromaMenu", 1}, {"GSepiaMenu", 2}, {"GWhiteBlackMenu", 3}};
-  for (auto [name, effect] : effects)
-    bind(name, [this, effect = effect] { ChooseEffect(*this, session_.prompter, effect); });
-  const std::pair<const char*, int> levels[] = {{"SPKanariMenu", 4}, {"SPDaibuMenu", 6},
-                                                {"SPTsuyomeMenu", 8}, {"SPYayaMenu", 10},
-                                                {"SPChuuMenu", 12}, {"SPYowameMenu", 16},
-                                                {"SPNashiMenu", 0}};
-  for (auto [name, level] : levels)
-    bind(name, [this, level = level] { ChooseSharpness(*this, session_.prompter, level); });
-  bind("SPSetsumeiMenu", [this] { ShowSharpnessExplanation(session_.prompter); });
-  bind("HistgramAutoMenu", [this] {
+  CommandRegistry& c = form_.commands();
+  c.add(CommandId::kHighQuality, [this] { QualityModeCommand(0); });
+  c.add(CommandId::kFastMode, [this] { QualityModeCommand(1); });
+  const std::pair<CommandId, int> effects[] = {{CommandId::kEffectNormal, 0},
+                                               {CommandId::kEffectChrome, 1},
+                                               {CommandId::kEffectSepia, 2},
+                                               {CommandId::kEffectBlackWhite, 3}};
+  for (auto [id, effect] : effects)
+    c.add(id, [this, effect = effect] { ChooseEffect(*this, session_.prompter, effect); });
+  c.add(CommandId::kCycleEffect, [this] { CycleEffect(*this, session_.prompter); });
+  const std::pair<CommandId, int> levels[] = {
+      {CommandId::kSharpness4, 4},   {CommandId::kSharpness6, 6},   {CommandId::kSharpness8, 8},
+      {CommandId::kSharpness10, 10}, {CommandId::kSharpness12, 12}, {CommandId::kSharpness16, 16},
+      {CommandId::kSharpnessNone, 0}};
+  for (auto [id, level] : levels)
+    c.add(id, [this, level = level] { ChooseSharpness(*this, session_.prompter, level); });
+  c.add(CommandId::kSharpnessExplanation, [this] { ShowSharpnessExplanation(session_.prompter); });
+  c.add(CommandId::kHistogramAutomatic, [this] {
     form_.checkHistogramMenu(1);
     SetHistogramAutomatic(*this, session_.prompter);
   });
-  bind("HistgramHandMenu", [this] {
+  c.add(CommandId::kHistogramOnClick, [this] {
     form_.checkHistogramMenu(0);
     SetHistogramOnClick(*this);
   });
-  bind("WideModeMenu", [this] { ToggleWideMode(); });
-  bind("MWideModeMenu", [this] { ToggleWideMode(); });
+  c.add(CommandId::kWideModeToggle, [this] { ToggleWideMode(); });
 }
 
 bool PhotoView::eventFilter(QObject* watched, QEvent* event) {

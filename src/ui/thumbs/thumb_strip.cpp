@@ -52,7 +52,7 @@ ThumbStrip::ThumbStrip(TMainForm& form, MainSession& session, ThumbnailSource& t
       thumbnails_(thumbnails),
       view_(view),
       wide_(new TWideThumbForm(&form)),
-      flush_(new InputFlush(this)) {
+      flush_(&form.commands().inputFlush()) {
   repeatTimer_ = new QTimer(this);
   repeatTimer_->setSingleShot(true);
   connect(repeatTimer_, &QTimer::timeout, this, [this] {
@@ -76,6 +76,7 @@ ThumbStrip::ThumbStrip(TMainForm& form, MainSession& session, ThumbnailSource& t
   QApplication::instance()->installEventFilter(this);
   flush_->raise();
   bindButtons();
+  bindCommands();
 
   view_.onReshowThumbNameLabel = [this] {
     if (labelledSlot_ == 0) return;
@@ -436,44 +437,46 @@ void ThumbStrip::showStep(const PhotoStep& step, int dir, bool quiet) {
 // --- Wide window keys -----------------------------------------------------------------------
 
 void ThumbStrip::wideKeyDown(const KeyPress& press) {
-  if (!startupDone() || !form_.commandAllowed()) return;
+  if (!startupDone()) return;
   const int shift = (press.shift ? 1 : 0) | (press.ctrl ? 4 : 0);
-  runWideCommand(wideKeyCommand(press, direction()), shift);
-  flush_->flush(InputFlush::kKeys);
+  const CommandId command = wideKeyCommand(press, direction());
+  form_.commands().run(command, {CommandSource::kWideKey, shift}, [this, command] {
+    if (wideCommandHides(command)) hideWideWindow();
+  });
 }
 
-void ThumbStrip::runWideCommand(KeyCommand command, int shift) {
-  if (wideCommandHides(command)) hideWideWindow();
-  switch (command) {
-    case KeyCommand::kNextPhoto:
-      return StepNextPhoto(shift, false);
-    case KeyCommand::kPreviousPhoto:
-      return StepPreviousPhoto(shift, false);
-    case KeyCommand::kPageBack:
-      return stepLeft(8);
-    case KeyCommand::kPageForward:
-      return stepRight(8);
-    case KeyCommand::kStepBack:
-      return stepLeft(1);
-    case KeyCommand::kStepForward:
-      return stepRight(1);
-    case KeyCommand::kToFirst:
-      return toFirst();
-    case KeyCommand::kToLast:
-      return toLastWide();
-    case KeyCommand::kPreviousFolder:
-      return CommandHooks::run(hooks.previousFolder);
-    case KeyCommand::kNextFolder:
-      return CommandHooks::run(hooks.nextFolder);
-    case KeyCommand::kKeyboardHelp:
-      if (hooks.showKeyboardHelp) return hooks.showKeyboardHelp();
-      if (QAction* a = form_.menuAction(QStringLiteral("KeybordMenu"))) a->trigger();
-      return;
-    case KeyCommand::kRefreshThumbnail:
-      return CommandHooks::run(hooks.refreshThumbnail);
-    default:
-      return;
-  }
+// The strip's commands. The wheel over the strip takes the name tag down first and the wheel
+// over the view steps without moving the pointer; the wide window's "last" is its last page.
+void ThumbStrip::bindCommands() {
+  CommandRegistry& c = form_.commands();
+  const auto wheel = [](const CommandCall& call) { return call.source == CommandSource::kWheel; };
+  c.add(CommandId::kNextPhoto, CommandRegistry::Handler([this, wheel](const CommandCall& call) {
+          StepNextPhoto(call.shift, wheel(call));
+        }));
+  c.add(CommandId::kPreviousPhoto,
+        CommandRegistry::Handler([this, wheel](const CommandCall& call) {
+          StepPreviousPhoto(call.shift, wheel(call));
+        }));
+  c.add(CommandId::kPageBack, [this] { stepLeft(8); });
+  c.add(CommandId::kPageForward, [this] { stepRight(8); });
+  c.add(CommandId::kStepBack, CommandRegistry::Handler([this, wheel](const CommandCall& call) {
+          if (wheel(call)) hideNameLabel();
+          stepLeft(1);
+        }));
+  c.add(CommandId::kStepForward, CommandRegistry::Handler([this, wheel](const CommandCall& call) {
+          if (wheel(call)) hideNameLabel();
+          stepRight(1);
+        }));
+  c.add(CommandId::kToFirst, [this] { toFirst(); });
+  c.add(CommandId::kToLast, CommandRegistry::Handler([this](const CommandCall& call) {
+          if (call.source == CommandSource::kWideKey)
+            toLastWide();
+          else
+            toLast();
+        }));
+  c.add(CommandId::kShowWideWindow, [this] { showWideWindow(); });
+  // The window is hidden before the command runs (wideCommandHides).
+  c.add(CommandId::kHideWideWindow, [] {});
 }
 
 // --- Events ---------------------------------------------------------------------------------
@@ -502,8 +505,8 @@ bool ThumbStrip::slotMouseEvent(int slot, QEvent* event) {
       if (me->button() == Qt::RightButton) {
         showWideWindow();
       } else if (me->button() == Qt::LeftButton) {
-        if (hooks.slide().running) {
-          CommandHooks::run(hooks.stopSlideshow);
+        if (form_.commands().slideFlags().running) {
+          form_.commands().stopSlideshow();
           pressedSlot_ = 0;
         } else {
           pressedSlot_ = slot;
@@ -544,12 +547,13 @@ bool ThumbStrip::wideEvent(QWidget* widget, QEvent* event) {
       return false;
     case QEvent::Wheel: {
       auto* we = static_cast<QWheelEvent*>(event);
-      if (form_.commandAllowed() && startupDone()) {
-        hideNameLabel();
-        const int shift = shiftState(we->modifiers());
-        runWideCommand(wideWheelCommand(true, we->angleDelta().y()), shift);
+      if (!startupDone()) {
+        flush_->flush(InputFlush::kAll);
+        return true;
       }
-      flush_->flush(InputFlush::kAll);
+      form_.commands().run(wideWheelCommand(true, we->angleDelta().y()),
+                           {CommandSource::kWheel, shiftState(we->modifiers())},
+                           [this] { hideNameLabel(); });
       return true;
     }
     case QEvent::MouseButtonRelease:
@@ -631,8 +635,8 @@ bool ThumbStrip::eventFilter(QObject* watched, QEvent* event) {
     // The empty strip: the focus leaves the controls; a right press opens the wide window.
     if (!form_.commandAllowed()) return true;
     focusSink();
-    if (hooks.slide().running) {
-      CommandHooks::run(hooks.stopSlideshow);
+    if (form_.commands().slideFlags().running) {
+      form_.commands().stopSlideshow();
       return true;
     }
     if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) showWideWindow();

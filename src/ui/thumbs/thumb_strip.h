@@ -12,7 +12,7 @@
 #include "core/thumbs/name_tag.h"
 #include "core/thumbs/strip_model.h"
 #include "core/thumbs/thumbnail_source.h"
-#include "ui/shell/command_hooks.h"
+#include "ui/shell/command_registry.h"
 
 class QDrag;
 class QMouseEvent;
@@ -33,9 +33,6 @@ class ThumbStrip : public QObject {
  public:
   ThumbStrip(TMainForm& form, MainSession& session, ThumbnailSource& thumbnails, PhotoView& view);
   ~ThumbStrip() override;
-
-  // Commands carried out elsewhere (folders, thumbnail refresh, help, slideshow state).
-  CommandHooks hooks;
 
   // Runs a thumbnail drag to its end and returns its action; QDrag::exec unless replaced (a
   // test replaces it to drop the drag where it wants).
@@ -74,9 +71,8 @@ class ThumbStrip : public QObject {
   // True while a thumbnail of the main strip is being dragged.
   bool draggingThumbnail() const { return dragging_; }
 
-  // The commands of the wide window's keys and wheel.
+  // The keys of the wide window.
   void wideKeyDown(const KeyPress& press);
-  void runWideCommand(KeyCommand command, int shift);
 
   // While a strip button is held and repeating, keys are thrown away.
   bool repeating() const { return repeatHeld_; }
@@ -115,6 +111,7 @@ class ThumbStrip : public QObject {
   bool stripDragEvent(QWidget* widget, QEvent* event);
   bool wideEvent(QWidget* widget, QEvent* event);
   void bindButtons();
+  void bindCommands();
   // Auto-repeat of a strip button: one step now, then after 400 ms and every 100 ms while the
   // button is held, until the step no longer moves.
   void startRepeat(QPushButton* button, std::function<bool()> step);

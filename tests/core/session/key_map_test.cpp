@@ -7,7 +7,7 @@
 namespace lumika {
 namespace {
 
-using C = KeyCommand;
+using C = CommandId;
 
 struct Row {
   int key;
@@ -128,19 +128,26 @@ TEST(MainKeys, SlideshowAndBusyStatesComeBeforeTheTable) {
 }
 
 TEST(MainKeys, ExplanationsForCommandsThatNeedAPhoto) {
-  EXPECT_EQ(explanationFor(C::kRotateLeft),
-            (MessageLines{"『１』キーは、現在表示されている写真を",
-                          "左回りに９０°回転させたいときに使います。"}));
-  EXPECT_EQ(explanationFor(C::kFullScreen)->size(), 4u);
-  EXPECT_EQ(explanationFor(C::kSaveAsDisplayed)->size(), 3u);
+  const auto key = [](C c) { return explanationFor(c, CommandSource::kKey); };
+  EXPECT_EQ(key(C::kRotateLeft), (MessageLines{"『１』キーは、現在表示されている写真を",
+                                               "左回りに９０°回転させたいときに使います。"}));
+  EXPECT_EQ(key(C::kFullScreen)->size(), 4u);
+  EXPECT_EQ(key(C::kSaveAsDisplayed)->size(), 3u);
   for (C c : {C::kRotateLeft, C::kRotateRight, C::kLeaveZoom, C::kDeletePhoto, C::kRenamePhoto,
               C::kSaveAsDisplayed, C::kFullScreen, C::kCycleEffect}) {
-    EXPECT_TRUE(needsDisplayedPhoto(c));
-    EXPECT_TRUE(explanationFor(c).has_value());
+    EXPECT_TRUE(commandSpec(c).needsPhoto);
+    EXPECT_TRUE(key(c).has_value());
   }
-  EXPECT_TRUE(needsDisplayedPhoto(C::kAddToFavorites));
-  EXPECT_FALSE(explanationFor(C::kAddToFavorites).has_value());
-  EXPECT_FALSE(needsDisplayedPhoto(C::kNextPhoto));
+  EXPECT_TRUE(commandSpec(C::kAddToFavorites).needsPhoto);
+  EXPECT_FALSE(key(C::kAddToFavorites).has_value());
+  EXPECT_FALSE(commandSpec(C::kNextPhoto).needsPhoto);
+  // A menu item and a button say what they are.
+  EXPECT_EQ(explanationFor(C::kRotateRight, CommandSource::kMenu)->front(),
+            "このメニューは、現在表示されている写真を");
+  EXPECT_EQ(explanationFor(C::kRotateRight, CommandSource::kButton)->front(),
+            "このボタンは、現在表示されている写真を");
+  EXPECT_EQ(explanationFor(C::kRotateRight, CommandSource::kWideKey),
+            explanationFor(C::kRotateRight, CommandSource::kKey));
 }
 
 TEST(Wheel, EachAreaUnderThePointerGivesItsCommand) {

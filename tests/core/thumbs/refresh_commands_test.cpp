@@ -23,13 +23,7 @@ class RefreshTest : public ::testing::Test {
     context.thumbDir = thumb;
     context.slotRoots[1] = root;
     context.platform = &platform;
-    context.scan = [this] {
-      ++scans;
-      list.clear();
-      for (const auto& n : names) list.append({n, "00000000000000"});
-      list.position = 1;
-    };
-    context.redrawStrips = [this] { ++redraws; };
+    context.host = &host;
   }
   std::string cacheOf(const std::string& folder, const std::string& name) {
     return cacheFilePath(thumb, 1, root, folder, name);
@@ -43,6 +37,17 @@ class RefreshTest : public ::testing::Test {
   test::FakePlatform platform;
   std::vector<std::string> names;
   int scans = 0, redraws = 0;
+  struct RecordingHost : RefreshHost {
+    explicit RecordingHost(RefreshTest& t) : t(t) {}
+    void scan() override {
+      ++t.scans;
+      t.list.clear();
+      for (const auto& n : t.names) t.list.append({n, "00000000000000"});
+      t.list.position = 1;
+    }
+    void redrawStrips() override { ++t.redraws; }
+    RefreshTest& t;
+  } host{*this};
   RefreshContext context{list, prompter};
 };
 
@@ -57,7 +62,7 @@ TEST_F(RefreshTest, OnePhotoLosesItsCacheFileButKeepsItsSideFileAndTheSelection)
   shown.folderSlot = 1;
   context.displayed = &shown;
   names = {"a.jpg", "b.jpg"};
-  context.scan();
+  host.scan();
   list.setPosition(2);
   names = {"0.jpg", "a.jpg", "B.JPG"};
   refreshThumbnail(context);

@@ -56,10 +56,15 @@ class ThumbnailCacheTest : public ::testing::Test {
   PhotoList photos;
   std::vector<std::string> errors, archiveLines;
   int redraws = 0, busyOn = 0;
-  ThumbnailCache cache{photos,
-                       {[this](bool on) { busyOn += on ? 1 : 0; }, [this] { ++redraws; },
-                        [this](const std::string& e) { errors.push_back(e); },
-                        [this](const std::string& l) { archiveLines.push_back(l); }}};
+  struct RecordingHost : ThumbnailHost {
+    explicit RecordingHost(ThumbnailCacheTest& t) : t(t) {}
+    void setBusyCursor(bool on) override { t.busyOn += on ? 1 : 0; }
+    void redrawStrips() override { ++t.redraws; }
+    void showError(const std::string& e) override { t.errors.push_back(e); }
+    void showArchiveMessage(const std::string& l) override { t.archiveLines.push_back(l); }
+    ThumbnailCacheTest& t;
+  } host{*this};
+  ThumbnailCache cache{photos, &host};
 };
 
 TEST_F(ThumbnailCacheTest, ConfiguredFolderThumbnailIsCachedAndReadBackIdentically) {
