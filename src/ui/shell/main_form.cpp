@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QWindow>
 #include <QTimer>
 
 #include "core/session/about.h"
@@ -186,11 +187,8 @@ void TMainForm::FormShow() {
   setAttribute(Qt::WA_InputMethodEnabled, false);
   session_.buildExtensions();
   ApplyLayout();
-  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  const QSize frame = frameGeometry().size();
-  WindowPos pos = placeMainWindow({session_.settings.windowLeft, session_.settings.windowTop},
-                                  frame.width(), frame.height(), screen.width(), screen.height());
-  move(pos.left, pos.top);
+  startPos_ = {session_.settings.windowLeft, session_.settings.windowTop};
+  placeOnScreen(startPos_);
   checkMenusFromSettings();
   UpdateFolderCaptions();
   for (QLabel* l : {FileNameLbl, SizeLbl, HidukeLbl, TimeLbl, CameraLbl, MakerLbl, SatsueiLbl,
@@ -210,14 +208,46 @@ void TMainForm::FormShow() {
   if (onFormShow) onFormShow();
 }
 
+// The stored position is the frame's outer corner. Before the window is mapped its frame is not
+// known and a window manager may put the client's corner there instead: once the window is up
+// and active, its frame is put in the wanted place again, clamped with the real bounds.
+void TMainForm::placeOnScreen(WindowPos wanted) {
+  const QRect screen = screenGeometry();
+  const QSize frame = frameGeometry().size();
+  const WindowPos pos =
+      placeMainWindow(wanted, frame.width(), frame.height(), screen.width(), screen.height());
+  if (pos == currentPos() && isVisible()) return;
+  const QPoint margin = geometry().topLeft() - frameGeometry().topLeft();
+  if (margin != QPoint(0, 0))
+    setGeometry(QRect(QPoint(pos.left, pos.top) + margin, size()));  // the frame is known
+  else if (QWindow* window = windowHandle())
+    window->setFramePosition(QPoint(pos.left, pos.top));
+  else
+    move(pos.left, pos.top);
+}
+
+QRect TMainForm::screenGeometry() const {
+  const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  return s->availableGeometry();
+}
+
 void TMainForm::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow() && shownOnce_) FormActivate();
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && shownOnce_) {
+    // The frame is known by the time the window is first active: the clamp is done again on
+    // the window's real bounds.
+    if (!realBoundsPlaced_) {
+      realBoundsPlaced_ = true;
+      placeOnScreen(startPos_);
+    }
+    FormActivate();
+  }
 }
 
 void TMainForm::FormActivate() {
   QCursor::setPos(QCursor::pos());  // hover effects are recomputed
   if (session_.activatedOnce) return;
+  placeOnScreen(startPos_);
   repaint();
   viewPicture_.fill({128, 128, 128});
   viewPictureChanged();

@@ -111,10 +111,15 @@ class TMainForm : public QMainWindow, public MainFormControls {
   void setDisplaySize(int code);
   void prepareImages();
   void applyGeometry();
+  // Puts the window's frame at a position pulled back onto the screen.
+  void placeOnScreen(WindowPos wanted);
+  QRect screenGeometry() const;
 
   MainSession& session_;
   THelpForm* help_ = nullptr;
   bool shownOnce_ = false;
+  bool realBoundsPlaced_ = false;
+  WindowPos startPos_;  // where the frame goes at start
   QWidget* client_ = nullptr;
   MainMenus menus_;
   CommandRegistry* commands_ = nullptr;  // owned as a child

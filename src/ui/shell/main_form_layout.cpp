@@ -70,6 +70,8 @@ void TMainForm::ApplyLayout() {
   UpdateFolderCaptions();
   UpdateModeCaptions();
   UpdateDirectionCaption();
+  // A larger display size may have pushed the window off the screen.
+  if (isVisible()) placeOnScreen(currentPos());
   repaint();
   if (session_.displayed.shown() && onLayoutChanged) onLayoutChanged();
 }
