@@ -6,6 +6,7 @@
 #include <random>
 
 #include "core/viewing/sharpness.h"
+#include "support/reference/sharpness_reference.h"
 
 namespace {
 

@@ -71,13 +71,6 @@ void fitThumbnail(const Bitmap& photo, uint8_t rotation, const ThumbnailTone& to
 void zoomThumbnail(const Bitmap& photo, uint8_t rotation, double magnification, int cx, int cy,
                    const ThumbnailTone& tone, Bitmap& out);
 
-// Pixel by pixel through rotatedPixel, building the whole zoomed (or enlarged) photo: the
-// plain forms the fast ones above are checked against.
-void fitThumbnailReference(const Bitmap& photo, uint8_t rotation, const ThumbnailTone& tone,
-                           Bitmap& out);
-void zoomThumbnailReference(const Bitmap& photo, uint8_t rotation, double magnification, int cx,
-                            int cy, const ThumbnailTone& tone, Bitmap& out);
-
 // Photos with more pixels than this are doubled only once when enlarged.
 inline constexpr int64_t kLargePhotoPixels = 1'392'640;
 // The zoomed photo is never made larger than this many pixels.

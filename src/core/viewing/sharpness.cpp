@@ -5,6 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/viewing/clipped_rect.h"
+
 namespace lumika {
 
 int SharpnessAmount(int level, int d) {
@@ -33,20 +35,6 @@ int SharpnessAmount(int level, int d) {
 }
 
 namespace {
-
-struct Rect {
-  int x0, y0, x1, y1;  // half-open
-  bool empty() const { return x0 >= x1 || y0 >= y1; }
-};
-
-Rect clipped(const Bitmap& target, int originX, int originY, int VW, int VH) {
-  const auto clamp = [](long long v, int hi) {
-    return static_cast<int>(std::clamp<long long>(v, 0, hi));
-  };
-  return {clamp(originX, target.width()), clamp(originY, target.height()),
-          clamp(static_cast<long long>(originX) + VW, target.width()),
-          clamp(static_cast<long long>(originY) + VH, target.height())};
-}
 
 // The new value of pixel p (B, G, R bytes) given the largest neighbour channel values;
 // false when no neighbour is brighter in any channel.
@@ -86,7 +74,7 @@ void sharpenRow(const uint8_t* above, const uint8_t* cur, const uint8_t* below, 
 
 // Rows y0..y1-1 of rectangle r. The original rows just outside the band (when inside the
 // rectangle) are passed as copies, because a neighbouring band may already be writing them.
-void sharpenBand(Bitmap& target, const Rect& r, int y0, int y1, const uint8_t* aboveBand,
+void sharpenBand(Bitmap& target, const ClippedRect& r, int y0, int y1, const uint8_t* aboveBand,
                  const uint8_t* belowBand, int level) {
   const int width = r.x1 - r.x0;
   const size_t bytes = static_cast<size_t>(width) * 3;
@@ -109,7 +97,7 @@ void sharpenBand(Bitmap& target, const Rect& r, int y0, int y1, const uint8_t* a
 void ApplySharpnessInBands(Bitmap& target, int originX, int originY, int VW, int VH, int level,
                            int bands) {
   if (level < 1 || target.empty()) return;
-  const Rect r = clipped(target, originX, originY, VW, VH);
+  const ClippedRect r = clipToBitmap(target, originX, originY, VW, VH);
   if (r.empty()) return;
   const int height = r.y1 - r.y0;
   bands = std::clamp(bands, 1, height);
@@ -150,57 +138,6 @@ void ApplySharpness(Bitmap& target, int originX, int originY, int VW, int VH, in
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
   const int bands = pixels >= 200'000 ? std::clamp(cores, 1, 4) : 1;
   ApplySharpnessInBands(target, originX, originY, VW, VH, level, bands);
-}
-
-void ApplySharpnessReference(Bitmap& target, int originX, int originY, int VW, int VH, int level) {
-  if (level < 1 || target.empty()) return;
-  const Rect r = clipped(target, originX, originY, VW, VH);
-  if (r.empty()) return;
-  const Bitmap copy = target;
-  const int w = r.x1 - r.x0, h = r.y1 - r.y0;
-  Bitmap mask(w, h), picture(w, h);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const Rgb p = copy.pixel(r.x0 + x, r.y0 + y);
-      int d = 0;
-      bool counts = false;
-      const auto look = [&](int nx, int ny) {
-        if (nx < 0 || nx >= w || ny < 0 || ny >= h) return;
-        const Rgb n = copy.pixel(r.x0 + nx, r.y0 + ny);
-        if (n.r > p.r || n.g > p.g || n.b > p.b) {
-          const int diff = std::max({n.r - p.r, n.g - p.g, n.b - p.b});
-          d = counts ? std::max(d, diff) : diff;
-          counts = true;
-        }
-      };
-      look(x, y - 1);
-      look(x + 1, y);
-      look(x, y + 1);
-      look(x - 1, y);
-      if (!counts) {
-        mask.setPixel(x, y, {255, 255, 255});
-        picture.setPixel(x, y, {0, 0, 0});
-        continue;
-      }
-      const int b = SharpnessAmount(level, d);
-      int cr = p.r - b, cg = p.g - b, cb = p.b - b;
-      const int smallest = std::min({cr, cg, cb});
-      if (smallest < 0) {
-        cr -= smallest;
-        cg -= smallest;
-        cb -= smallest;
-      }
-      mask.setPixel(x, y, {0, 0, 0});
-      picture.setPixel(
-          x, y, {static_cast<uint8_t>(cr), static_cast<uint8_t>(cg), static_cast<uint8_t>(cb)});
-    }
-  }
-  for (int y = 0; y < h; ++y) {
-    uint8_t* t = target.row(r.y0 + y) + 3 * r.x0;
-    const uint8_t* m = mask.row(y);
-    const uint8_t* pic = picture.row(y);
-    for (int i = 0; i < 3 * w; ++i) t[i] = static_cast<uint8_t>((t[i] & m[i]) | pic[i]);
-  }
 }
 
 }  // namespace lumika

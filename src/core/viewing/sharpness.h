@@ -19,9 +19,4 @@ void ApplySharpness(Bitmap& target, int originX, int originY, int VW, int VH, in
 void ApplySharpnessInBands(Bitmap& target, int originX, int originY, int VW, int VH, int level,
                            int bands);
 
-// The plain form the fast one is checked against: a whole copy of the target, then per pixel
-// a mask (white where the pixel stays, black where it changes) and a picture (black where it
-// stays), composed as target = (target AND mask) OR picture.
-void ApplySharpnessReference(Bitmap& target, int originX, int originY, int VW, int VH, int level);
-
 }  // namespace lumika

@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "support/reference/thumbnail_fit_reference.h"
+
 namespace lumika {
 namespace {
 

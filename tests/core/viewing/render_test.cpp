@@ -5,7 +5,7 @@
 
 #include "core/viewing/colour_pipeline.h"
 #include "core/viewing/render_photo.h"
-#include "core/viewing/render_reference.h"
+#include "support/reference/render_reference.h"
 
 namespace lumika {
 namespace {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <random>
 
+#include "support/reference/sharpness_reference.h"
+
 namespace lumika {
 namespace {
 

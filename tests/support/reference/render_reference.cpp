@@ -1,4 +1,4 @@
-#include "core/viewing/render_reference.h"
+#include "support/reference/render_reference.h"
 
 #include <algorithm>
 #include <cmath>
