@@ -5,7 +5,6 @@
 // The strips ask thumbnailFor(index) for each entry they draw; it loads the thumbnail when
 // the entry's thumbReady is clear (every scan clears it) and returns the 80x60 bitmap.
 #include <array>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,15 +15,17 @@
 
 namespace lumika {
 
-// What the cache needs from the windows. Every member may be left empty.
-struct ThumbnailHost {
-  std::function<void(bool)> setBusyCursor;  // hourglass on (true) and off
-  std::function<void()> redrawStrips;       // after a photo failed to decode
+// What the cache needs from the windows. Each does nothing unless the host overrides it.
+class ThumbnailHost {
+ public:
+  virtual ~ThumbnailHost() = default;
+  virtual void setBusyCursor(bool on) {}  // hourglass on (true) and off
+  virtual void redrawStrips() {}          // after a photo failed to decode
   // The platform's standard error box, with a decoder's error or a failed cache write.
-  std::function<void(const std::string&)> showError;
+  virtual void showError(const std::string& text) {}
   // The standard message box for an archive that is no ZIP file (the window is repainted
   // before and after it).
-  std::function<void(const std::string&)> showArchiveMessage;
+  virtual void showArchiveMessage(const std::string& line) {}
 };
 
 // Settings of the run that generation reads; the owner keeps them current.
@@ -48,12 +49,10 @@ class ThumbnailTarget {
   virtual Bitmap& thumbnail(int index) = 0;
 };
 
-// The line of the message box for a broken archive.
-std::string badArchiveLine(const std::string& archiveFile);
-
 class ThumbnailCache {
  public:
-  ThumbnailCache(PhotoList& list, ThumbnailHost host = {});
+  // The host, when given, outlives the cache.
+  explicit ThumbnailCache(PhotoList& list, ThumbnailHost* host = nullptr);
 
   ThumbnailSettings settings;
 
@@ -100,7 +99,8 @@ class ThumbnailCache {
   void busy(bool on);
 
   PhotoList& list_;
-  ThumbnailHost host_;
+  ThumbnailHost nullHost_;
+  ThumbnailHost& host_;
   ListTarget listTarget_{*this};
   // [index]: the bitmaps belong to the list's indices and survive every scan.
   std::vector<Bitmap> bitmaps_;

@@ -29,7 +29,7 @@ void busyCursor(bool busy) {
 }  // namespace
 
 ViewerWindows::ViewerWindows(MainSession& session, const std::string& startPath)
-    : session_(session), cache_(session.list, thumbnailHost()) {
+    : session_(session), cache_(session.list, this) {
   form_ = std::make_unique<TMainForm>(session, startPath);
   view_ = std::make_unique<PhotoView>(*form_, session);
   folders_ = std::make_unique<FolderPanel>(*form_, session, session.platform);
@@ -72,25 +72,21 @@ ViewerWindows::ViewerWindows(MainSession& session, const std::string& startPath)
 
 ViewerWindows::~ViewerWindows() = default;
 
-ThumbnailHost ViewerWindows::thumbnailHost() {
-  ThumbnailHost host;
-  host.setBusyCursor = busyCursor;
+void ViewerWindows::setBusyCursor(bool on) { busyCursor(on); }
+
+void ViewerWindows::redrawStrips() {
   // A failed thumbnail is painted black by the strip as soon as it can; the strip may be in
   // the middle of painting when this comes.
-  host.redrawStrips = [this] {
-    QTimer::singleShot(0, form_.get(), [this] { strip_->redrawStrips(1, false); });
-  };
-  host.showError = [this](const std::string& text) {
-    session_.platform.showErrorBox(text);
-  };
-  host.showArchiveMessage = [this](const std::string& line) {
-    form_->repaint();
-    session_.platform.showErrorBox(line);
-    form_->repaint();
-  };
-  return host;
+  QTimer::singleShot(0, form_.get(), [this] { strip_->redrawStrips(1, false); });
 }
 
+void ViewerWindows::showError(const std::string& text) { session_.platform.showErrorBox(text); }
+
+void ViewerWindows::showArchiveMessage(const std::string& line) {
+  form_->repaint();
+  session_.platform.showErrorBox(line);
+  form_->repaint();
+}
 
 void ViewerWindows::keepCacheSettingsCurrent() {
   for (size_t k = 1; k <= 3; ++k) cache_.settings.slotRoots[k] = session_.settings.folder[k - 1];

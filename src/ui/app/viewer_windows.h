@@ -18,7 +18,7 @@ class ThumbStrip;
 class MainKeys;
 class THelpForm;
 
-class ViewerWindows : public ThumbnailSource {
+class ViewerWindows : public ThumbnailSource, private ThumbnailHost {
  public:
   // The session's platform and prompter serve the windows; a real prompter and platform are
   // given the main window as their parent by the caller (mainForm()).
@@ -33,7 +33,11 @@ class ViewerWindows : public ThumbnailSource {
  private:
   // ThumbnailSource: the strips' thumbnails come from the cache.
   const Bitmap& thumbnail(int index) override;
-  ThumbnailHost thumbnailHost();
+  // ThumbnailHost: what making thumbnails shows on the windows.
+  void setBusyCursor(bool on) override;
+  void redrawStrips() override;
+  void showError(const std::string& text) override;
+  void showArchiveMessage(const std::string& line) override;
   void keepCacheSettingsCurrent();
   void bindThumbnailMenus();
 
