@@ -2,12 +2,13 @@
 
 #include <sys/stat.h>
 
+#include "core/library/folder_path.h"
+
 namespace lumika {
 
 ArchivePath splitArchivePath(const std::string& path) {
-  std::string current = path;
   // "/a.zip/x/" names the same place as "/a.zip/x".
-  while (current.size() > 1 && current.back() == '/') current.pop_back();
+  std::string current = folder_path::withoutTrailingSlash(path);
 
   std::string inner;
   struct stat st;

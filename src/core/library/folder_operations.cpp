@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/library/folder_path.h"
 #include "core/library/folder_tree.h"
 #include "core/services/shf_operation.h"
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "core/library/displayed_photo.h"
 #include "core/library/photo_list.h"
-#include "core/settings/app_settings.h"
 #include "core/services/platform.h"
 #include "core/services/prompter.h"
-#include "core/library/displayed_photo.h"
+#include "core/settings/app_settings.h"
 
 namespace lumika {
 
@@ -167,19 +167,5 @@ class FolderTree {
   bool treeEvent_ = false;
   bool building_ = false;  // tree events are ignored while the tree is built
 };
-
-// Path helpers shared by the folder commands (file system bytes, "/" separators).
-namespace folder_path {
-// The folder of a path ("/" for a top-level entry).
-std::string parent(const std::string& path);
-std::string leaf(const std::string& path);
-// True when folder is root or lies below it, ignoring case; the match ends at a "/".
-bool isUnder(const std::string& folder, const std::string& root);
-// The components of folder below root ("" parts never appear).
-std::vector<std::string> componentsBelow(const std::string& folder, const std::string& root);
-bool equalIgnoringCase(const std::string& a, const std::string& b);
-// A chosen folder without its trailing "/" ("/" itself stays).
-std::string withoutTrailingSlash(std::string path);
-}  // namespace folder_path
 
 }  // namespace lumika

@@ -25,6 +25,10 @@ size_t findLastChar(const std::string& name, char ch, bool cp932) {
 
 }  // namespace
 
+size_t lastNameChar(const std::string& name, char ch) {
+  return findLastChar(name, ch, !isValidUtf8(name));
+}
+
 std::string lowerExtension(const std::string& path) {
   size_t slash = path.rfind('/');
   size_t nameStart = slash == std::string::npos ? 0 : slash + 1;

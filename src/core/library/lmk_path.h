@@ -13,4 +13,9 @@ std::string lmkSourcePath(const std::string& path);
 // empty when the name has no ".".
 std::string lowerExtension(const std::string& path);
 
+// The position of the last ASCII character ch that begins a character of a file name, npos
+// when there is none. A name that is not UTF-8 is read as CP932, where the second byte of a
+// character may equal "_".
+size_t lastNameChar(const std::string& name, char ch);
+
 }  // namespace lumika

@@ -11,6 +11,7 @@
 
 #include "core/library/archive_path.h"
 #include "core/library/file_date.h"
+#include "core/library/folder_path.h"
 #include "core/library/lmk_path.h"
 #include "core/library/sort_list.h"
 #include "core/library/zip_archive.h"
@@ -27,10 +28,6 @@ bool isDirectory(const std::string& path) {
 bool endsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() &&
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-bool equalIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && asciiLower(a) == asciiLower(b);
 }
 
 // The name of the Lumika-format file that stands for a photo: base + "_" + ext + ".lmk",
@@ -170,7 +167,7 @@ void relocateDisplayedPhoto(const PhotoList& list, DisplayedPhoto* displayed) {
   if (!displayed || !displayed->shown() || displayed->folder != list.currentFolder) return;
   displayed->listIndex = 0;
   for (int i = 1; i <= list.count(); ++i) {
-    if (equalIgnoringCase(list.entry(i).name, displayed->fileName)) {
+    if (folder_path::equalIgnoringCase(list.entry(i).name, displayed->fileName)) {
       displayed->listIndex = i;
       return;
     }
@@ -201,10 +198,7 @@ std::string chooseWatchFolder(const std::string& currentFolder, int folderSlot,
   std::string folder = folderSlot > 0 ? slotRoot : currentFolder;
   if (!folder.empty() && folder.back() == ':') folder = currentFolder;
   if (isDirectory(folder)) return folder;
-  const std::string archive = splitArchivePath(folder).archiveFile;
-  size_t slash = archive.rfind('/');
-  if (slash == std::string::npos) return std::string();
-  return archive.substr(0, slash == 0 ? 1 : slash);
+  return folder_path::parent(splitArchivePath(folder).archiveFile);
 }
 
 void scanFolder(PhotoList& list, const ScanContext& context) {

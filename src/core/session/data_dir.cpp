@@ -5,13 +5,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/library/folder_path.h"
+
 namespace lumika {
 
 namespace fs = std::filesystem;
 
 DataPaths DataPaths::under(const std::string& dataDir) {
-  std::string dir = dataDir;
-  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  const std::string dir = folder_path::withoutTrailingSlash(dataDir);
   DataPaths p;
   p.dataDir = dir;
   p.tempDir = dir + "/Temp";

@@ -3,22 +3,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/library/folder_path.h"
 #include "core/text/cp932.h"
 
 namespace lumika {
 
 namespace {
-
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// True when `path` starts with the folder `prefix` (ASCII letters compared without case).
-bool startsWithFolder(std::string_view path, std::string_view prefix) {
-  while (prefix.size() > 1 && prefix.back() == '/') prefix.remove_suffix(1);
-  if (prefix.empty() || path.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (lowerAscii(path[i]) != lowerAscii(prefix[i])) return false;
-  return path.size() == prefix.size() || path[prefix.size()] == '/' || prefix == "/";
-}
 
 // The code points of a valid UTF-8 text, each as its own string.
 std::vector<std::string> characters(const std::string& utf8) {
@@ -43,9 +33,9 @@ std::string AbbreviateFolderPath(const std::string& path, const ShellFolders& fo
   for (const Known& k :
        {Known{folders.pictures, "マイ ピクチャ"}, Known{folders.documents, "マイ ドキュメント"},
         Known{folders.desktop, "デスクトップ"}}) {
-    if (!startsWithFolder(path, k.folder)) continue;
-    size_t cut = k.folder.size();
-    while (cut > 1 && k.folder[cut - 1] == '/') --cut;  // the stored folder's own trailing "/"
+    if (!folder_path::isUnder(path, k.folder)) continue;
+    // The stored folder may end with its own "/".
+    const size_t cut = folder_path::withoutTrailingSlash(k.folder).size();
     return k.caption + displayText(std::string_view(path).substr(cut));
   }
   return displayText(path);

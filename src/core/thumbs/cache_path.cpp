@@ -3,39 +3,32 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/library/folder_path.h"
+
 namespace lumika {
+
+using folder_path::leaf;
+using folder_path::withoutTrailingSlash;
 
 namespace {
 
 constexpr const char* kFullWidthColon = "：";
 
-std::string withoutTrailingSlashes(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
-
-// Everything after the last "/" ("" for "/").
-std::string lastComponent(const std::string& path) {
-  const std::string p = withoutTrailingSlashes(path);
-  const auto slash = p.find_last_of('/');
-  return slash == std::string::npos ? p : p.substr(slash + 1);
-}
-
 }  // namespace
 
 std::string rootLeafName(const std::string& slotRoot) {
-  const std::string root = withoutTrailingSlashes(slotRoot);
+  const std::string root = withoutTrailingSlash(slotRoot);
   if (root.empty() || root == "/") return {};
   if (root.back() == ':') return root.substr(0, root.size() - 1) + kFullWidthColon;
-  return lastComponent(root);
+  return leaf(root);
 }
 
 std::string cacheFolderPath(const std::string& thumbDir, int slot, const std::string& slotRoot,
                             const std::string& folder) {
-  const std::string leaf = lastComponent(slotRoot);
+  const std::string rootLeaf = leaf(withoutTrailingSlash(slotRoot));
   std::string rel = folder;
-  if (!leaf.empty()) {
-    const auto at = folder.find(leaf);
+  if (!rootLeaf.empty()) {
+    const auto at = folder.find(rootLeaf);
     if (at != std::string::npos) rel = folder.substr(at);
   }
   const auto colon = rel.find(':');
@@ -43,7 +36,7 @@ std::string cacheFolderPath(const std::string& thumbDir, int slot, const std::st
   // The folder part is always below the slot's folder, whatever slashes it starts or ends with.
   size_t first = rel.find_first_not_of('/');
   rel = first == std::string::npos ? std::string() : rel.substr(first);
-  rel = withoutTrailingSlashes(rel);
+  rel = withoutTrailingSlash(rel);
   if (rel == "/") rel.clear();
   std::string dir = thumbDir + "/0" + std::to_string(slot);
   if (!rel.empty()) dir += "/" + rel;

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/library/folder_path.h"
 #include "core/services/shf_operation.h"
 #include "core/thumbs/cache_path.h"
 
@@ -80,9 +81,7 @@ void pruneCache(int k, const std::string& expectedName, const std::string& slotC
     deletePermanently(cached, platform);
     return;
   }
-  std::string root = slotRoot;
-  while (root.size() > 1 && root.back() == '/') root.pop_back();
-  pruneFolder(cached, root, platform);
+  pruneFolder(cached, folder_path::withoutTrailingSlash(slotRoot), platform);
 }
 
 void pruneThumbnailCache(const std::string& thumbDir, const std::array<std::string, 3>& roots,

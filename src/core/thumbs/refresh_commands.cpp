@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "core/library/folder_path.h"
 #include "core/services/shf_operation.h"
 #include "core/text/cp932.h"
 #include "core/thumbs/cache_path.h"
@@ -9,15 +10,6 @@
 namespace lumika {
 
 namespace {
-
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-bool equalsIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (asciiLower(a[i]) != asciiLower(b[i])) return false;
-  return true;
-}
 
 void deleteCacheFileOf(const RefreshContext& c, const DisplayedPhoto& photo) {
   if (!photo.shown() || photo.folderSlot < 1 || photo.folderSlot > 3) return;
@@ -48,7 +40,7 @@ void refreshThumbnail(RefreshContext& c) {
   if (c.host) c.host->scan();
   int position = list.count();
   for (int i = 1; i <= list.count(); ++i) {
-    if (equalsIgnoringCase(list.entry(i).name, name)) {
+    if (folder_path::equalIgnoringCase(list.entry(i).name, name)) {
       position = i;
       break;
     }
@@ -64,10 +56,7 @@ void refreshAllThumbnails(RefreshContext& c) {
     c.prompter.ShowMessageLines(kRefreshFolderHelpLines);
     return;
   }
-  std::string folder = list.currentFolder;
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  const auto slash = folder.find_last_of('/');
-  const std::string leaf = slash == std::string::npos ? folder : folder.substr(slash + 1);
+  const std::string leaf = folder_path::leaf(folder_path::withoutTrailingSlash(list.currentFolder));
   const MessageLines question = {"現在選択しているフォルダ「" + displayText(leaf) + "」",
                                  "のサムネイル表示（キャッシュ）を全て更新します。",
                                  "写真の回転情報も初期化されます。"};

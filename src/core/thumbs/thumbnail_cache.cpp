@@ -1,4 +1,3 @@
-#include "core/text/cp932.h"
 #include "core/thumbs/thumbnail_cache.h"
 
 #include <sys/stat.h>
@@ -6,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/library/photo_source.h"
 #include "core/text/text_file.h"
 #include "core/thumbs/cache_bmp.h"
 #include "core/thumbs/cache_path.h"
@@ -29,11 +29,6 @@ const Bitmap kNoBitmap;
 
 }  // namespace
 
-std::string badArchiveLine(const std::string& archiveFile) {
-  return "ファイル「" + displayText(archiveFile) + "」は、ZIP圧縮ファイルではないようです。" +
-         "もしくは、ファイルが壊れている可能性があります。";
-}
-
 std::optional<uint8_t> readSideFileRotation(const std::string& sideFile) {
   if (!exists(sideFile)) return std::nullopt;
   const auto lines = readTextLines(sideFile, nullptr, 1u << 16);
@@ -47,12 +42,8 @@ std::optional<uint8_t> readSideFileRotation(const std::string& sideFile) {
   return static_cast<uint8_t>(value);
 }
 
-namespace {
-ThumbnailHost kNoHost;
-}
-
 ThumbnailCache::ThumbnailCache(PhotoList& list, ThumbnailHost* host)
-    : list_(list), host_(host ? host : &kNoHost) {
+    : list_(list), host_(host ? *host : nullHost_) {
   // Bitmaps without pixels cost a few bytes each; they never move once handed out.
   bitmaps_.resize(PhotoList::kCapacity + 1);
 }
@@ -73,7 +64,7 @@ const Bitmap& ThumbnailCache::thumbnailFor(int index) {
 }
 
 void ThumbnailCache::busy(bool on) {
-  if (!settings.slideshowRunning) host_->setBusyCursor(on);
+  if (!settings.slideshowRunning) host_.setBusyCursor(on);
 }
 
 std::string ThumbnailCache::cachePathOf(int index) const {
@@ -116,20 +107,19 @@ ThumbnailRequest ThumbnailCache::requestFor(const ThumbnailTarget& target, int i
 
 bool ThumbnailCache::applyOutcome(ThumbnailTarget& target, int index, const std::string& cachePath,
                                   ThumbnailOutcome& outcome) {
-  if (!outcome.badArchive.empty())
-    host_->showArchiveMessage(badArchiveLine(outcome.badArchive));
+  if (!outcome.badArchive.empty()) host_.showArchiveMessage(notZipMessage(outcome.badArchive));
   if (outcome.unreadable()) target.setUnreadable(index);
   if (outcome.decoderTrouble()) {
     list_.watchEnabled = false;
-    host_->redrawStrips();
+    host_.redrawStrips();
   }
-  if (outcome.status == ThumbnailStatus::kDecoderFailed) host_->showError(outcome.error);
+  if (outcome.status == ThumbnailStatus::kDecoderFailed) host_.showError(outcome.error);
   if (!outcome.made()) return false;
   Bitmap& thumb = target.thumbnail(index);
   thumb = std::move(outcome.image);
   if (!cachePath.empty() && outcome.worthCaching()) {
     std::string error;
-    if (!writeCacheBmp(cachePath, thumb, &error)) host_->showError(error);
+    if (!writeCacheBmp(cachePath, thumb, &error)) host_.showError(error);
   }
   return true;
 }

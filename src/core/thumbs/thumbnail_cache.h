@@ -5,7 +5,6 @@
 // The strips ask thumbnailFor(index) for each entry they draw; it loads the thumbnail when
 // the entry's thumbReady is clear (every scan clears it) and returns the 80x60 bitmap.
 #include <array>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +15,7 @@
 
 namespace lumika {
 
-// What the cache needs from the windows; each does nothing unless the host says otherwise.
+// What the cache needs from the windows. Each does nothing unless the host overrides it.
 class ThumbnailHost {
  public:
   virtual ~ThumbnailHost() = default;
@@ -50,12 +49,9 @@ class ThumbnailTarget {
   virtual Bitmap& thumbnail(int index) = 0;
 };
 
-// The line of the message box for a broken archive.
-std::string badArchiveLine(const std::string& archiveFile);
-
 class ThumbnailCache {
  public:
-  // host: null for none.
+  // The host, when given, outlives the cache.
   explicit ThumbnailCache(PhotoList& list, ThumbnailHost* host = nullptr);
 
   ThumbnailSettings settings;
@@ -103,7 +99,8 @@ class ThumbnailCache {
   void busy(bool on);
 
   PhotoList& list_;
-  ThumbnailHost* host_;
+  ThumbnailHost nullHost_;
+  ThumbnailHost& host_;
   ListTarget listTarget_{*this};
   // [index]: the bitmaps belong to the list's indices and survive every scan.
   std::vector<Bitmap> bitmaps_;

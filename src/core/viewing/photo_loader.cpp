@@ -2,12 +2,10 @@
 
 #include <sys/stat.h>
 
-#include <filesystem>
-#include <vector>
+#include <optional>
 
-#include "core/library/archive_path.h"
 #include "core/library/lmk_path.h"
-#include "core/library/zip_archive.h"
+#include "core/library/photo_source.h"
 #include "core/text/cp932.h"
 #include "core/viewing/file_name_labels.h"
 #include "core/viewing/photo_decoder.h"
@@ -25,35 +23,7 @@ bool isRegularFile(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string folderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return std::string();
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Files extracted from an archive for one panel, deleted when the panel is done, whatever
-// way it ends.
-class ExtractedFiles {
- public:
-  ExtractedFiles() = default;
-  ExtractedFiles(const ExtractedFiles&) = delete;
-  ExtractedFiles& operator=(const ExtractedFiles&) = delete;
-  ~ExtractedFiles() {
-    std::error_code ec;
-    for (const std::string& f : files_) std::filesystem::remove(f, ec);
-  }
-  void add(std::string file) { files_.push_back(std::move(file)); }
-
- private:
-  std::vector<std::string> files_;
-};
-
 }  // namespace
-
-std::string notZipMessage(const std::string& archiveFile) {
-  return "ファイル「" + displayText(archiveFile) +
-         "」は、ZIP圧縮ファイルではないようです。もしくは、ファイルが壊れている可能性があります。";
-}
 
 PhotoLoader::PhotoLoader(PhotoList& list, const PhotoExtensions& extensions, std::string tempDir,
                          DisplayedPhoto& displayed, PhotoViewHost& host, Prompter& prompter)
@@ -141,33 +111,14 @@ bool PhotoLoader::showPanel(int index, int panel, bool first, const PanelPlaceme
   // A panel left black by the last show has nothing to redraw.
   const bool emptyPanel = index < 1 && name.empty();
 
-  ExtractedFiles extracted;
-  if (!emptyPanel && !isRegularFile(path)) {
-    const ArchivePath archive = splitArchivePath(folderOf(path));
-    if (!archive.archiveFile.empty() && lowerExtension(archive.archiveFile) == ".zip") {
-      if (checkArchive(archive.archiveFile)) {
-        std::error_code ec;
-        std::filesystem::create_directories(tempDir_, ec);
-        // A member that cannot be extracted (missing, unsafe name, damaged) leaves the path
-        // pointing at nothing, and the load error follows.
-        ExtractResult member =
-            extractMember(archive.archiveFile, archive.innerFolder + name, tempDir_);
-        if (member.ok()) {
-          extracted.add(member.path);
-          path = member.path;
-          if (lowerExtension(name) == ".lmk") {
-            const std::string sourceName = lmkSourcePath(name);
-            if (sourceName != name) {
-              ExtractResult source =
-                  extractMember(archive.archiveFile, archive.innerFolder + sourceName, tempDir_);
-              if (source.ok()) extracted.add(source.path);
-            }
-          }
-        }
-      } else {
-        prompter_.ShowMessageLines({notZipMessage(archive.archiveFile)});
-      }
-    }
+  // Extracted members live until the panel is done, whichever way it ends. Nothing found
+  // leaves the path pointing at nothing, and the load error follows.
+  std::optional<PhotoSource> entryFile;
+  if (!emptyPanel) {
+    entryFile.emplace(path, tempDir_);
+    if (!entryFile->badArchive().empty())
+      prompter_.ShowMessageLines({notZipMessage(entryFile->badArchive())});
+    path = entryFile->file();
   }
 
   if (first && !slide) {
@@ -181,9 +132,9 @@ bool PhotoLoader::showPanel(int index, int panel, bool first, const PanelPlaceme
   if (emptyPanel) return true;
 
   std::string lmkFile;
-  if (photoFamily(path) == PhotoFamily::kLumika) {
+  if (entryFile->isLmk()) {
     lmkFile = path;
-    path = lmkSourcePath(path);
+    path = entryFile->photoFile();
     if (!isRegularFile(path)) {
       missingLmkSource(index, lmkFile, name);
       return false;
@@ -224,8 +175,8 @@ bool PhotoLoader::showPanel(int index, int panel, bool first, const PanelPlaceme
   }
 
   displayed_ = std::move(next);
-  if (lowerExtension(displayed_.fileName) == ".lmk" && readLmkEdits_ &&
-      !readLmkEdits_(lmkFile, source_, displayed_)) {
+  if (lowerExtension(displayed_.fileName) == ".lmk" && lmkEdits_ &&
+      !lmkEdits_->readLmkEdits(lmkFile, source_, displayed_)) {
     lastError_ = "unreadable Lumika-format file";
     loadError(index, true, lmkFile, name);
     return false;

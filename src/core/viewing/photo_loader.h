@@ -3,18 +3,26 @@
 // the long-lived source image, filling the displayed photo and the information bar, and
 // handing over to the renderer, for one photo or the two or four panels of a panorama.
 #include <array>
-#include <functional>
 #include <string>
 
+#include "core/library/displayed_photo.h"
 #include "core/library/photo_extensions.h"
 #include "core/library/photo_list.h"
 #include "core/services/prompter.h"
 #include "core/viewing/bitmap.h"
-#include "core/library/displayed_photo.h"
 #include "core/viewing/photo_info.h"
 #include "core/viewing/photo_view_host.h"
 
 namespace lumika {
+
+// Reads a Lumika-format file's edits into the displayed photo after its source has been
+// decoded; false ends the show with the load error.
+class LmkEditsReader {
+ public:
+  virtual ~LmkEditsReader() = default;
+  virtual bool readLmkEdits(const std::string& lmkFile, const Bitmap& source,
+                            DisplayedPhoto& photo) = 0;
+};
 
 class PhotoLoader {
  public:
@@ -45,12 +53,9 @@ class PhotoLoader {
   // Why the last decode failed (for the developer; the user sees the load error).
   const std::string& lastError() const { return lastError_; }
 
-  // Reads a Lumika-format file's edits into the displayed photo after its source has been
-  // decoded; false ends the show with the load error. Until it is set, Lumika-format files
-  // are shown with neutral edits.
-  using LmkEditsReader =
-      std::function<bool(const std::string& lmkFile, const Bitmap& source, DisplayedPhoto& photo)>;
-  void setLmkEditsReader(LmkEditsReader reader) { readLmkEdits_ = std::move(reader); }
+  // Until a reader is set, Lumika-format files are shown with neutral edits. The reader
+  // outlives the loader (or is set back to null first).
+  void setLmkEditsReader(LmkEditsReader* reader) { lmkEdits_ = reader; }
 
  private:
   // One panel of ShowPhoto; false ends the show.
@@ -69,10 +74,7 @@ class PhotoLoader {
   std::array<DisplayedPhoto, 5> panels_;
   ExifRecord exif_;
   std::string lastError_;
-  LmkEditsReader readLmkEdits_;
+  LmkEditsReader* lmkEdits_ = nullptr;
 };
-
-// The message shown when an archive cannot be opened.
-std::string notZipMessage(const std::string& archiveFile);
 
 }  // namespace lumika

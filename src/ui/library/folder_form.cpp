@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "core/library/folder_path.h"
 #include "core/library/folder_tree.h"
 #include "core/text/cp932.h"
 #include "ui/shell/main_form.h"

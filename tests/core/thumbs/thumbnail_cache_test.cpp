@@ -20,7 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::TempDir;
 
-class ThumbnailCacheTest : public ::testing::Test {
+// The fixture stands for the windows and records what the cache asks of them.
+class ThumbnailCacheTest : public ::testing::Test, public ThumbnailHost {
  protected:
   ThumbnailCacheTest() {
     fs::create_directories(data.path() / "Temp");
@@ -51,20 +52,17 @@ class ThumbnailCacheTest : public ::testing::Test {
     return n;
   }
 
+  void setBusyCursor(bool on) override { busyOn += on ? 1 : 0; }
+  void redrawStrips() override { ++redraws; }
+  void showError(const std::string& e) override { errors.push_back(e); }
+  void showArchiveMessage(const std::string& l) override { archiveLines.push_back(l); }
+
   TempDir data, photosDir;
   std::string root = (photosDir.path() / "Photos").string();
   PhotoList photos;
   std::vector<std::string> errors, archiveLines;
   int redraws = 0, busyOn = 0;
-  struct RecordingHost : ThumbnailHost {
-    explicit RecordingHost(ThumbnailCacheTest& t) : t(t) {}
-    void setBusyCursor(bool on) override { t.busyOn += on ? 1 : 0; }
-    void redrawStrips() override { ++t.redraws; }
-    void showError(const std::string& e) override { t.errors.push_back(e); }
-    void showArchiveMessage(const std::string& l) override { t.archiveLines.push_back(l); }
-    ThumbnailCacheTest& t;
-  } host{*this};
-  ThumbnailCache cache{photos, &host};
+  ThumbnailCache cache{photos, this};
 };
 
 TEST_F(ThumbnailCacheTest, ConfiguredFolderThumbnailIsCachedAndReadBackIdentically) {
@@ -123,6 +121,20 @@ TEST_F(ThumbnailCacheTest, ZipMemberIsCachedEvenWhenSmallAndTheExtractedFileIsGo
   EXPECT_TRUE(fs::exists(cacheOf(root + "/trip.zip/day1", "x.jpg")));
   EXPECT_FALSE(fs::exists(data.path() / "Temp/day1/x.jpg"));
   EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(ThumbnailCacheTest, ZipMembersThatFailLeaveNothingInTemp) {
+  test::writeZip(root + "/trip.zip", {{"bad.jpg", "no JPEG inside"},
+                                      {"short_jpg.lmk", "x\r\n"},
+                                      {"short.jpg", test::makeJpeg(test::testPicture(60, 40))}});
+  list(root + "/trip.zip", {"bad.jpg", "short_jpg.lmk"});
+  for (int i = 1; i <= 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(cache.thumbnailFor(i).pixel(40, 30), Rgb{});
+    EXPECT_TRUE(photos.entry(i).unreadable);
+    EXPECT_EQ(errors.size(), size_t(i));  // the decoder's error, then the reader's
+    EXPECT_EQ(filesBelow(data.path() / "Temp"), 0);
+  }
 }
 
 TEST_F(ThumbnailCacheTest, BrokenArchiveShowsItsMessageAndTheEntryStaysBlack) {

@@ -256,13 +256,17 @@ TEST_F(LoaderFixture, ArchiveMemberIsExtractedForTheShowAndDeletedAfter) {
   EXPECT_FALSE(fs::exists(temp + "/day1/x.jpg"));
 
   // A Lumika-format member brings its source member along; both go afterwards.
-  std::string lmkSeen;
-  loader->setLmkEditsReader(
-      [&](const std::string& lmk, const Bitmap& source, DisplayedPhoto& photo) {
-        lmkSeen = lmk;
-        photo.comment = "from " + std::to_string(source.width());
-        return true;
-      });
+  struct SeeingReader : LmkEditsReader {
+    std::string lmkSeen;
+    bool readLmkEdits(const std::string& lmk, const Bitmap& source,
+                      DisplayedPhoto& photo) override {
+      lmkSeen = lmk;
+      photo.comment = "from " + std::to_string(source.width());
+      return true;
+    }
+  } reader;
+  const std::string& lmkSeen = reader.lmkSeen;
+  loader->setLmkEditsReader(&reader);
   list.position = 2;
   ASSERT_TRUE(loader->ShowPhoto(2, 1));
   EXPECT_EQ(presentAtRender, (std::vector<bool>{false, true, true}));
@@ -274,6 +278,20 @@ TEST_F(LoaderFixture, ArchiveMemberIsExtractedForTheShowAndDeletedAfter) {
   EXPECT_FALSE(fs::exists(temp + "/day1/y_jpg.lmk"));
   EXPECT_FALSE(fs::exists(temp + "/day1/y.jpg"));
   EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(LoaderFixture, MembersThatFailToDecodeLeaveNothingInTemp) {
+  const std::string zip = (dir.path() / "trip.zip").string();
+  test::writeZip(zip, {{"bad.jpg", "no JPEG inside"}, {"c_jpg.lmk", "x\r\n"}, {"c.jpg", "none"}});
+  listFolder(zip, {"bad.jpg", "c_jpg.lmk"});
+  for (int i = 1; i <= 2; ++i) {
+    SCOPED_TRACE(i);
+    prompter.shown.clear();
+    EXPECT_FALSE(loader->ShowPhoto(i, 1));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].lines, loadErrorLines(list.entry(i).name));
+    EXPECT_TRUE(tempIsEmpty());
+  }
 }
 
 TEST_F(LoaderFixture, FileThatIsNoZipGivesTheArchiveMessageThenTheLoadError) {
