@@ -32,10 +32,16 @@ std::string rootLeafName(const std::string& slotRoot) {
 
 std::string cacheFolderPath(const std::string& thumbDir, int slot, const std::string& slotRoot,
                             const std::string& folder) {
-  const std::string leaf = lastComponent(slotRoot);
+  if (thumbDir.empty()) return {};  // no usable cache folder
+  const std::string root = withoutTrailingSlashes(slotRoot);
+  const std::string leaf = lastComponent(root);
   std::string rel = folder;
   if (!leaf.empty()) {
-    const auto at = folder.find(leaf);
+    // The leaf where the root itself ends: /data/a/trip of the root /data/a is a/trip, not
+    // ata/a/trip. A folder outside its root falls back to the first occurrence of the leaf.
+    const bool belowRoot = folder.compare(0, root.size(), root) == 0 &&
+                           (folder.size() == root.size() || folder[root.size()] == '/');
+    const auto at = belowRoot ? root.size() - leaf.size() : folder.find(leaf);
     if (at != std::string::npos) rel = folder.substr(at);
   }
   const auto colon = rel.find(':');
@@ -53,6 +59,7 @@ std::string cacheFolderPath(const std::string& thumbDir, int slot, const std::st
 std::string cacheFilePath(const std::string& thumbDir, int slot, const std::string& slotRoot,
                           const std::string& folder, const std::string& fileName) {
   const std::string dir = cacheFolderPath(thumbDir, slot, slotRoot, folder);
+  if (dir.empty()) return {};
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);  // a failure shows when the file is written
   std::string base = fileName, ext;
