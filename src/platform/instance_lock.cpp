@@ -1,10 +1,7 @@
 #include "platform/instance_lock.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -13,49 +10,36 @@ namespace lumika {
 
 namespace {
 
-constexpr const char* kLockName = "Lumika2.lock";
+std::string withoutTrailingSlashes(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
 
-std::string defaultFolder() {
+// The runtime folder belongs to the user alone; the temp folder is shared by all users, so
+// the name there carries the user id.
+std::string defaultPath() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && runtime[0] == '/') return runtime;
+  if (runtime && runtime[0] == '/') return withoutTrailingSlashes(runtime) + "/Lumika2.lock";
   std::error_code ec;
   const auto temp = std::filesystem::temp_directory_path(ec);
-  return ec ? std::string("/tmp") : temp.string();
+  const std::string folder = ec ? std::string("/tmp") : withoutTrailingSlashes(temp.string());
+  return folder + "/Lumika2-" + std::to_string(geteuid()) + ".lock";
+}
+
+FileLock::Options ownFile() {
+  FileLock::Options options;
+  options.mode = 0600;
+  options.mustBeOwn = true;
+  return options;
 }
 
 }  // namespace
 
-InstanceLock::InstanceLock() : InstanceLock(defaultFolder()) {}
+InstanceLock::InstanceLock() : lock_(defaultPath(), ownFile()) {}
 
-InstanceLock::InstanceLock(std::string folder) {
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  path_ = folder + "/" + kLockName;
-}
+InstanceLock::InstanceLock(std::string folder)
+    : lock_(withoutTrailingSlashes(std::move(folder)) + "/Lumika2.lock", ownFile()) {}
 
-InstanceLock::~InstanceLock() { release(); }
-
-bool InstanceLock::tryAcquire() {
-  if (fd_ >= 0) return true;
-  // The file stays in place after use: removing it would let two copies lock two different
-  // files of the same name.
-  const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  int rc;
-  do {
-    rc = ::flock(fd, LOCK_EX | LOCK_NB);
-  } while (rc != 0 && errno == EINTR);
-  if (rc != 0) {
-    ::close(fd);
-    return false;
-  }
-  fd_ = fd;
-  return true;
-}
-
-void InstanceLock::release() {
-  if (fd_ < 0) return;
-  ::close(fd_);  // closing the only descriptor of the open file drops the flock
-  fd_ = -1;
-}
+bool InstanceLock::tryAcquire() { return lock_.tryAcquire() != FileLock::Result::kHeldElsewhere; }
 
 }  // namespace lumika

@@ -43,6 +43,7 @@ QtPlatform::~QtPlatform() = default;
 
 ShellFolders QtPlatform::shellFolders() {
   ShellFolders folders;
+  folders.home = location(QStandardPaths::HomeLocation);
   folders.desktop = location(QStandardPaths::DesktopLocation);
   folders.documents = location(QStandardPaths::DocumentsLocation);
   folders.pictures = location(QStandardPaths::PicturesLocation);

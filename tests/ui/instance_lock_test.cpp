@@ -1,6 +1,7 @@
 #include "platform/instance_lock.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -66,19 +67,43 @@ TEST(InstanceLock, StartedProgramsDoNotInheritTheLock) {
   child.waitForFinished();
 }
 
-TEST(InstanceLock, LivesInTheRuntimeFolderElseInTemp) {
+TEST(InstanceLock, PerUserInTheRuntimeFolderElseInTemp) {
   TempDir dir;
   const char* saved = std::getenv("XDG_RUNTIME_DIR");
   const std::string savedValue = saved ? saved : "";
   setenv("XDG_RUNTIME_DIR", dir.str().c_str(), 1);
   EXPECT_EQ(InstanceLock().path(), dir.str() + "/Lumika2.lock");
   unsetenv("XDG_RUNTIME_DIR");
-  EXPECT_EQ(InstanceLock().path(),
-            (std::filesystem::temp_directory_path() / "Lumika2.lock").string());
+  // The temp folder is shared by all users: the name carries the user id.
+  const std::string inTemp =
+      (std::filesystem::temp_directory_path() / ("Lumika2-" + std::to_string(geteuid()) + ".lock"))
+          .string();
+  EXPECT_EQ(InstanceLock().path(), inTemp);
   if (saved) setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
+}
 
+// A lock file that cannot be used (a link planted in its place, another user's file, a
+// missing folder) is no sign of another running copy: the window is not cascaded for it.
+TEST(InstanceLock, UnusableLockFileIsNoOtherCopy) {
+  TempDir dir;
   InstanceLock nowhere(dir.str() + "/missing");
-  EXPECT_FALSE(nowhere.tryAcquire());
+  EXPECT_TRUE(nowhere.tryAcquire());
+  EXPECT_FALSE(nowhere.held());
+
+  std::filesystem::create_symlink(dir.path() / "elsewhere", dir.path() / "Lumika2.lock");
+  InstanceLock linked(dir.str());
+  EXPECT_TRUE(linked.tryAcquire());
+  EXPECT_FALSE(linked.held());
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "elsewhere"));  // not followed
+
+  if (geteuid() == 0) {
+    TempDir other;
+    const auto file = other.write("Lumika2.lock", "");
+    ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+    InstanceLock foreign(other.str());
+    EXPECT_TRUE(foreign.tryAcquire());
+    EXPECT_FALSE(foreign.held());
+  }
 }
 
 }  // namespace

@@ -361,6 +361,15 @@ void FolderTree::setRoot(int k) {
   picker.Title = "「写真のあるフォルダ(" + std::to_string(k) + ")」を設定";
   picker.Root = pickerStart(rootSetting(k));
   if (picker.Execute()) {
+    // The settings file holds one value per line: a folder whose path holds a line break
+    // cannot be stored, so it cannot be a configured folder.
+    if (picker.FolderName.find_first_of("\r\n") != std::string::npos) {
+      prompter_.ShowMessageLines(
+          {"選んだフォルダは名前に改行を含むため、",
+           "「写真のあるフォルダ(" + std::to_string(k) + ")」には設定できません。"});
+      view_->focusDummy();
+      return;
+    }
     rootSetting(k) = withoutTrailingSlash(picker.FolderName);
     afterRootChange(k);
     activateSlot(k);

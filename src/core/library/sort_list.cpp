@@ -24,8 +24,12 @@ struct CollatorCloser {
   void operator()(UCollator* c) const { ucol_close(c); }
 };
 
-// The collator of the user's default locale, one per thread. Secondary strength ignores case
-// but keeps accents, as the desktop's own case-insensitive name comparison does.
+// The collator of the user's default locale, one per thread. Names are compared with their
+// case folded beforehand (see nameText), so the collator itself must tell every other
+// difference apart: accents, width (Ａ and A) and kana type (あ, ア and ｱ), as the desktop's
+// own case-insensitive name comparison does. Secondary strength would make all of these equal,
+// and so would tertiary strength in the Japanese collation, which keeps width and kana type
+// for its lowest levels; the identical level orders what is left by the characters' codes.
 UCollator* nameCollator() {
   thread_local std::unique_ptr<UCollator, CollatorCloser> collator = [] {
     // The C and POSIX locales become en_US_POSIX, whose order is that of the character codes
@@ -38,24 +42,34 @@ UCollator* nameCollator() {
       status = U_ZERO_ERROR;
       c = ucol_open("", &status);
     }
-    if (c) ucol_setStrength(c, UCOL_SECONDARY);
+    if (c) ucol_setStrength(c, UCOL_IDENTICAL);
     return std::unique_ptr<UCollator, CollatorCloser>(c);
   }();
   return collator.get();
 }
 
-// A file name as UTF-16: file system bytes read as UTF-8 when valid, else as CP932.
+// A file name as UTF-16 with its case folded: file system bytes read as UTF-8 when valid,
+// else as CP932. Names that differ only in case give the same text.
 std::u16string nameText(const std::string& fsBytes) {
   const std::string utf8 = displayText(fsBytes);
-  std::u16string out(utf8.size() + 1, u'\0');
+  std::u16string text(utf8.size() + 1, u'\0');
   int32_t length = 0;
   UErrorCode status = U_ZERO_ERROR;
-  u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
+  u_strFromUTF8WithSub(reinterpret_cast<UChar*>(text.data()), static_cast<int32_t>(text.size()),
                        &length, utf8.data(), static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr,
                        &status);
   if (U_FAILURE(status)) return std::u16string();
-  out.resize(static_cast<size_t>(length));
-  return out;
+  text.resize(static_cast<size_t>(length));
+  // Folding may lengthen the text (ß becomes ss); three times its length is always enough.
+  std::u16string folded(text.size() * 3 + 1, u'\0');
+  status = U_ZERO_ERROR;
+  length =
+      u_strFoldCase(reinterpret_cast<UChar*>(folded.data()), static_cast<int32_t>(folded.size()),
+                    reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()),
+                    U_FOLD_CASE_DEFAULT, &status);
+  if (U_FAILURE(status)) return text;
+  folded.resize(static_cast<size_t>(length));
+  return folded;
 }
 
 std::string collationKey(const std::string& name) {

@@ -33,7 +33,8 @@ void applyOrder(std::vector<PhotoEntry>& entries, std::vector<uint32_t> from);
 std::string nameSortKey(const std::string& name);
 
 // Locale-aware, case-insensitive comparison of two file names (file system bytes):
-// negative, zero or positive.
+// negative, zero or positive. Only case is ignored: names that differ in width (Ａ, A) or
+// kana type (あ, ア, ｱ) are not equal.
 int compareNames(const std::string& a, const std::string& b);
 
 }  // namespace lumika

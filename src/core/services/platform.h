@@ -9,6 +9,7 @@ namespace lumika {
 
 // The user's special folders (file system bytes, no trailing "/"); empty when unknown.
 struct ShellFolders {
+  std::string home;
   std::string desktop;
   std::string documents;
   std::string pictures;

@@ -1,9 +1,12 @@
 #include "core/session/data_dir.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "core/library/folder_path.h"
 
@@ -21,6 +24,7 @@ DataPaths DataPaths::under(const std::string& dataDir) {
   p.favoritesFolders = dir + "/OkiniF.dat";
   p.favoritesList = dir + "/Okini.dat";
   p.favoritesSecond = dir + "/Okini2.dat";
+  p.dataLockFile = dir + "/.Lumika2.lock";
   return p;
 }
 
@@ -32,17 +36,41 @@ std::string resolveDataDir() {
   return exe.parent_path().string();
 }
 
-std::vector<std::string> createDataFolders(const DataPaths& paths) {
-  std::vector<std::string> failed;
-  for (const std::string& dir :
-       {paths.tempDir, paths.thumbDir, paths.thumbDir + "/01", paths.thumbDir + "/02",
-        paths.thumbDir + "/03"}) {
-    std::error_code ec;
-    if (fs::is_directory(dir, ec)) continue;
-    fs::create_directory(dir, ec);
-    if (!fs::is_directory(dir, ec)) failed.push_back(dir);
+bool isRealFolder(const std::string& path) {
+  struct stat st;
+  return !path.empty() && lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+namespace {
+
+// Makes the folder when nothing is there; nullopt when a real folder is there afterwards.
+std::optional<DataFolderProblem::Kind> makeRealFolder(const std::string& dir) {
+  struct stat st;
+  if (lstat(dir.c_str(), &st) != 0) {
+    if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) return DataFolderProblem::kNotCreated;
+    if (lstat(dir.c_str(), &st) != 0) return DataFolderProblem::kNotCreated;
   }
-  return failed;
+  if (!S_ISDIR(st.st_mode)) return DataFolderProblem::kNotAFolder;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<DataFolderProblem> createDataFolders(DataPaths& paths) {
+  std::vector<DataFolderProblem> problems;
+  if (auto kind = makeRealFolder(paths.tempDir)) {
+    problems.push_back({*kind, DataFolderProblem::kTemp, paths.tempDir});
+    paths.tempDir.clear();
+  }
+  for (const std::string& dir :
+       {paths.thumbDir, paths.thumbDir + "/01", paths.thumbDir + "/02", paths.thumbDir + "/03"}) {
+    if (auto kind = makeRealFolder(dir)) {
+      problems.push_back({*kind, DataFolderProblem::kThumbnails, dir});
+      paths.thumbDir.clear();
+      break;
+    }
+  }
+  return problems;
 }
 
 }  // namespace lumika

@@ -14,6 +14,8 @@ struct DataPaths {
   std::string favoritesFolders;  // OkiniF.dat
   std::string favoritesList;     // Okini.dat
   std::string favoritesSecond;   // Okini2.dat
+  // The lock of the copy that owns the data folder: it empties Temp and tidies the folder.
+  std::string dataLockFile;  // DataDir/.Lumika2.lock
 
   static DataPaths under(const std::string& dataDir);
 };
@@ -21,8 +23,22 @@ struct DataPaths {
 // The folder of the running executable, or LUMIKA2_DATA_DIR when that is set.
 std::string resolveDataDir();
 
-// Creates Temp, Thumbnail and Thumbnail/01..03 where missing, in that order. Returns the
-// folders that could not be created (empty when all exist).
-std::vector<std::string> createDataFolders(const DataPaths& paths);
+// True when path is a folder itself, not a symbolic link (to a folder or not) nor a file.
+bool isRealFolder(const std::string& path);
+
+struct DataFolderProblem {
+  enum Kind { kNotCreated, kNotAFolder };
+  enum Area { kTemp, kThumbnails };
+  Kind kind;
+  Area area;
+  std::string place;  // the path at fault
+};
+
+// Creates Temp, Thumbnail and Thumbnail/01..03 where missing, in that order. A data folder is
+// used only when it is a real folder: a symbolic link or a file in its place is never
+// followed, written or emptied. When Temp, or Thumbnail or one of its 01..03, cannot be
+// created or is no real folder, its path in `paths` is emptied (nothing is extracted, or
+// nothing cached, for the run) and one problem is returned for it.
+std::vector<DataFolderProblem> createDataFolders(DataPaths& paths);
 
 }  // namespace lumika

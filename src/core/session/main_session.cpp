@@ -1,20 +1,44 @@
 #include "core/session/main_session.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "core/library/scan_folder.h"
 #include "core/services/shf_operation.h"
+#include "core/text/text_file.h"
 #include "core/thumbs/prune_cache.h"
 
 namespace lumika {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Copies of other users that share the data folder can still take the lock, read-only.
+FileLock::Options dataLockOptions() {
+  FileLock::Options options;
+  options.mode = 0644;
+  return options;
+}
+
+MessageLines dataFolderMessage(const DataFolderProblem& problem) {
+  const bool temp = problem.area == DataFolderProblem::kTemp;
+  const std::string consequence = temp ? "書庫（ZIPファイル）内の写真は表示できません。"
+                                       : "サムネイルはキャッシュに保存されません。";
+  if (problem.kind == DataFolderProblem::kNotCreated)
+    return {"データ用のフォルダを作成できませんでした。", problem.place, consequence};
+  return {"データ用のフォルダの場所に、フォルダ以外のもの",
+          "（リンクやファイル）があるため使えません。", problem.place, consequence};
+}
+
+}  // namespace
+
 MainSession::MainSession(Platform& platform, Prompter& prompter, const std::string& dataDir)
     : platform(platform),
       prompter(prompter),
       paths(DataPaths::under(dataDir)),
+      dataFolderLock(paths.dataLockFile, dataLockOptions()),
       tree(list, settings, displayed, prompter, platform) {
   tree.scanFolder = [this] { scanCurrentFolder(); };
   tree.saveSettings = [this] { saveSettings({settings.windowLeft, settings.windowTop}); };
@@ -26,19 +50,22 @@ void MainSession::create(const StartupEnvironment& env) {
   today = env.today;
 
   folders = platform.shellFolders();
+  if (folders.home.empty()) {
+    const char* home = std::getenv("HOME");
+    folders.home = home && *home ? home : "/";
+  }
   if (folders.desktop.empty()) {
     pendingMessages.push_back(
         {"デスクトップのフォルダが見つかりませんでした。", "ホームフォルダを代わりに使います。"});
-    const char* home = std::getenv("HOME");
-    folders.desktop = home && *home ? home : "/";
+    folders.desktop = folders.home;
   }
   if (folders.commonPrograms.empty()) folders.commonPrograms = folders.programs;
 
-  for (const std::string& failed : createDataFolders(paths)) {
-    pendingMessages.push_back({"データ用のフォルダを作成できませんでした。", failed,
-                               "サムネイルの保存や書庫内の写真の表示が",
-                               "できない場合があります。"});
-  }
+  for (const DataFolderProblem& problem : createDataFolders(paths))
+    pendingMessages.push_back(dataFolderMessage(problem));
+
+  // The copy that owns the data folder also removes what a save cut short by a kill left.
+  if (takeDataFolder()) removeStaleSaveFiles(paths.settingsFile);
 
   // The defaults also stand in for any line of an existing file that cannot be read.
   SettingsDefaultsInput input;
@@ -49,6 +76,7 @@ void MainSession::create(const StartupEnvironment& env) {
   input.picturesDir = folders.pictures;
   input.documentsDir = folders.documents;
   input.desktopDir = folders.desktop;
+  input.homeDir = folders.home;
   settings = DefaultSettings(input);
 
   std::error_code ec;
@@ -133,17 +161,32 @@ bool MainSession::closeQuery(WindowPos currentPos) {
   if (onBusy) onBusy(true);
 
   const std::string key = monthKey(today);
-  if (pruningDue(key, settings.lastPruneMonth)) {
+  if (!paths.thumbDir.empty() && pruningDue(key, settings.lastPruneMonth)) {
     pruneThumbnailCache(paths.thumbDir, settings.folder, &platform);
     settings.lastPruneMonth = key;
   }
   saveSettings(currentPos);
-  if (platform.tryAcquireInstanceLock()) emptyTempFolder();
+  if (takeDataFolder()) emptyTempFolder();
   if (onBusy) onBusy(false);
   return true;
 }
 
+bool MainSession::takeDataFolder() {
+  switch (dataFolderLock.tryAcquire()) {
+    case FileLock::Result::kAcquired:
+      return true;
+    case FileLock::Result::kHeldElsewhere:
+      return false;
+    case FileLock::Result::kUnavailable:
+      break;
+  }
+  // No lock file can be made in the data folder (read only): the first running copy owns it.
+  return platform.tryAcquireInstanceLock();
+}
+
 void MainSession::emptyTempFolder() {
+  // Only a real folder is emptied: never what a link in its place leads to.
+  if (!isRealFolder(paths.tempDir)) return;
   std::error_code ec;
   std::vector<std::string> entries;
   for (fs::directory_iterator it(paths.tempDir, ec), end; !ec && it != end; it.increment(ec)) {

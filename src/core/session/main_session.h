@@ -10,6 +10,7 @@
 #include "core/library/photo_list.h"
 #include "core/settings/app_settings.h"
 #include "core/session/data_dir.h"
+#include "core/services/file_lock.h"
 #include "core/services/platform.h"
 #include "core/services/prompter.h"
 #include "core/session/prune_month.h"
@@ -48,7 +49,7 @@ class MainSession {
 
   // The close request. Returns false when the close is refused (the program is busy).
   // Otherwise checks the monthly pruning, saves the settings with the window's position and
-  // empties Temp when this copy is the first one still running.
+  // empties Temp when this copy owns the data folder.
   bool closeQuery(WindowPos currentPos);
 
   // Writes the settings with the window's current position; a failure is reported to the
@@ -69,9 +70,15 @@ class MainSession {
   // Empties Temp: every entry but hidden ones, files and folders alike.
   void emptyTempFolder();
 
+  // True when this copy owns the data folder: it holds the lock on a file inside the folder
+  // (kept until the copy ends; a copy that asks after the owner has ended gets it). Copies
+  // on one data folder agree on it whatever their runtime folders are.
+  bool takeDataFolder();
+
   Platform& platform;
   Prompter& prompter;
   DataPaths paths;
+  FileLock dataFolderLock;
   ShellFolders folders;
   AppSettings settings;
   PhotoList list;

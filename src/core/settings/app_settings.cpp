@@ -104,12 +104,14 @@ AppSettings DefaultSettings(const SettingsDefaultsInput& in) {
   AppSettings s;
   s.windowLeft = in.screenWidth / 2 - (in.windowWidth + 1) / 2;
   s.windowTop = (in.screenHeight - 24) / 2 - (in.windowHeight + 1) / 2;
-  if (isDirectory(in.picturesDir))
-    s.folder[0] = in.picturesDir;
-  else if (isDirectory(in.documentsDir))
-    s.folder[0] = in.documentsDir;
-  else
-    s.folder[0] = in.desktopDir;
+  // A home without these folders still gets a folder that exists: the home itself.
+  s.folder[0] = in.homeDir;
+  for (const std::string* dir : {&in.picturesDir, &in.documentsDir, &in.desktopDir}) {
+    if (isDirectory(*dir)) {
+      s.folder[0] = *dir;
+      break;
+    }
+  }
   s.reservedValue = makeReservedValue();
   return s;
 }

@@ -74,10 +74,12 @@ struct SettingsDefaultsInput {
   std::string picturesDir;
   std::string documentsDir;
   std::string desktopDir;
+  std::string homeDir;
 };
 
 // The first-run settings: the window centred on the screen, configured folder 1 the first
-// existing folder of pictures, documents, desktop, and a new 12-character reserved value.
+// existing folder of pictures, documents, desktop, else the home folder, and a new
+// 12-character reserved value.
 AppSettings DefaultSettings(const SettingsDefaultsInput& input);
 
 struct SettingsLoadResult {

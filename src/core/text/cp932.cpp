@@ -101,7 +101,12 @@ std::optional<std::string> utf8ToCp932(std::string_view utf8) {
   if (ascii) return std::string(utf8);
   if (!isValidUtf8(utf8)) return std::nullopt;
   thread_local Converter conv("CP932", "UTF-8");
-  return conv.run(utf8);
+  std::optional<std::string> encoded = conv.run(utf8);
+  // iconv does not count CP932's one-way mappings as irreversible: 〜 (U+301C) is written
+  // as the bytes of ～ (U+FF5E) and read back as ～, and − ‖ ¢ ¬ — do the same. Only bytes
+  // that read back as the very same text fit.
+  if (!encoded || cp932ToUtf8(*encoded) != utf8) return std::nullopt;
+  return encoded;
 }
 
 std::string displayText(std::string_view bytes) {

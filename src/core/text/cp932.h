@@ -13,6 +13,8 @@ bool isValidUtf8(std::string_view bytes);
 std::optional<std::string> cp932ToUtf8(std::string_view cp932);
 
 // UTF-8 to CP932; nullopt when some character has no CP932 form (or the input is not UTF-8).
+// A text fits only when the bytes decode to the same text again: characters that CP932
+// writes as another one (〜 as ～) do not fit.
 std::optional<std::string> utf8ToCp932(std::string_view utf8);
 
 // A file system name shown to the user: UTF-8 as it stands, else decoded as CP932

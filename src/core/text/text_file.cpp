@@ -5,8 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
-#include <fstream>
+#include <system_error>
 
 #include "core/text/cp932.h"
 
@@ -18,30 +19,58 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 void setError(std::string* error, const std::string& text) {
   if (error) *error = text;
 }
+
+// An open file descriptor, closed when it goes.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
 }  // namespace
 
 std::optional<std::vector<std::string>> readTextLines(const std::filesystem::path& file,
                                                       std::string* error, size_t maxBytes) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  // Opened without waiting, and read only when it is a plain file: a fifo or a device in its
+  // place would otherwise hold the program before any window is up.
+  Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (fd.get() < 0) {
     setError(error, std::strerror(errno));
     return std::nullopt;
   }
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0) {
-    setError(error, "cannot read");
+  struct stat st;
+  if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    setError(error, "not a regular file");
     return std::nullopt;
   }
-  if (static_cast<size_t>(size) > maxBytes) {
+  if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > maxBytes) {
     setError(error, "file too large");
     return std::nullopt;
   }
-  in.seekg(0);
-  std::string bytes(static_cast<size_t>(size), '\0');
-  if (!in.read(bytes.data(), size)) {
-    setError(error, "cannot read");
-    return std::nullopt;
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(st.st_size));
+  char chunk[65536];
+  while (true) {
+    const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      setError(error, std::strerror(errno));
+      return std::nullopt;
+    }
+    bytes.append(chunk, static_cast<size_t>(got));
+    if (bytes.size() > maxBytes) {  // it grew while being read
+      setError(error, "file too large");
+      return std::nullopt;
+    }
   }
   bool utf8 = false;
   std::string_view view(bytes);
@@ -73,10 +102,17 @@ std::optional<std::vector<std::string>> readTextLines(const std::filesystem::pat
 }
 
 std::string encodeTextLines(const std::vector<std::string>& lines) {
+  // A value never carries a line break into the file: the lines after it would move.
+  std::vector<std::string_view> values;
+  values.reserve(lines.size());
+  for (const auto& line : lines) {
+    std::string_view value(line);
+    values.push_back(value.substr(0, value.find_first_of("\r\n")));
+  }
   std::string out;
   bool allFit = true;
-  for (const auto& line : lines) {
-    auto encoded = utf8ToCp932(line);
+  for (std::string_view value : values) {
+    auto encoded = utf8ToCp932(value);
     if (!encoded) {
       allFit = false;
       break;
@@ -86,15 +122,43 @@ std::string encodeTextLines(const std::vector<std::string>& lines) {
   }
   if (allFit) return out;
   out.assign(kBom);
-  for (const auto& line : lines) {
-    out += line;
+  for (std::string_view value : values) {
+    out += value;
     out += "\r\n";
   }
   return out;
 }
 
-bool writeFileAtomic(const std::filesystem::path& file, const std::string& bytes,
+namespace {
+
+constexpr std::string_view kTempMark = ".tmp-";
+constexpr size_t kTempSuffixLength = 6;  // the XXXXXX of mkstemp
+
+// The file a save replaces: the file itself, or, when it is a symbolic link, the file the
+// link leads to (so the link stays a link). nullopt for a loop of links.
+std::optional<std::filesystem::path> saveTarget(const std::filesystem::path& file) {
+  namespace fs = std::filesystem;
+  fs::path at = file;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(at, ec))) return at;
+    const fs::path link = fs::read_symlink(at, ec);
+    if (ec) return at;
+    at = link.is_absolute() ? link : at.parent_path() / link;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool writeFileAtomic(const std::filesystem::path& link, const std::string& bytes,
                      std::string* error) {
+  const std::optional<std::filesystem::path> target = saveTarget(link);
+  if (!target) {
+    setError(error, std::strerror(ELOOP));
+    return false;
+  }
+  const std::filesystem::path& file = *target;
   // A file the user made read-only stays as it is, although the rename would replace it.
   struct stat old;
   if (stat(file.c_str(), &old) == 0 &&
@@ -102,7 +166,7 @@ bool writeFileAtomic(const std::filesystem::path& file, const std::string& bytes
     setError(error, std::strerror(EACCES));
     return false;
   }
-  std::string tmpl = file.string() + ".tmp-XXXXXX";
+  std::string tmpl = file.string() + std::string(kTempMark) + "XXXXXX";
   int fd = mkstemp(tmpl.data());
   if (fd < 0) {
     setError(error, std::strerror(errno));
@@ -146,6 +210,33 @@ bool writeFileAtomic(const std::filesystem::path& file, const std::string& bytes
     return false;
   }
   return true;
+}
+
+int removeStaleSaveFiles(const std::filesystem::path& file) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> places{file};
+  if (auto target = saveTarget(file); target && *target != file) places.push_back(*target);
+  // A temporary younger than this may belong to a save that is still under way.
+  const auto oldEnough = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+  int removed = 0;
+  for (const fs::path& place : places) {
+    const std::string prefix = place.filename().string() + std::string(kTempMark);
+    std::error_code ec;
+    fs::path folder = place.parent_path();
+    if (folder.empty()) folder = ".";
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      if (name.size() != prefix.size() + kTempSuffixLength ||
+          name.compare(0, prefix.size(), prefix))
+        continue;
+      std::error_code fileEc;
+      if (!it->is_regular_file(fileEc) || it->is_symlink(fileEc)) continue;
+      const auto written = fs::last_write_time(it->path(), fileEc);
+      if (fileEc || written > oldEnough) continue;
+      if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+  }
+  return removed;
 }
 
 }  // namespace lumika

@@ -25,10 +25,15 @@ std::string rootLeafName(const std::string& slotRoot) {
 
 std::string cacheFolderPath(const std::string& thumbDir, int slot, const std::string& slotRoot,
                             const std::string& folder) {
-  const std::string rootLeaf = leaf(withoutTrailingSlash(slotRoot));
+  if (thumbDir.empty()) return {};  // no usable cache folder
+  const std::string root = withoutTrailingSlash(slotRoot);
+  const std::string rootLeaf = leaf(root);
   std::string rel = folder;
   if (!rootLeaf.empty()) {
-    const auto at = folder.find(rootLeaf);
+    // The leaf where the root itself ends: /data/a/trip of the root /data/a is a/trip, not
+    // ata/a/trip. A folder outside its root falls back to the first occurrence of the leaf.
+    const auto at = folder_path::isUnder(folder, root) ? root.size() - rootLeaf.size()
+                                                       : folder.find(rootLeaf);
     if (at != std::string::npos) rel = folder.substr(at);
   }
   const auto colon = rel.find(':');
@@ -46,6 +51,7 @@ std::string cacheFolderPath(const std::string& thumbDir, int slot, const std::st
 std::string cacheFilePath(const std::string& thumbDir, int slot, const std::string& slotRoot,
                           const std::string& folder, const std::string& fileName) {
   const std::string dir = cacheFolderPath(thumbDir, slot, slotRoot, folder);
+  if (dir.empty()) return {};
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);  // a failure shows when the file is written
   std::string base = fileName, ext;

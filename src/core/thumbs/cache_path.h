@@ -7,13 +7,14 @@
 namespace lumika {
 
 // The cache file of fileName in folder, a folder of configured folder slot (1..3) whose root
-// is slotRoot. The folder part starts at the first occurrence of the root's last component
-// (the whole folder when that component is empty, as for the root "/"); its first ":" becomes
-// "：". The cache folder is created, with its parents, when it is missing.
+// is slotRoot. The folder part starts with the root's last component, taken where the root
+// ends (the whole folder when that component is empty, as for the root "/"); its first ":"
+// becomes "：". The cache folder is created, with its parents, when it is missing. Empty when
+// thumbDir is empty (the cache cannot be used): nothing is cached then.
 std::string cacheFilePath(const std::string& thumbDir, int slot, const std::string& slotRoot,
                           const std::string& folder, const std::string& fileName);
 
-// The cache folder alone, without creating it.
+// The cache folder alone, without creating it; empty when thumbDir is empty.
 std::string cacheFolderPath(const std::string& thumbDir, int slot, const std::string& slotRoot,
                             const std::string& folder);
 

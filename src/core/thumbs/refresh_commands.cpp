@@ -16,7 +16,7 @@ void deleteCacheFileOf(const RefreshContext& c, const DisplayedPhoto& photo) {
   const std::string path = cacheFilePath(c.thumbDir, photo.folderSlot,
                                          c.slotRoots[static_cast<size_t>(photo.folderSlot)],
                                          photo.folder, photo.fileName);
-  ::unlink(path.c_str());  // the side file with the rotation stays
+  if (!path.empty()) ::unlink(path.c_str());  // the side file with the rotation stays
 }
 
 void busy(const RefreshContext& c, bool on) {
@@ -63,12 +63,15 @@ void refreshAllThumbnails(RefreshContext& c) {
   if (c.prompter.AskYesNo(question) != 1) return;
   busy(c, true);
   const int k = list.folderSlot;
-  if (k >= 1 && k <= 3) {
+  const std::string cacheFolder =
+      k >= 1 && k <= 3
+          ? cacheFolderPath(c.thumbDir, k, c.slotRoots[static_cast<size_t>(k)], list.currentFolder)
+          : std::string();
+  if (!cacheFolder.empty()) {
     TShfOperation op(c.platform);
     op.OperationF = foDELETE;
     op.Options.ALLOWUNDO = false;
-    op.FromFFList = {
-        cacheFolderPath(c.thumbDir, k, c.slotRoots[static_cast<size_t>(k)], list.currentFolder)};
+    op.FromFFList = {cacheFolder};
     try {
       op.Execute();  // a folder that is not there is nothing to refresh
     } catch (const std::exception&) {

@@ -414,6 +414,25 @@ TEST_F(FolderTreeTest, FolderButtonSetsOrClearsTheRoot) {
   EXPECT_EQ(prompter.shown.size(), asked);
 }
 
+// The settings file holds one value per line: such a folder cannot be stored.
+TEST_F(FolderTreeTest, FolderWithALineBreakInItsPathCannotBeAConfiguredFolder) {
+  tree().activateSlot(1);
+  for (const char* name : {"two\nlines", "car\rriage"}) {
+    fs::create_directories(home.path() / name / "inner");
+    platform.browseAnswer = home.str() + "/" + name + "/inner";
+    const size_t before = prompter.shown.size();
+    tree().setRoot(2);
+    ASSERT_EQ(prompter.shown.size(), before + 1) << name;
+    EXPECT_EQ(prompter.shown.back().lines,
+              (MessageLines{"選んだフォルダは名前に改行を含むため、",
+                            "「写真のあるフォルダ(2)」には設定できません。"}));
+  }
+  EXPECT_EQ(session.settings.folder[1], "");
+  EXPECT_EQ(saves, 0);
+  EXPECT_EQ(list().folderSlot, 1);  // the shown folder stays
+  EXPECT_EQ(list().currentFolder, root);
+}
+
 TEST_F(FolderTreeTest, DesktopRootOpensThePickerWithoutAStartFolder) {
   session.settings.folder[0] = platform.folders.desktop;
   tree().setRoot(1);

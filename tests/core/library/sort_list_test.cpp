@@ -1,10 +1,12 @@
 #include "core/library/sort_list.h"
 
 #include <gtest/gtest.h>
+#include <unicode/uloc.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <random>
+#include <thread>
 
 #include "core/library/exif_date.h"
 #include "core/text/cp932.h"
@@ -61,6 +63,51 @@ TEST(CompareNames, CaseIsIgnoredAccentsAndTextAreNot) {
     EXPECT_EQ(sign(compareNames(c.a, c.b)), c.want);
     EXPECT_EQ(sign(compareNames(c.b, c.a)), -c.want);
   }
+}
+
+// Only case is ignored: names that differ in width or kana type are different names, in the
+// root collation and in the Japanese one (whose tertiary level still ignores both), and
+// their order does not depend on the order the scan found them in.
+TEST(CompareNames, WidthAndKanaTypeAreNotIgnored) {
+  const std::pair<std::string, std::string> different[] = {
+      {"ア.jpg", "ｱ.jpg"}, {"ア.jpg", "あ.jpg"}, {"ｱ.jpg", "あ.jpg"},
+      {"Ａ.jpg", "A.jpg"}, {"Ａ.jpg", "a.jpg"},  {"１.jpg", "1.jpg"}};
+  const std::pair<std::string, std::string> same[] = {
+      {"Ａ.jpg", "ａ.jpg"}, {"Straße.jpg", "STRASSE.JPG"}, {"ΣΑΣ.jpg", "σας.jpg"}};
+  auto check = [&](const char* collation) {
+    SCOPED_TRACE(collation);
+    for (const auto& [a, b] : different) {
+      SCOPED_TRACE(a + " / " + b);
+      EXPECT_NE(compareNames(a, b), 0);
+      EXPECT_EQ(sign(compareNames(a, b)), -sign(compareNames(b, a)));
+      EXPECT_NE(nameSortKey(a), nameSortKey(b));
+    }
+    for (const auto& [a, b] : same) {
+      SCOPED_TRACE(a + " / " + b);
+      EXPECT_EQ(compareNames(a, b), 0);
+      EXPECT_EQ(nameSortKey(a), nameSortKey(b));
+    }
+    const std::vector<std::string> scans[] = {{"ｱ.jpg", "A.jpg", "あ.jpg", "Ａ.jpg", "ア.jpg"},
+                                              {"ア.jpg", "Ａ.jpg", "あ.jpg", "A.jpg", "ｱ.jpg"}};
+    std::vector<std::string> orders[2];
+    for (int i = 0; i < 2; ++i) {
+      std::vector<PhotoEntry> list;
+      for (const std::string& name : scans[i]) list.push_back({name, ""});
+      sortList(list, kSortByName, 1, "/x");
+      orders[i] = names(list);
+    }
+    EXPECT_EQ(orders[0], orders[1]);
+  };
+  check("default");
+  // The collator is made per thread from the default locale.
+  std::thread([&] {
+    const std::string saved = uloc_getDefault();
+    UErrorCode status = U_ZERO_ERROR;
+    uloc_setDefault("ja_JP", &status);
+    check("ja_JP");
+    status = U_ZERO_ERROR;
+    uloc_setDefault(saved.c_str(), &status);
+  }).join();
 }
 
 TEST(SortOrders, ByNameIgnoresCaseAndKeepsScanOrderOfEqualNamesInBothDirections) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <ctime>
 #include <filesystem>
+#include <memory>
 
 #include "core/text/text_file.h"
 #include "support/fake_platform.h"
@@ -85,25 +87,45 @@ TEST_F(MainSessionTest, SecondAndThirdCopiesCascadeFromTheStoredPosition) {
   }
 }
 
-TEST_F(MainSessionTest, OnlyTheFirstRunningCopyEmptiesTempAndHiddenFilesStay) {
-  MainSession s(platform, prompter, data.str());
-  s.create(env());
+TEST_F(MainSessionTest, OnlyTheCopyOwningTheDataFolderEmptiesTempAndHiddenFilesStay) {
+  auto first = std::make_unique<MainSession>(platform, prompter, data.str());
+  first->create(env());
   data.write("Temp/a.jpg", "x");
   data.write("Temp/inner/b.jpg", "x");
   data.write("Temp/.keep", "x");
 
-  platform.lockFree = false;  // another copy still runs
-  EXPECT_TRUE(s.closeQuery({10, 20}));
+  // A second copy, whatever its runtime folder (the instance lock here says it is first):
+  // the data folder belongs to the first, and closing the second leaves Temp alone.
+  auto second = std::make_unique<MainSession>(platform, prompter, data.str());
+  second->create(env());
+  EXPECT_TRUE(second->ownsInstance);
+  EXPECT_FALSE(second->takeDataFolder());
+  EXPECT_TRUE(second->closeQuery({10, 20}));
   EXPECT_TRUE(fs::exists(data.path() / "Temp/a.jpg"));
 
-  MainSession last(platform, prompter, data.str());
-  last.create(env());
-  platform.lockFree = true;
-  EXPECT_TRUE(last.closeQuery({10, 20}));
+  // The first copy ends first; the next copy to close takes the data folder over and empties.
+  auto third = std::make_unique<MainSession>(platform, prompter, data.str());
+  third->create(env());
+  first.reset();
+  EXPECT_TRUE(third->closeQuery({10, 20}));
   EXPECT_FALSE(fs::exists(data.path() / "Temp/a.jpg"));
   EXPECT_FALSE(fs::exists(data.path() / "Temp/inner"));
   EXPECT_TRUE(fs::exists(data.path() / "Temp/.keep"));
   EXPECT_TRUE(platform.trashed.empty());  // deleted for good, not to the trash
+}
+
+TEST_F(MainSessionTest, WithoutALockFileInTheDataFolderTheInstanceLockDecides) {
+  fs::create_directory(data.path() / ".Lumika2.lock");  // no lock file can be made there
+  MainSession s(platform, prompter, data.str());
+  s.create(env());
+  data.write("Temp/a.jpg", "x");
+  platform.lockFree = false;
+  EXPECT_TRUE(s.closeQuery({10, 20}));
+  EXPECT_TRUE(fs::exists(data.path() / "Temp/a.jpg"));
+  platform.lockFree = true;
+  s.appReady = true;
+  EXPECT_TRUE(s.closeQuery({10, 20}));
+  EXPECT_FALSE(fs::exists(data.path() / "Temp/a.jpg"));
 }
 
 TEST_F(MainSessionTest, CloseSavesTheWindowPositionAndTheMonthOfPruning) {
@@ -141,12 +163,97 @@ TEST_F(MainSessionTest, FailedSaveIsReportedAndCloseStillWorks) {
   EXPECT_EQ(prompter.shown[0].lines[0], "設定ファイルを保存できませんでした。");
 }
 
-TEST_F(MainSessionTest, UncreatableDataFolderIsReported) {
+TEST_F(MainSessionTest, UncreatableDataFolderIsReportedOnce) {
+  // A data folder below a file: nothing can be made in it.
+  const std::string dataDir = data.write("file", "x").string() + "/data";
+  MainSession s(platform, prompter, dataDir);
+  s.create(env());
+  ASSERT_EQ(s.pendingMessages.size(), 3u);  // Temp, the thumbnails, the settings file
+  EXPECT_EQ(s.pendingMessages[0],
+            (MessageLines{"データ用のフォルダを作成できませんでした。", dataDir + "/Temp",
+                          "書庫（ZIPファイル）内の写真は表示できません。"}));
+  EXPECT_EQ(s.pendingMessages[1][1], dataDir + "/Thumbnail");
+  EXPECT_EQ(s.pendingMessages[2][0], "設定ファイルを保存できませんでした。");
+  EXPECT_EQ(s.paths.tempDir, "");
+  EXPECT_EQ(s.paths.thumbDir, "");
+}
+
+// A link or a file where a data folder belongs is never followed, written or emptied; the
+// user is told once per folder, and the run goes on without it.
+TEST_F(MainSessionTest, DataFoldersThatAreLinksOrFilesAreNotUsed) {
+  TempDir elsewhere;
+  elsewhere.write("precious/photo.jpg", "x");
+  elsewhere.write("notes.txt", "x");
+  fs::create_directory_symlink(elsewhere.path(), data.path() / "Temp");
   data.write("Thumbnail", "a file where the folder should be");
   MainSession s(platform, prompter, data.str());
   s.create(env());
-  ASSERT_FALSE(s.pendingMessages.empty());
-  EXPECT_EQ(s.pendingMessages[0][0], "データ用のフォルダを作成できませんでした。");
+  ASSERT_EQ(s.pendingMessages.size(), 2u);
+  EXPECT_EQ(s.pendingMessages[0],
+            (MessageLines{"データ用のフォルダの場所に、フォルダ以外のもの",
+                          "（リンクやファイル）があるため使えません。", data.str() + "/Temp",
+                          "書庫（ZIPファイル）内の写真は表示できません。"}));
+  EXPECT_EQ(s.pendingMessages[1][2], data.str() + "/Thumbnail");
+  EXPECT_EQ(s.pendingMessages[1][3], "サムネイルはキャッシュに保存されません。");
+  EXPECT_EQ(s.paths.tempDir, "");
+  EXPECT_EQ(s.paths.thumbDir, "");
+  s.settings.lastPruneMonth = "000000";
+  EXPECT_TRUE(s.closeQuery({0, 0}));
+  EXPECT_TRUE(fs::exists(elsewhere.path() / "precious/photo.jpg"));
+  EXPECT_TRUE(fs::exists(elsewhere.path() / "notes.txt"));
+  EXPECT_TRUE(fs::is_symlink(data.path() / "Temp"));
+  EXPECT_TRUE(fs::is_regular_file(data.path() / "Thumbnail"));
+
+  // A link one level down, at a slot's cache folder, makes the cache unusable too.
+  TempDir other;
+  fs::create_directories(other.path() / "Thumbnail");
+  fs::create_directory_symlink(elsewhere.path(), other.path() / "Thumbnail/02");
+  MainSession t(platform, prompter, other.str());
+  t.create(env());
+  ASSERT_EQ(t.pendingMessages.size(), 1u);
+  EXPECT_EQ(t.pendingMessages[0][2], other.str() + "/Thumbnail/02");
+  EXPECT_EQ(t.paths.thumbDir, "");
+  EXPECT_EQ(t.paths.tempDir, other.str() + "/Temp");
+}
+
+TEST_F(MainSessionTest, FirstStartInAHomeWithoutItsFoldersUsesTheHome) {
+  fs::remove(home.path() / "Pictures");
+  platform.folders.home = home.str();
+  MainSession s(platform, prompter, data.str());
+  s.create(env());
+  EXPECT_EQ(readTextLines(data.path() / "Lumika2-ini.dat")->at(2), home.str());
+  s.openFirstFolder();
+  EXPECT_TRUE(prompter.shown.empty());  // nothing "vanished"
+  EXPECT_EQ(s.list.currentFolder, home.str());
+  EXPECT_EQ(s.settings.folder[0], home.str());
+}
+
+TEST_F(MainSessionTest, SettingsFileThatIsAFifoDoesNotHoldTheStart) {
+  ASSERT_EQ(mkfifo((data.path() / "Lumika2-ini.dat").c_str(), 0600), 0);
+  MainSession s(platform, prompter, data.str());
+  s.create(env());  // returns: the fifo is not opened for reading
+  ASSERT_EQ(s.pendingMessages.size(), 1u);
+  EXPECT_EQ(s.pendingMessages[0][0], "設定ファイル「Lumika2-ini.dat」が読めなかったため、");
+  EXPECT_EQ(s.settings.folder[0], platform.folders.pictures);
+}
+
+TEST_F(MainSessionTest, OwnerRemovesTemporariesOfKilledSaves) {
+  data.write("Lumika2-ini.dat", "");
+  const time_t old = time(nullptr) - 3600;
+  const auto stale = data.write("Lumika2-ini.dat.tmp-a1B2c3", "half");
+  test::setFileTime(stale, old);
+  // Not the owner of the data folder: another copy may be saving.
+  FileLock owner((data.path() / ".Lumika2.lock").string());
+  ASSERT_EQ(owner.tryAcquire(), FileLock::Result::kAcquired);
+  {
+    MainSession s(platform, prompter, data.str());
+    s.create(env());
+    EXPECT_TRUE(fs::exists(stale));
+  }
+  owner.release();
+  MainSession s(platform, prompter, data.str());
+  s.create(env());
+  EXPECT_FALSE(fs::exists(stale));
 }
 
 TEST_F(MainSessionTest, VanishedConfiguredFolderIsReportedAndCleared) {

@@ -1,6 +1,7 @@
 #include "core/settings/app_settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <functional>
@@ -164,6 +165,40 @@ TEST(SettingsFile, PathOutsideCp932SurvivesSaveAndLoad) {
   EXPECT_EQ(loaded, saved);
 }
 
+// 〜 (U+301C) has a CP932 form only one way: written as CP932 it would come back as ～ and the
+// folder would not be found at the next start.
+TEST(SettingsFile, FolderWithAWaveDashSurvivesARestart) {
+  TempDir dir;
+  auto file = dir.path() / kSettingsFileName;
+  AppSettings saved = distinctSettings();
+  saved.folder[0] = "/home/u/写真〜旅行";
+  ASSERT_TRUE(SaveSettings(file, saved, saved.windowLeft, saved.windowTop));
+  AppSettings loaded;
+  EXPECT_TRUE(LoadSettings(file, loaded).fallbackLines.empty());
+  EXPECT_EQ(loaded.folder[0], "/home/u/写真〜旅行");
+}
+
+TEST(SettingsFile, ALineBreakInAValueNeverShiftsTheLines) {
+  TempDir dir;
+  auto file = dir.path() / kSettingsFileName;
+  AppSettings saved = distinctSettings();
+  saved.folder[1] = "/photos/x\n7";
+  saved.appPath[0] = "/apps/a\r\n-5";
+  saved.cameraName[2] = "cam\rera";
+  ASSERT_TRUE(SaveSettings(file, saved, saved.windowLeft, saved.windowTop));
+  const auto lines = readTextLines(file);
+  ASSERT_TRUE(lines);
+  ASSERT_EQ(lines->size(), 54u);
+  AppSettings loaded;
+  EXPECT_TRUE(LoadSettings(file, loaded).fallbackLines.empty());
+  EXPECT_EQ(loaded.folder[1], "/photos/x");
+  EXPECT_EQ(loaded.folder[2], "/photos/5");
+  EXPECT_EQ(loaded.appPath[0], "/apps/a");
+  EXPECT_EQ(loaded.cameraName[2], "cam");
+  EXPECT_EQ(loaded.sortMode, saved.sortMode);  // the line after folder 3 stays in its place
+  EXPECT_EQ(loaded.favoritesSortOrder, saved.favoritesSortOrder);
+}
+
 TEST(SettingsFile, WindowPositionLinesComeFromTheSaveArguments) {
   TempDir dir;
   auto file = dir.path() / kSettingsFileName;
@@ -285,7 +320,9 @@ TEST(SettingsFile, UnreadableFileLeavesTheDefaults) {
       {"missing", dir.path() / "none.dat"},
       {"folder", dir.path()},
       {"over 1 MiB", dir.write("big.dat", std::string((1 << 20) + 1, '1'))},
+      {"fifo", dir.path() / "fifo.dat"},  // read at once as unreadable, never waited on
   };
+  ASSERT_EQ(mkfifo(cases[3].file.c_str(), 0600), 0);
   for (const auto& c : cases) {
     AppSettings s = defaults;
     SettingsLoadResult result = LoadSettings(c.file, s);
@@ -338,24 +375,32 @@ TEST(DefaultSettings, CentresTheWindowWithTruncatingDivision) {
   }
 }
 
-TEST(DefaultSettings, FirstFolderFallsBackFromPicturesToDocumentsToDesktop) {
+TEST(DefaultSettings, FirstFolderIsTheFirstExistingOfPicturesDocumentsDesktopElseHome) {
   TempDir dir;
   const std::string pictures = dir.str() + "/Pictures";
   const std::string documents = dir.str() + "/Documents";
   const std::string desktop = dir.str() + "/Desktop";
+  const std::string home = dir.str();
   const std::string missing = dir.str() + "/missing";
   const std::string plainFile = dir.write("file", "x").string();
-  for (const auto& d : {pictures, documents}) std::filesystem::create_directory(d);
+  for (const auto& d : {pictures, documents, desktop}) std::filesystem::create_directory(d);
   struct {
-    std::string pictures, documents, expected;
+    std::string pictures, documents, desktop, expected;
   } cases[] = {
-      {pictures, documents, pictures},   {missing, documents, documents},
-      {plainFile, documents, documents}, {"", documents, documents},
-      {missing, missing, desktop},       {"", "", desktop},
+      {pictures, documents, desktop, pictures},
+      {missing, documents, desktop, documents},
+      {plainFile, documents, desktop, documents},
+      {"", documents, desktop, documents},
+      {missing, missing, desktop, desktop},
+      {"", "", desktop, desktop},
+      // A home without any of them: the home itself, never a folder that is not there.
+      {missing, missing, missing, home},
+      {"", "", "", home},
+      {plainFile, plainFile, plainFile, home},
   };
   for (const auto& c : cases) {
-    AppSettings s = DefaultSettings({800, 600, 640, 480, c.pictures, c.documents, desktop});
-    EXPECT_EQ(s.folder[0], c.expected) << c.pictures << " | " << c.documents;
+    AppSettings s = DefaultSettings({800, 600, 640, 480, c.pictures, c.documents, c.desktop, home});
+    EXPECT_EQ(s.folder[0], c.expected) << c.pictures << " | " << c.documents << " | " << c.desktop;
     EXPECT_EQ(s.folder[1], "");
     EXPECT_EQ(s.folder[2], "");
   }

@@ -25,7 +25,12 @@ TEST(CacheFilePath, TableOfRootsFoldersAndNames) {
       {3, "/d/Photos/", "/d/Photos/x/y", "b.Tif", "/03/Photos/x/y/b_Tif.bmp"},
       // "/" plays the drive root: its leaf is empty and the whole folder is kept.
       {1, "/", "/home/u/pics", "c.jpg", "/01/home/u/pics/c_jpg.bmp"},
-      // The first occurrence of the leaf counts, wherever it is.
+      // The leaf is taken where the root ends, even when its text occurs earlier in the path
+      // ("a" is in "data" too).
+      {1, "/data/a", "/data/a/trip", "x.jpg", "/01/a/trip/x_jpg.bmp"},
+      {2, "/data/a/", "/data/a", "x.jpg", "/02/a/x_jpg.bmp"},
+      {3, "/photos/Photos", "/photos/Photos/Photos", "x.jpg", "/03/Photos/Photos/x_jpg.bmp"},
+      // A folder outside its root: the first occurrence of the leaf, wherever it is.
       {1, "/d/Photos", "/e/Photos2/Photos", "d.jpg", "/01/Photos2/Photos/d_jpg.bmp"},
       // An archive location is a folder like any other.
       {1, "/d/Photos", "/d/Photos/trip.zip/day1", "e.jpg", "/01/Photos/trip.zip/day1/e_jpg.bmp"},
@@ -39,6 +44,11 @@ TEST(CacheFilePath, TableOfRootsFoldersAndNames) {
     EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(got).parent_path())) << got;
   }
   EXPECT_EQ(sideFilePath(thumb + "/01/Photos/a_jpg.bmp"), thumb + "/01/Photos/a_jpg.dat");
+}
+
+TEST(CacheFilePath, NoCacheWithoutAUsableCacheFolder) {
+  EXPECT_EQ(cacheFilePath("", 1, "/d/Photos", "/d/Photos/trip", "a.jpg"), "");
+  EXPECT_EQ(cacheFolderPath("", 1, "/d/Photos", "/d/Photos/trip"), "");
 }
 
 TEST(CacheFilePath, ExpectedNamesOfRoots) {

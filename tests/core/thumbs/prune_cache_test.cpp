@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/session/main_session.h"
+#include "core/thumbs/cache_path.h"
 #include "support/fake_platform.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
@@ -65,6 +66,18 @@ TEST_F(PruneCacheTest, GonePhotosLoseTheirFilesAndEmptiedFoldersGo) {
   EXPECT_FALSE(has("01/Photos/empty"));                   // its only file went, then the folder
   EXPECT_FALSE(has("01/Photos/vanished"));                // no counterpart at all
   EXPECT_TRUE(has("01/Photos/trip.zip/day1/e_jpg.bmp"));  // an archive is not looked into
+}
+
+// A root whose own name also occurs earlier in its path ("a" in "data"): the cache made for
+// its photos is the one the pruning expects, and it stays.
+TEST_F(PruneCacheTest, CacheOfARootWhoseNameOccursEarlierSurvivesThePruning) {
+  const std::string root = (photos.path() / "data/a").string();
+  photos.write("data/a/trip/p.jpg", "x");
+  const std::string cached = cacheFilePath(thumb(), 1, root, root + "/trip", "p.jpg");
+  EXPECT_EQ(cached, thumb() + "/01/a/trip/p_jpg.bmp");
+  data.write("Thumbnail/01/a/trip/p_jpg.bmp", "x");
+  pruneThumbnailCache(thumb(), {root, "", ""});
+  EXPECT_TRUE(has("01/a/trip/p_jpg.bmp"));
 }
 
 // Closing the program prunes once in a month later than the stored one.
