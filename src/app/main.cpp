@@ -1,18 +1,15 @@
 #include <QApplication>
-#include <QFont>
 
 #include "core/session/data_dir.h"
 #include "platform/qt_platform.h"
+#include "ui/app/desktop_setup.h"
 #include "ui/app/viewer_windows.h"
 #include "ui/shell/main_form.h"
 #include "ui/shell/qt_prompter.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Lumika２"));
-  QFont font(QStringLiteral("IPAPGothic"));
-  font.setPixelSize(12);
-  QApplication::setFont(font);
+  lumika::setUpDesktop(app);
 
   lumika::QtPlatform platform;
   lumika::QtPrompter prompter;

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QCheckBox>
 #include <QTest>
 #include <filesystem>
 
@@ -147,6 +148,37 @@ TEST_F(PhotoViewTest, HistogramAppearsOnClickAndWideModeFillsTheView) {
   EXPECT_TRUE(view->wideMode());
   EXPECT_NE(form->viewPicture().pixel(400, 2), (Rgb{0, 0, 0}));
   EXPECT_GT(view->fitInfo().cropX, 0);
+
+  // The check box acts on the press, before the button is let go, and shows the mode.
+  QTest::mousePress(form->WideChk, Qt::LeftButton);
+  EXPECT_FALSE(view->wideMode());
+  EXPECT_FALSE(form->WideChk->isChecked());
+  QTest::mouseRelease(form->WideChk, Qt::LeftButton);
+  EXPECT_FALSE(view->wideMode());
+  EXPECT_EQ(form->ViewImg->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(PhotoViewTest, InformationLabelsHoldTheirWidestTexts) {
+  home.write("Pictures/a.jpg", test::makeJpeg(test::testPicture(64, 48)));
+  start();
+  PhotoInfo flash;
+  flash.satsuei = "F2.8 1/60 ISO400";
+  flash.strobe = "★";
+  view->showInfo(flash);
+  const int narrowed = form->SatsueiLbl->width();
+  PhotoInfo bright;
+  bright.satsuei = "F9.5 1/1000 ISO200";
+  view->showInfo(bright);
+  EXPECT_LT(narrowed, 193);
+  EXPECT_EQ(form->SatsueiLbl->width(), 193);  // wide again after the flash photo
+  EXPECT_GE(form->SatsueiLbl->width(),
+            form->SatsueiLbl->fontMetrics().horizontalAdvance(form->SatsueiLbl->text()));
+  const std::pair<QLabel*, QString> widest[] = {{form->HidukeLbl, QStringLiteral("00/00/00")},
+                                                {form->TimeLbl, QStringLiteral("00:00:00")}};
+  for (const auto& [label, text] : widest) {
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(text) + 1);
+    EXPECT_EQ(label->x() + label->width(), form->ExifPnl->width() - 1);
+  }
 }
 
 TEST_F(PhotoViewTest, UnreadablePhotoShowsTheLoadError) {

@@ -67,6 +67,11 @@ CommandId wideKeyCommand(const KeyPress& p, int direction) {
   }
 }
 
+std::optional<int> digitRowKey(unsigned code) {
+  if (code < 10 || code > 19) return std::nullopt;
+  return code == 19 ? Qt::Key_0 : Qt::Key_1 + static_cast<int>(code - 10);
+}
+
 bool wideCommandHides(CommandId c) {
   return c == CommandId::kNextPhoto || c == CommandId::kPreviousPhoto ||
          c == CommandId::kPreviousFolder || c == CommandId::kNextFolder ||

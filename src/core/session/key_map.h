@@ -18,6 +18,12 @@ struct KeyPress {
   bool keypad = false;
 };
 
+// The digit key of the main keyboard's top row under an X11 (evdev) key code, whatever the
+// layout and the modifiers make of it: Shift+1 arrives as "!", Shift+2 as "@" or "\"", but the
+// key table means the key itself. Key codes 10..19 are the keys 1..9 and 0; other codes give
+// nullopt.
+std::optional<int> digitRowKey(unsigned x11KeyCode);
+
 // The key table of the main window, tested row by row; a press matches at most one row.
 CommandId mainKeyCommand(const KeyPress& press, int stripDirection);
 // The keys of the wide thumbnail window.

@@ -26,6 +26,9 @@ class TImage : public QWidget {
   // The picture's contents changed: repaint.
   void pictureChanged();
   bool pictureShown() const { return shown_; }
+  // The pointer's shape while the picture is dragged (a drag of the view pans a zoomed photo).
+  void setDragCursor(Qt::CursorShape shape) { dragCursor_ = shape; }
+  Qt::CursorShape dragCursor() const { return dragCursor_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -34,6 +37,7 @@ class TImage : public QWidget {
   QImage picture_;
   const Bitmap* bitmap_ = nullptr;
   bool shown_ = true;
+  Qt::CursorShape dragCursor_ = Qt::ArrowCursor;
 };
 
 }  // namespace lumika

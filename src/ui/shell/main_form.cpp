@@ -45,6 +45,8 @@ TMainForm::TMainForm(MainSession& session, const std::string& startPath, QWidget
   geometry_ = LayoutFor(LayoutKind::k800, 800, 600);
   client_->setFixedSize(geometry_.clientWidth, geometry_.clientHeight);
   for (int k = 0; k < 3; ++k) folderLblDesignTop_[k] = FolderLbl[k]->y();
+  satsueiDesign_ = SatsueiLbl->geometry();
+  strobeDesign_ = StrobeLbl->geometry();
 
   menus_.build(menuBar(), this);
   // The menus keep the desktop's colours; only the window itself is green.
@@ -245,6 +247,7 @@ void TMainForm::changeEvent(QEvent* event) {
 }
 
 void TMainForm::FormActivate() {
+  if (onActivate) onActivate();
   QCursor::setPos(QCursor::pos());  // hover effects are recomputed
   if (session_.activatedOnce) return;
   placeOnScreen(startPos_);
@@ -264,6 +267,8 @@ void TMainForm::FormActivate() {
 void TMainForm::ShowWelcome() {
   if (!session_.takeWelcomeDue()) return;
   session_.prompter.ShowMessageLines(WelcomeLines());
+  viewPicture_.fill({128, 128, 128});
+  viewPictureChanged();
   update();
 }
 
@@ -277,6 +282,11 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 void TMainForm::viewPictureChanged() { ViewImg->pictureChanged(); }
+
+void TMainForm::restoreExposureLabels() {
+  SatsueiLbl->setGeometry(satsueiDesign_);
+  StrobeLbl->setGeometry(strobeDesign_);
+}
 
 void TMainForm::ClearHistogram() {
   lumika::ClearHistogram(histogramPicture_);

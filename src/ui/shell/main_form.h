@@ -55,6 +55,8 @@ class TMainForm : public QMainWindow, public MainFormControls {
   // Places that depend on the texts of the information bar.
   void placeFileNameLbl();  // narrower while HidukeLbl has a text
   void placeFileSizeLbl();  // sized to its text, right edge one pixel inside ExifPnl
+  // SatsueiLbl and StrobeLbl back at their design places (the flash mark moves them).
+  void restoreExposureLabels();
 
   // --- Photo view ---------------------------------------------------------------------------
   // The render target: DisplayWidth x DisplayHeight, painted 1:1 by ViewImg.
@@ -93,6 +95,8 @@ class TMainForm : public QMainWindow, public MainFormControls {
   std::function<void()> onHideComments;
   // The first activation has opened the first folder (the start path's or configured folder 1).
   std::function<void()> onFirstFolderOpened;
+  // Every activation, before anything else (the wide thumbnail window hides).
+  std::function<void()> onActivate;
   // The end of FormShow: captions of the transfer and open-with items.
   std::function<void()> onFormShow;
 
@@ -130,6 +134,7 @@ class TMainForm : public QMainWindow, public MainFormControls {
   Bitmap viewPicture_;
   Bitmap histogramPicture_;
   std::array<int, 3> folderLblDesignTop_{};
+  QRect satsueiDesign_, strobeDesign_;
 };
 
 }  // namespace lumika

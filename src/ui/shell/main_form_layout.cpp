@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <algorithm>
 #include <QLayout>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -24,6 +25,14 @@ void place(QWidget* w, const Bounds& b) { w->setGeometry(b.left, b.top, b.width,
 void setWidth(QWidget* w, int width) { w->resize(width, w->height()); }
 
 void setLeft(QWidget* w, int left) { w->move(left, w->y()); }
+
+// A label that ends where its design ends but is wide enough for the widest text it shows
+// (the design widths fit another font by a pixel or two).
+void placeForWidest(QLabel* label, int designLeft, const QString& widest) {
+  const int designRight = designLeft + label->width();
+  const int width = std::max(label->width(), label->fontMetrics().horizontalAdvance(widest) + 1);
+  label->setGeometry(designRight - width, label->y(), width, label->height());
+}
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
@@ -114,8 +123,8 @@ void TMainForm::applyGeometry() {
 
   place(ExifPnl, g.exifPnl);
   setWidth(ExifLblPnl, g.exifLblPnlWidth);
-  setLeft(HidukeLbl, g.hidukeLblLeft);
-  setLeft(TimeLbl, g.timeLblLeft);
+  placeForWidest(HidukeLbl, g.hidukeLblLeft, QStringLiteral("00/00/00"));
+  placeForWidest(TimeLbl, g.timeLblLeft, QStringLiteral("00:00:00"));
   placeFileNameLbl();
   placeFileSizeLbl();
   place(SideBouPnl, g.sideBouPnl);

@@ -10,18 +10,13 @@
 #include "ui/shell/command_registry.h"
 #include "ui/shell/image_widget.h"
 #include "ui/shell/input_flush.h"
+#include "ui/shell/key_press.h"
 #include "ui/shell/main_form.h"
 #include "ui/thumbs/thumb_strip.h"
 
 namespace lumika {
 
 namespace {
-
-KeyPress keyPressOf(const QKeyEvent* e) {
-  const Qt::KeyboardModifiers m = e->modifiers();
-  return {e->key(), (m & Qt::ShiftModifier) != 0, (m & Qt::ControlModifier) != 0,
-          (m & Qt::KeypadModifier) != 0};
-}
 
 bool isFocusKey(int key) {
   return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Left ||

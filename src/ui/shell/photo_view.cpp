@@ -45,13 +45,9 @@ PhotoView::PhotoView(TMainForm& form, MainSession& session)
   };
   for (QObject* o : std::initializer_list<QObject*>{
            form_.GashitsuModeLbl, form_.GashitsuModeSLbl, form_.KoukaLbl, form_.SharpLbl,
-           form_.HistDaiPnl, form_.HistgramImg, form_.HistgramImg2, form_.WideLbl})
+           form_.HistDaiPnl, form_.HistgramImg, form_.HistgramImg2, form_.WideLbl,
+           form_.WideChk})
     o->installEventFilter(this);
-  connect(form_.WideChk, &QCheckBox::clicked, this, [this] {
-    // The box follows the mode, not the click.
-    form_.WideChk->setChecked(wideMode_);
-    if (form_.commandAllowed()) ToggleWideMode();
-  });
   bindMenus();
 }
 
@@ -98,8 +94,8 @@ bool PhotoView::eventFilter(QObject* watched, QEvent* event) {
     CycleEffect(*this, session_.prompter);
   else if (watched == form_.SharpLbl)
     CycleSharpness(*this, session_.prompter);
-  else if (watched == form_.WideLbl)
-    ToggleWideMode();
+  else if (watched == form_.WideLbl || watched == form_.WideChk)
+    ToggleWideMode();  // on the press; the box follows the mode, not the click
   return true;
 }
 
@@ -174,6 +170,8 @@ void PhotoView::showInfo(const PhotoInfo& info) {
   form_.placeFileNameLbl();
   form_.SatsueiLbl->setText(qs(info.satsuei));
   form_.StrobeLbl->setText(qs(info.strobe));
+  // Without a flash mark the exposure text has its whole design width again.
+  form_.restoreExposureLabels();
   if (!info.strobe.empty()) {
     // The flash mark follows the exposure text.
     form_.SatsueiLbl->adjustSize();
@@ -247,6 +245,8 @@ void PhotoView::renderLabels(const PanelPlacement& placement, int magnification)
         QStringLiteral("現在の表示倍率…「%1%」").arg(magnification));
     form_.JoutaiLbl->setText(QStringLiteral("【通常モード】"));
     form_.ZoomKaijoBtn->setEnabled(false);
+    form_.ViewImg->setCursor(Qt::ArrowCursor);
+    form_.ViewImg->setDragCursor(Qt::DragMoveCursor);
   } else if (placement.x == 0 && placement.y == 0) {
     form_.RitsuLbl->setText(QStringLiteral("   %"));
     form_.HenshuLbl->setToolTip(QStringLiteral(

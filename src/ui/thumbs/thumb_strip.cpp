@@ -17,6 +17,7 @@
 #include "core/thumbs/strip_model.h"
 #include "ui/shell/image_widget.h"
 #include "ui/shell/input_flush.h"
+#include "ui/shell/key_press.h"
 #include "ui/shell/japanese_fonts.h"
 #include "ui/shell/main_form.h"
 #include "ui/shell/photo_view.h"
@@ -85,6 +86,9 @@ ThumbStrip::ThumbStrip(TMainForm& form, MainSession& session, ThumbnailSource& t
   };
   view_.onTakeDownThumbNameLabel = [this] { hideNameLabel(); };
   session_.onListChanged = [this] { redrawStrips(1, true); };
+  form_.onActivate = [this] {
+    if (wideVisible()) hideWideWindow();
+  };
 }
 
 ThumbStrip::~ThumbStrip() {
@@ -92,6 +96,7 @@ ThumbStrip::~ThumbStrip() {
   view_.onReshowThumbNameLabel = nullptr;
   view_.onTakeDownThumbNameLabel = nullptr;
   session_.onListChanged = nullptr;
+  form_.onActivate = nullptr;
 }
 
 TImage* ThumbStrip::slotImage(int slot) const {
@@ -537,9 +542,7 @@ bool ThumbStrip::wideEvent(QWidget* widget, QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress: {
       auto* ke = static_cast<QKeyEvent*>(event);
-      wideKeyDown({ke->key(), (ke->modifiers() & Qt::ShiftModifier) != 0,
-                   (ke->modifiers() & Qt::ControlModifier) != 0,
-                   (ke->modifiers() & Qt::KeypadModifier) != 0});
+      wideKeyDown(keyPressOf(ke));
       return true;
     }
     case QEvent::KeyRelease:

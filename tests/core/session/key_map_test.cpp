@@ -168,4 +168,15 @@ TEST(Wheel, EachAreaUnderThePointerGivesItsCommand) {
 }
 
 }  // namespace
+
+TEST(MainKeys, DigitRowKeysAreTheirDigitsWhateverShiftMakesOfThem) {
+  EXPECT_EQ(digitRowKey(10), Qt::Key_1);  // Shift+1 arrives as "!"
+  EXPECT_EQ(digitRowKey(11), Qt::Key_2);  // "@" or "\"" by the layout
+  EXPECT_EQ(digitRowKey(19), Qt::Key_0);
+  EXPECT_EQ(digitRowKey(9), std::nullopt);   // Esc
+  EXPECT_EQ(digitRowKey(20), std::nullopt);  // "-"
+  EXPECT_EQ(digitRowKey(87), std::nullopt);  // keypad 1
+  EXPECT_EQ(mainKeyCommand({*digitRowKey(10), true, false, false}, 1), C::kRotateLeft);
+}
+
 }  // namespace lumika
