@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "platform/folder_picker.h"
 #include "platform/instance_lock.h"
 
 namespace lumika {
@@ -98,11 +99,11 @@ bool QtPlatform::startNewWindow(const std::string& photoPath) {
 }
 
 std::optional<std::string> QtPlatform::browseFolder(const std::string& title,
-                                                    const std::string& root) {
-  const QString chosen = QFileDialog::getExistingDirectory(
-      parent_.data(), QString::fromStdString(title), root.empty() ? QString() : fromBytes(root));
-  if (chosen.isEmpty()) return std::nullopt;
-  return toBytes(chosen);
+                                                    const std::string& root, bool archivesToo) {
+  const QString start = root.empty() ? QDir::homePath() : fromBytes(root);
+  FolderPicker picker(parent_.data(), QString::fromStdString(title), start, archivesToo);
+  if (picker.exec() != QDialog::Accepted || picker.chosen().isEmpty()) return std::nullopt;
+  return toBytes(picker.chosen());
 }
 
 bool QtPlatform::tryAcquireInstanceLock() {

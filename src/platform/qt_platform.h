@@ -25,8 +25,8 @@ class QtPlatform : public Platform {
   bool moveToTrash(const std::string& path, std::string* error) override;
   bool openDocument(const std::string& path) override;
   bool startNewWindow(const std::string& photoPath) override;
-  std::optional<std::string> browseFolder(const std::string& title,
-                                          const std::string& root) override;
+  std::optional<std::string> browseFolder(const std::string& title, const std::string& root,
+                                          bool archivesToo = false) override;
   void showErrorBox(const std::string& text) override;
   bool tryAcquireInstanceLock() override;
 

@@ -23,14 +23,16 @@ class FakePlatform : public Platform {
     newWindows.push_back(photoPath);
     return true;
   }
-  std::optional<std::string> browseFolder(const std::string& title,
-                                          const std::string& root) override {
+  std::optional<std::string> browseFolder(const std::string& title, const std::string& root,
+                                          bool archivesToo = false) override {
+    browsedArchivesToo = archivesToo;
     browsed.emplace_back(title, root);
     return browseAnswer;
   }
   void showErrorBox(const std::string& text) override { errorBoxes.push_back(text); }
   bool tryAcquireInstanceLock() override { return lockFree; }
 
+  bool browsedArchivesToo = false;
   ShellFolders folders;
   std::filesystem::path trashDir;
   bool lockFree = true;

@@ -130,5 +130,24 @@ TEST(QtPlatform, FolderDialogStartsAtTheRootAndReportsTheChoice) {
   EXPECT_EQ(platform.browseFolder("フォルダを選択", root.string()), (root / "2024").string());
 }
 
+TEST(QtPlatform, OtherFolderPickerTakesAZipFileAndStartsAtHomeWithoutARoot) {
+  TempDir dir;
+  const auto zip = dir.write("photos/trip.zip", "PK");
+  QtPlatform platform;
+  QString shownAt;
+  whenDialogShows([&](QFileDialog* dialog) {
+    shownAt = dialog->directory().absolutePath();
+    dialog->reject();
+  });
+  EXPECT_EQ(platform.browseFolder("フォルダを選択", ""), std::nullopt);
+  EXPECT_EQ(shownAt, QDir::homePath());
+
+  whenDialogShows([&](QFileDialog* dialog) {
+    dialog->selectFile(QString::fromStdString(zip.string()));
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  EXPECT_EQ(platform.browseFolder("フォルダを選択", dir.str(), true), zip.string());
+}
+
 }  // namespace
 }  // namespace lumika

@@ -393,6 +393,7 @@ void FolderTree::openOtherFolder() {
   TFolderDlg picker(&platform_);
   picker.Title = "「写真を開くフォルダ」を設定";
   picker.Root = pickerStart(otherFolder);
+  picker.AllowArchives = true;
   if (!picker.Execute()) return;
   list_.currentFolder = withoutTrailingSlash(picker.FolderName);
   otherFolder = list_.currentFolder;

@@ -6,7 +6,7 @@ namespace lumika {
 
 bool TFolderDlg::Execute() {
   std::optional<std::string> chosen;
-  if (platform_) chosen = platform_->browseFolder(Title, Root);
+  if (platform_) chosen = platform_->browseFolder(Title, Root, AllowArchives);
   if (!chosen || chosen->empty()) {
     FolderName.clear();
     return false;

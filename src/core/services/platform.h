@@ -27,9 +27,12 @@ class Platform {
   virtual bool openDocument(const std::string& path) = 0;
   // Starts another copy of the viewer showing the given photo.
   virtual bool startNewWindow(const std::string& photoPath) = 0;
-  // The folder picker: a chosen folder, or nullopt on cancel.
+  // The folder picker, opened at root (the home folder when root is empty): a chosen folder,
+  // or nullopt on cancel. With archivesToo a ZIP file may be chosen as well: it is opened
+  // like a folder.
   virtual std::optional<std::string> browseFolder(const std::string& title,
-                                                  const std::string& root) = 0;
+                                                  const std::string& root,
+                                                  bool archivesToo = false) = 0;
   // The desktop's standard message box for an error the program does not handle itself
   // (a decoder's error, a broken archive): shown modally over the main window.
   virtual void showErrorBox(const std::string& text) = 0;

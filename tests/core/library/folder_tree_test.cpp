@@ -452,6 +452,12 @@ TEST_F(FolderTreeTest, OtherFolderTurnsTheRadiosOffAndRemembersTheFolder) {
   EXPECT_EQ(platform.browsed.back().second, root + "/b");
   tree().nextFolder();  // no tree: nothing
   EXPECT_EQ(list().currentFolder, root + "/b");
+  // A ZIP file may be chosen too; it is listed like a folder.
+  EXPECT_TRUE(platform.browsedArchivesToo);
+  platform.browseAnswer = root + "/b/t.zip/in1";
+  tree().openOtherFolder();
+  EXPECT_EQ(list().currentFolder, root + "/b/t.zip/in1");
+  EXPECT_EQ(list().count(), 1);
 }
 
 TEST_F(FolderTreeTest, ExplorerOpensTheFolderHoldingAnArchive) {
