@@ -112,7 +112,21 @@ bool QtPlatform::tryAcquireInstanceLock() {
 }
 
 void QtPlatform::showErrorBox(const std::string& text) {
-  QMessageBox::critical(parent_, QStringLiteral("Lumika２"), QString::fromStdString(text));
+  pendingErrors_.append(QString::fromStdString(text));
+  if (!openErrorBox_) showNextErrorBox();
+}
+
+void QtPlatform::showNextErrorBox() {
+  if (pendingErrors_.isEmpty()) return;
+  auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Lumika２"),
+                              pendingErrors_.takeFirst(), QMessageBox::Ok, parent_.data());
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  openErrorBox_ = box;
+  QObject::connect(box, &QDialog::finished, errorBoxContext_.get(), [this] {
+    openErrorBox_ = nullptr;
+    showNextErrorBox();
+  });
+  box->open();
 }
 
 }  // namespace lumika

@@ -2,7 +2,9 @@
 // The desktop services of the program on a freedesktop system, through Qt: XDG special
 // folders, the freedesktop trash, xdg-open, a detached second copy, the folder dialog and
 // the instance lock.
+#include <QMessageBox>
 #include <QPointer>
+#include <QStringList>
 #include <memory>
 
 #include "core/services/platform.h"
@@ -31,8 +33,15 @@ class QtPlatform : public Platform {
   bool tryAcquireInstanceLock() override;
 
  private:
+  void showNextErrorBox();
+
   QPointer<QWidget> parent_;
   std::unique_ptr<InstanceLock> lock_;
+  // Error boxes come one at a time, each after the previous one closed; the program goes on
+  // (the strip keeps drawing) while one is open.
+  QStringList pendingErrors_;
+  QPointer<QMessageBox> openErrorBox_;
+  std::unique_ptr<QObject> errorBoxContext_ = std::make_unique<QObject>();
 };
 
 }  // namespace lumika

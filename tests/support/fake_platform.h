@@ -17,7 +17,7 @@ class FakePlatform : public Platform {
   bool moveToTrash(const std::string& path, std::string* error) override;
   bool openDocument(const std::string& path) override {
     opened.push_back(path);
-    return true;
+    return openerInstalled;
   }
   bool startNewWindow(const std::string& photoPath) override {
     newWindows.push_back(photoPath);
@@ -33,6 +33,7 @@ class FakePlatform : public Platform {
   bool tryAcquireInstanceLock() override { return lockFree; }
 
   bool browsedArchivesToo = false;
+  bool openerInstalled = true;
   ShellFolders folders;
   std::filesystem::path trashDir;
   bool lockFree = true;

@@ -166,6 +166,12 @@ TEST_F(FolderPanelTest, FolderButtonClearsASlotAndOpenButtonLeavesTheTree) {
   EXPECT_EQ(session->list.count(), 1);
   QTest::mouseClick(form->ExplorerBtn, Qt::LeftButton);
   EXPECT_EQ(platform.opened.back(), home.str() + "/other");
+  // With nothing on the desktop to open a folder, the user is told.
+  platform.openerInstalled = false;
+  prompter.shown.clear();
+  QTest::mouseClick(form->ExplorerBtn, Qt::LeftButton);
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(prompter.shown[0].lines[1], home.str() + "/other");
 }
 
 // A strip thumbnail dragged over the tree: enter, move and drop at a point of the tree, and

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -147,6 +148,26 @@ TEST(QtPlatform, OtherFolderPickerTakesAZipFileAndStartsAtHomeWithoutARoot) {
     QMetaObject::invokeMethod(dialog, "accept");
   });
   EXPECT_EQ(platform.browseFolder("フォルダを選択", dir.str(), true), zip.string());
+}
+
+TEST(QtPlatform, ErrorBoxesComeOneAtATimeWithoutStoppingTheProgram) {
+  QtPlatform platform;
+  auto openBoxes = [] {
+    std::vector<QString> texts;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+        texts.push_back(box->text());
+    return texts;
+  };
+  platform.showErrorBox("/p/a.jpg\nfirst");
+  platform.showErrorBox("/p/b.jpg\nsecond");  // returns at once, as the first did
+  EXPECT_EQ(openBoxes(), (std::vector<QString>{QStringLiteral("/p/a.jpg\nfirst")}));
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) box->accept();
+  EXPECT_EQ(openBoxes(), (std::vector<QString>{QStringLiteral("/p/b.jpg\nsecond")}));
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) box->accept();
+  EXPECT_TRUE(openBoxes().empty());
 }
 
 }  // namespace

@@ -149,9 +149,14 @@ bool MainSession::saveSettings(WindowPos currentPos) {
   settings.windowLeft = currentPos.left;
   settings.windowTop = currentPos.top;
   std::string error;
-  if (SaveSettings(paths.settingsFile, settings, currentPos.left, currentPos.top, &error))
+  if (SaveSettings(paths.settingsFile, settings, currentPos.left, currentPos.top, &error)) {
+    lastSaveError_.clear();
     return true;
-  prompter.ShowMessageLines({"設定ファイルを保存できませんでした。", paths.settingsFile, error});
+  }
+  // Every change saves: the same failure is told once, not at every save.
+  if (error != lastSaveError_)
+    prompter.ShowMessageLines({"設定ファイルを保存できませんでした。", paths.settingsFile, error});
+  lastSaveError_ = error;
   return false;
 }
 

@@ -99,6 +99,9 @@ class MainSession {
   std::function<void()> onListChanged;
   // Busy cursor around long work.
   std::function<void(bool)> onBusy;
+
+ private:
+  std::string lastSaveError_;  // the last failed save's error, told once
 };
 
 }  // namespace lumika

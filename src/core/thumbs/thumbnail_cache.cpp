@@ -113,13 +113,18 @@ bool ThumbnailCache::applyOutcome(ThumbnailTarget& target, int index, const std:
     list_.watchEnabled = false;
     host_.redrawStrips();
   }
-  if (outcome.status == ThumbnailStatus::kDecoderFailed) host_.showError(outcome.error);
+  if (outcome.status == ThumbnailStatus::kDecoderFailed)
+    host_.showError(target.sourcePath(index) + "\n" + outcome.error);
   if (!outcome.made()) return false;
   Bitmap& thumb = target.thumbnail(index);
   thumb = std::move(outcome.image);
-  if (!cachePath.empty() && outcome.worthCaching()) {
+  if (!cachePath.empty() && outcome.worthCaching() && !cacheWritesOff_) {
     std::string error;
-    if (!writeCacheBmp(cachePath, thumb, &error)) host_.showError(error);
+    if (!writeCacheBmp(cachePath, thumb, &error)) {
+      // Told once; the thumbnails of the rest of the run are made without the cache.
+      cacheWritesOff_ = true;
+      host_.showError("サムネイルをキャッシュに保存できません。\n" + cachePath + "\n" + error);
+    }
   }
   return true;
 }

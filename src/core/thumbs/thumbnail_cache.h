@@ -101,6 +101,7 @@ class ThumbnailCache {
   PhotoList& list_;
   ThumbnailHost nullHost_;
   ThumbnailHost& host_;
+  bool cacheWritesOff_ = false;  // a cache write failed this run
   ListTarget listTarget_{*this};
   // [index]: the bitmaps belong to the list's indices and survive every scan.
   std::vector<Bitmap> bitmaps_;

@@ -117,7 +117,7 @@ bool PhotoLoader::showPanel(int index, int panel, bool first, const PanelPlaceme
   if (!emptyPanel) {
     entryFile.emplace(path, tempDir_);
     if (!entryFile->badArchive().empty())
-      prompter_.ShowMessageLines({notZipMessage(entryFile->badArchive())});
+      host_.showErrorBox(notZipMessage(entryFile->badArchive()));
     path = entryFile->file();
   }
 

@@ -36,6 +36,8 @@ class PhotoViewHost {
   // The hourglass cursor (a hidden cursor stays hidden); refreshHover sets the pointer to its
   // own position so that hover feedback is recomputed.
   virtual void setBusy(bool busy) = 0;
+  // The desktop's standard error box (an archive that is no ZIP file).
+  virtual void showErrorBox(const std::string& text) = 0;
   virtual void refreshHover() = 0;
 
   // Information bar.

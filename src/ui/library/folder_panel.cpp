@@ -13,6 +13,7 @@
 #include "core/session/main_session.h"
 #include "core/text/cp932.h"
 #include "ui/library/folder_form.h"
+#include "core/services/open_document.h"
 #include "ui/shell/command_registry.h"
 #include "ui/shell/main_form.h"
 #include "ui/thumbs/thumb_drag.h"
@@ -92,7 +93,7 @@ FolderPanel::FolderPanel(TMainForm& form, MainSession& session, Platform& platfo
   });
   connect(form_.ExplorerBtn, &QPushButton::clicked, this, [this] {
     if (form_.commandAllowed() && session_.activatedOnce)
-      platform_.openDocument(tree_.explorerFolder());
+      openDocumentOrTell(platform_, session_.prompter, tree_.explorerFolder());
     focusDummy();
   });
 

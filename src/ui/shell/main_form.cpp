@@ -12,6 +12,7 @@
 #include <QWindow>
 #include <QTimer>
 
+#include "core/services/open_document.h"
 #include "core/session/about.h"
 #include "core/session/help_topics.h"
 #include "core/session/welcome_text.h"
@@ -113,7 +114,9 @@ void TMainForm::bindMenus() {
     };
   };
   auto document = [this](const char* file) {
-    return [this, file] { session_.platform.openDocument(session_.paths.dataDir + "/" + file); };
+    return [this, file] {
+      openDocumentOrTell(session_.platform, session_.prompter, session_.paths.dataDir + "/" + file);
+    };
   };
   CommandRegistry& c = *commands_;
   c.add(CommandId::kFirstUseHelp, topic(HelpTopic::kFirstUse));

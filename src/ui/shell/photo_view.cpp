@@ -259,6 +259,11 @@ void PhotoView::renderLabels(const PanelPlacement& placement, int magnification)
 
 void PhotoView::repaint() { form_.repaint(); }
 
+void PhotoView::showErrorBox(const std::string& text) {
+  form_.repaint();
+  session_.platform.showErrorBox(text);
+}
+
 AppSettings& PhotoView::settings() { return session_.settings; }
 
 void PhotoView::saveSettings() { session_.saveSettings(form_.currentPos()); }

@@ -41,6 +41,7 @@ class PhotoView : public QObject, public PhotoViewHost, public ViewerHost {
   int panoramaMode() const override { return panoramaMode_; }
   ViewSize viewSize() const override;
   void setBusy(bool busy) override;
+  void showErrorBox(const std::string& text) override;
   void refreshHover() override;
   void clearInfoLabels() override;
   void setFileNameLabels(const FileNameLabels& labels) override;

@@ -43,6 +43,8 @@ class FakeHost : public PhotoViewHost {
   int panoramaMode() const override { return mode; }
   ViewSize viewSize() const override { return size; }
   void setBusy(bool busy) override { log.push_back(busy ? "busy" : "idle"); }
+  void showErrorBox(const std::string& text) override { errorBoxes.push_back(text); }
+  std::vector<std::string> errorBoxes;
   void refreshHover() override { log.push_back("hover"); }
   void clearInfoLabels() override { log.push_back("clear labels"); }
   void setFileNameLabels(const FileNameLabels& l) override {
@@ -294,15 +296,15 @@ TEST_F(LoaderFixture, MembersThatFailToDecodeLeaveNothingInTemp) {
   }
 }
 
-TEST_F(LoaderFixture, FileThatIsNoZipGivesTheArchiveMessageThenTheLoadError) {
+TEST_F(LoaderFixture, FileThatIsNoZipGivesTheArchiveErrorBoxThenTheLoadError) {
   const std::string fake = dir.write("fake.zip", "just text").string();
   listFolder(fake + "/in", {"p.jpg"});
   EXPECT_FALSE(loader->ShowPhoto(1, 1));
-  ASSERT_EQ(prompter.shown.size(), 2u);
-  EXPECT_EQ(prompter.shown[0].lines, (MessageLines{"ファイル「" + fake +
+  EXPECT_EQ(host.errorBoxes, (std::vector<std::string>{"ファイル「" + fake +
                                                    "」は、ZIP圧縮ファイルではないようです。もしくは"
                                                    "、ファイルが壊れている可能性があります。"}));
-  EXPECT_EQ(prompter.shown[1].lines, loadErrorLines("p.jpg"));
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(prompter.shown[0].lines, loadErrorLines("p.jpg"));
   EXPECT_TRUE(list.entry(1).unreadable);
   EXPECT_TRUE(host.renders.empty());
 }
