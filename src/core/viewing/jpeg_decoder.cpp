@@ -161,16 +161,17 @@ void setFileSource(j_decompress_ptr cinfo, std::FILE* file) {
   cinfo->src = &src->pub;
 }
 
-// Whether dataSize bytes (the whole file) can possibly hold the picture. In Huffman-coded data
-// every block of a scan that carries DC coefficients, as the first scan always does, costs at
-// least one bit; a file claiming a huge picture with a few kilobytes of data is refused before
-// libjpeg or the bitmap takes memory for it. Arithmetic coding has no such lower bound.
+// Whether dataSize bytes (the whole file) can possibly hold the picture. Huffman-coded data
+// carries the DC coefficient of every block of every component, in the scans of a sequential
+// file as in the DC scans of a progressive one, and each costs at least one bit: a file
+// claiming a huge picture with a few kilobytes of data is refused before libjpeg or the bitmap
+// takes memory for it. Arithmetic coding has no such lower bound.
 bool dataCanHoldPicture(const jpeg_decompress_struct* cinfo, uint64_t dataSize) {
-  if (cinfo->arith_code || cinfo->Ss != 0) return true;
+  if (cinfo->arith_code) return true;
   uint64_t blocks = 0;
-  for (int i = 0; i < cinfo->comps_in_scan; ++i) {
-    const jpeg_component_info* c = cinfo->cur_comp_info[i];
-    blocks += uint64_t{c->width_in_blocks} * c->height_in_blocks;
+  for (int i = 0; i < cinfo->num_components; ++i) {
+    const jpeg_component_info& c = cinfo->comp_info[i];
+    blocks += uint64_t{c.width_in_blocks} * c.height_in_blocks;
   }
   return dataSize >= blocks / 8;
 }

@@ -168,12 +168,17 @@ DecodeResult decode(const std::string& bytes, Bitmap& b, DecodeObserver* observe
 // memory is taken for the picture, from memory and from a file, at full and reduced scale.
 TEST(JpegDecoder, SizeTheDataCannotHoldIsRefusedBeforeAnyMemoryIsTaken) {
   const std::string bytes = claimingSize(30000, 30000, 3000);
+  // The same with scan parameters that a sequential file ignores (found by fuzzing).
+  std::string oddScan = bytes;
+  const size_t sos = oddScan.find("\xFF\xDA");
+  ASSERT_NE(sos, std::string::npos);
+  oddScan[sos + 5 + 2 * oddScan[sos + 4]] = '\xFF';
   test::TempDir dir;
   const std::string path = dir.write("huge.jpg", bytes).string();
   JpegScaling quarter{[](int, int) { return 4; }, true};
   Bitmap fresh;
-  for (const DecodeResult& r :
-       {decode(bytes, fresh), decodeJpeg(path, fresh), decodeJpeg(path, fresh, quarter)}) {
+  for (const DecodeResult& r : {decode(bytes, fresh), decode(oddScan, fresh),
+                                decodeJpeg(path, fresh), decodeJpeg(path, fresh, quarter)}) {
     EXPECT_FALSE(r.ok());
     EXPECT_NE(r.error.find("cannot hold"), std::string::npos) << r.error;
     EXPECT_EQ(fresh.capacity(), 0u);
