@@ -14,17 +14,31 @@ struct Plain : PlainBytes {
   std::string key(bool tiff) {
     uint64_t b = 0;
     if (!tiff) {
-      if (!has(0, 12)) return lumika::kNoExifDate;
-      if (data[2] != 0xFF || data[3] != 0xE1 || std::memcmp(data + 6, "Exif\0\0", 6) != 0)
-        return lumika::kNoExifDate;
-      b = 12;
+      // The Exif APP1 segment among the first 32 application segments after bytes 0-1.
+      uint64_t at = 2;
+      bool found = false;
+      for (int segment = 0; segment < 32 && !found; ++segment) {
+        if (!has(at, 4) || data[at] != 0xFF || data[at + 1] < 0xE0 || data[at + 1] > 0xEF)
+          return lumika::kNoExifDate;
+        if (data[at + 1] == 0xE1 && has(at + 4, 6) &&
+            std::memcmp(data + at + 4, "Exif\0\0", 6) == 0) {
+          b = at + 10;
+          found = true;
+        } else {
+          const uint32_t length = uint32_t{data[at + 2]} << 8 | data[at + 3];
+          if (length < 2) return lumika::kNoExifDate;
+          at += 2 + length;
+        }
+      }
+      if (!found) return lumika::kNoExifDate;
     }
-    if (!has(b, 2)) return lumika::kNoExifDate;
+    if (!has(b, 8)) return lumika::kNoExifDate;
     little = data[b] == 'I' && data[b + 1] == 'I';
     std::string key = lumika::kNoExifDate;
-    uint32_t n = get(b + 8, 2);
+    const uint64_t ifd = b + get(b + 4, 4);
+    uint32_t n = get(ifd, 2);
     for (uint32_t i = 0; i < n && !failed; ++i) {
-      uint64_t entry = b + 10 + 12 * uint64_t{i};
+      uint64_t entry = ifd + 2 + 12 * uint64_t{i};
       uint32_t tag = get(entry, 2), count = get(entry + 4, 4), e = get(entry + 8, 4);
       if (failed || tag != 34665 || count != 1) continue;
       uint32_t m = get(b + e, 2);

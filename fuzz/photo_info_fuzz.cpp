@@ -25,12 +25,13 @@ void check(const lumika::PhotoInfoResult& a, const lumika::PhotoInfoResult& b, s
   for (const std::string* s : {&i.maker, &i.camera, &i.date, &i.time, &i.satsuei, &i.satsuei2})
     if (!lumika::isValidUtf8(*s)) abort();
   if (!a.ok()) return;
-  // In a JPEG the offsets are file offsets of an entry's type field: the 10 bytes from it
-  // (type, count, value) lie in the file.
-  const uint64_t base = jpeg ? 0 : 12;  // TIFF offsets are 12 short of the entry's place
+  // The offsets are file offsets of an entry's type field: the 10 bytes from it (type, count,
+  // value) lie in the file; a JPEG's Exif segment lies after its first two bytes.
   for (uint64_t at : {i.exif.pixelXEntry, i.exif.pixelYEntry, i.exif.orientationEntry})
-    if (at != 0 && at + 10 > size + base) abort();
-  if (!jpeg && i.exif.app1Length != 0) abort();
+    if (at != 0 && at + 10 > size) abort();
+  if (!jpeg && (i.exif.app1Length != 0 || i.exif.app1Offset != 0)) abort();
+  if (jpeg && i.exif.app1Offset != 0 && (i.exif.app1Offset < 2 || i.exif.app1Offset + 10 > size))
+    abort();
 }
 
 }  // namespace

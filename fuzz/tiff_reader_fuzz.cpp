@@ -1,5 +1,7 @@
 // Feeds arbitrary bytes to the uncompressed-TIFF reader as a file, and checks its picture
 // against a plain reading of the same rules that fetches every pixel's 3 bytes one by one.
+// Pictures too large for the fuzzer's memory are checked only when they must fail: the reader
+// has to find that out before it takes any memory for them.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -13,33 +15,32 @@
 
 namespace {
 
-// Pictures above this are left out: the fuzzer's memory is limited, and large sizes are the
-// reader's business only through the same code.
+// Pictures above this are not built by the plain reading.
 constexpr uint64_t kMaxFuzzPixels = 1 << 20;
 
 struct Plain : PlainBytes {
-  // nullopt: the reader must fail; skip set: the picture is too large for the fuzzer.
-  std::optional<lumika::Bitmap> read(bool& skip) {
+  // nullopt: the reader must fail. large set: the picture is too large to be built here (it is
+  // returned empty when the reading succeeds).
+  std::optional<lumika::Bitmap> read(bool& large) {
     lumika::Bitmap b;
     little = has(0, 2) && data[0] == 'I' && data[1] == 'I';
-    get(0, 2);
-    const uint32_t n = get(8, 2);
+    const uint64_t ifd = get(4, 4);
+    const uint32_t n = get(ifd, 2);
     if (failed) return std::nullopt;
     uint32_t width = 0, height = 0;
     bool created = false;
     auto create = [&]() -> bool {
       created = true;
       if (width == 0 || height == 0) return false;
-      if (uint64_t{width} * height > kMaxFuzzPixels) {
-        skip = true;
-        return false;
-      }
+      if (uint64_t{width} * height > 900'000'000) return false;
+      large = uint64_t{width} * height > kMaxFuzzPixels;
+      if (large) return true;
       b.resize(static_cast<int>(width), static_cast<int>(height));
       b.fill({0, 0, 0});
       return true;
     };
     for (uint32_t k = 1; k <= n; ++k) {
-      const uint64_t e = 12 * uint64_t{k} - 2;
+      const uint64_t e = ifd + 2 + 12 * uint64_t{k - 1};
       if (!has(e, 12)) return std::nullopt;  // the file ends inside the entry
       const uint32_t tag = get(e, 2), type = get(e + 2, 2), count = get(e + 4, 4);
       const uint32_t value = type == 3 ? get(e + 8, 2) : get(e + 8, 4);
@@ -59,14 +60,19 @@ struct Plain : PlainBytes {
                              : get(get(e + 8, 4) + 2 * uint64_t{s - 1}, 2);
         else
           start = count == 1 ? value : get(uint64_t{value} + 4 * uint64_t{s - 1}, 4);
-        for (uint32_t r = 0; r < rows; ++r)
+        if (failed) return std::nullopt;
+        for (uint32_t r = 0; r < rows; ++r) {
+          if (large) {
+            if (!has(start + uint64_t{r} * width * 3, uint64_t{width} * 3)) return std::nullopt;
+            continue;
+          }
           for (uint32_t x = 0; x < width; ++x) {
             const uint64_t at = start + (uint64_t{r} * width + x) * 3;
             if (!has(at, 3)) return std::nullopt;
             b.setPixel(static_cast<int>(x), static_cast<int>((s - 1) * rows + r),
                        {data[at], data[at + 1], data[at + 2]});
           }
-        if (failed) return std::nullopt;
+        }
       }
     }
     if (!created && !create()) return std::nullopt;
@@ -78,18 +84,19 @@ struct Plain : PlainBytes {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const ScratchFolder scratch("tiff-fuzz");
-  bool skip = false;
-  const std::optional<lumika::Bitmap> expected = Plain{{data, size}}.read(skip);
-  if (skip) return 0;
+  bool large = false;
+  const std::optional<lumika::Bitmap> expected = Plain{{data, size}}.read(large);
+  if (large && expected) return 0;  // a picture that must be built: too large here
   const std::string path = (scratch.path / "input.tif").string();
   {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   lumika::Bitmap got(3, 3);
+  const size_t capacityBefore = got.capacity();
   const bool ok = lumika::readUncompressedTiff(path, got).ok();
   if (ok != expected.has_value()) abort();
   if (ok && !got.samePixels(*expected)) abort();
-  if (!ok && !got.empty()) abort();
+  if (!ok && (!got.empty() || got.capacity() > capacityBefore)) abort();
   return 0;
 }

@@ -23,6 +23,13 @@ void TiffWriter::u32(uint32_t v) {
   }
 }
 
+void TiffWriter::setFirstDirectory(uint32_t offset) {
+  const std::string body = bytes_.substr(8);
+  bytes_.resize(4);
+  u32(offset);
+  bytes_ += body;
+}
+
 void TiffWriter::directory(const std::vector<IfdEntry>& entries) {
   u16(static_cast<uint16_t>(entries.size()));
   for (const IfdEntry& e : entries) {

@@ -22,6 +22,8 @@ class TiffWriter {
   // Writes the 8-byte header ("II*\0" or "MM\0*") pointing at offset 8.
   explicit TiffWriter(bool bigEndian);
   uint32_t size() const { return static_cast<uint32_t>(bytes_.size()); }
+  // Makes the header point at another first directory (such as one written at the end).
+  void setFirstDirectory(uint32_t offset);
   void u16(uint16_t v);
   void u32(uint32_t v);
   void raw(const std::string& bytes) { bytes_ += bytes; }

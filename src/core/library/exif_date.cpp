@@ -8,6 +8,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "core/library/exif_segment.h"
 #include "core/library/lmk_path.h"
 #include "core/library/tiff_directory.h"
 
@@ -59,17 +60,17 @@ class TiffParser {
 
   // The key, or kNoExifDate.
   std::string run() {
-    uint8_t order[2];
-    if (!reader_.read(base_, 2, order)) return kNoExifDate;
-    order_ = TiffByteOrder::fromHeader(order);
-    // The first directory always follows the 8-byte header; its offset field is not read.
+    const std::optional<TiffHeader> header = readTiffHeader(reader_, base_);
+    if (!header) return kNoExifDate;
+    order_ = header->order;
     std::string key = kNoExifDate;
-    bool ok = forEachTiffEntry(reader_, order_, base_ + 8, [&](uint32_t, const uint8_t* entry) {
-      if (order_.u16(entry) != kExifIfdPointerTag || order_.u32(entry + 4) != 1) return true;
-      const ExifResult& found = exifDirectory(order_.u32(entry + 8));
-      if (found.hasDate) key = found.key;
-      return found.ok;
-    });
+    bool ok = forEachTiffEntry(
+        reader_, order_, header->firstDirectory, [&](uint32_t, const uint8_t* entry) {
+          if (order_.u16(entry) != kExifIfdPointerTag || order_.u32(entry + 4) != 1) return true;
+          const ExifResult& found = exifDirectory(order_.u32(entry + 8));
+          if (found.hasDate) key = found.key;
+          return found.ok;
+        });
     if (!ok) return kNoExifDate;
     return key;
   }
@@ -127,12 +128,9 @@ class TiffParser {
 std::string exifDateKeyFromReader(const ByteReader& reader, bool tiff) {
   uint64_t base = 0;
   if (!tiff) {
-    // Only an APP1 "Exif" segment right after the start-of-image marker is looked at.
-    uint8_t head[12];
-    if (!reader.read(0, sizeof head, head)) return kNoExifDate;
-    if (head[2] != 0xFF || head[3] != 0xE1 || std::memcmp(head + 6, "Exif\0\0", 6) != 0)
-      return kNoExifDate;
-    base = 12;
+    const std::optional<ExifSegment> exif = findExifSegment(reader);
+    if (!exif) return kNoExifDate;
+    base = exif->tiffHeader();
   }
   return TiffParser(reader, base).run();
 }

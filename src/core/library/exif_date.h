@@ -45,8 +45,9 @@ class FileReader : public ByteReader {
 };
 
 // The key YYYYMMDDhhmmss of the shooting date (Exif tag 36867) in the bytes of a JPEG file
-// (tiff false: the Exif block must be the first segment) or a TIFF file (tiff true), or
-// kNoExifDate when there is none or a read falls outside the bytes.
+// (tiff false: the Exif block is looked for among the leading application segments, see
+// findExifSegment) or a TIFF file (tiff true), or kNoExifDate when there is none or a read
+// falls outside the bytes. The first directory is the one the TIFF header names.
 std::string exifDateKeyFromReader(const ByteReader& reader, bool tiff);
 
 // The same for the file at path, chosen by its extension (.jpg .jpe .jpeg, .tif .tiff); a

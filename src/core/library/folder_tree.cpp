@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "core/library/archive_path.h"
@@ -30,21 +31,34 @@ bool isRegularFile(const std::string& path) {
   return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The subfolders of a folder in the order the file system returns them. Hidden folders (a
-// name starting with ".") are left out, like "." and "..".
-std::vector<std::string> subfolders(const std::string& path) {
-  std::vector<std::string> names;
+std::optional<FolderId> folderId(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+  return FolderId{st.st_dev, st.st_ino};
+}
+
+// The subfolders of a folder in the order the file system returns them, with their
+// identities. Hidden folders (a name starting with ".") are left out, like "." and "..", and
+// so is every folder of onPath (the folder itself and those above it up to the tree's root):
+// a link or a mount leading back to one of them would make the tree, and the walk of the
+// next-folder command, go round for ever (self/self/self/...).
+std::vector<std::pair<std::string, FolderId>> subfolders(const std::string& path,
+                                                         const std::vector<FolderId>& onPath) {
+  std::vector<std::pair<std::string, FolderId>> found;
   DIR* dir = opendir(path.c_str());
-  if (!dir) return names;
+  if (!dir) return found;
   while (dirent* e = readdir(dir)) {
     const std::string name = e->d_name;
     if (name.empty() || name[0] == '.') continue;
-    if (e->d_type == DT_DIR ||
-        ((e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) && isDirectory(joinPath(path, name))))
-      names.push_back(name);
+    if (e->d_type != DT_DIR && e->d_type != DT_LNK && e->d_type != DT_UNKNOWN) continue;
+    struct stat st;
+    if (fstatat(dirfd(dir), name.c_str(), &st, 0) != 0 || !S_ISDIR(st.st_mode)) continue;
+    const FolderId id{st.st_dev, st.st_ino};
+    if (std::find(onPath.begin(), onPath.end(), id) != onPath.end()) continue;
+    found.emplace_back(name, id);
   }
   closedir(dir);
-  return names;
+  return found;
 }
 
 // The component of `folder` that follows `path`, when folder lies below path; else "".
@@ -182,17 +196,41 @@ void FolderTree::rebuildTree(const std::string& path) {
   changed();
 }
 
-// Adds the subfolders of path to node. The child on the way to the current folder goes to
-// *selectNode and, when `remembered` is given, every child is remembered for the next level.
-// When the way continues into a ZIP archive, the archive and its folders down to the
-// current one are added as one chain of nodes.
+std::vector<FolderId> FolderTree::foldersDownTo(const std::string& path) const {
+  std::vector<FolderId> ids;
+  const std::string rootFolder = withoutTrailingSlash(activeRoot());
+  std::string folder = rootFolder;
+  std::vector<std::string> below;
+  if (isUnder(path, rootFolder)) {
+    below = componentsBelow(path, rootFolder);
+  } else {
+    folder = path;
+  }
+  if (auto id = folderId(folder)) ids.push_back(*id);
+  for (const std::string& part : below) {
+    folder = joinPath(folder, part);
+    if (auto id = folderId(folder)) ids.push_back(*id);
+  }
+  return ids;
+}
+
+// Adds the subfolders of path to node; onPath holds path and the folders above it up to the
+// root. The child on the way to the current folder goes to *selectNode and, when `remembered`
+// is given, every child is remembered for the next level with its own onPath. When the way
+// continues into a ZIP archive, the archive and its folders down to the current one are added
+// as one chain of nodes.
 void FolderTree::addChildren(FolderNode* node, const std::string& path,
-                             std::vector<FolderNode*>* remembered, FolderNode** selectNode) {
+                             const std::vector<FolderId>& onPath, std::vector<Level>* remembered,
+                             FolderNode** selectNode) {
   const std::string target = nextComponent(list_.currentFolder, path);
   bool targetFound = false;
-  for (const std::string& name : subfolders(path)) {
+  for (const auto& [name, id] : subfolders(path, onPath)) {
     FolderNode* child = node->addChild(name);
-    if (remembered) remembered->push_back(child);
+    if (remembered) {
+      std::vector<FolderId> childPath = onPath;
+      childPath.push_back(id);
+      remembered->push_back({child, joinPath(path, name), std::move(childPath)});
+    }
     if (!target.empty() && equalIgnoringCase(name, target)) {
       targetFound = true;
       if (selectNode) *selectNode = child;
@@ -222,22 +260,19 @@ void FolderTree::fillNode(FolderNode* node, const std::string& path) {
 
   if (isDirectory(path)) {
     FolderNode* selectNode = nullptr;
-    std::vector<FolderNode*> firstLevel;
-    addChildren(node, path, &firstLevel, &selectNode);
-    std::vector<std::pair<FolderNode*, std::string>> remembered;
-    for (FolderNode* child : firstLevel)
-      remembered.emplace_back(child, joinPath(path, child->text));
+    std::vector<Level> remembered;
+    addChildren(node, path, foldersDownTo(path), &remembered, &selectNode);
     // One level more, and deeper only along the way to the current folder; the last child
     // is listed first.
     while (!remembered.empty()) {
-      auto [child, childPath] = std::move(remembered.back());
+      Level level = std::move(remembered.back());
       remembered.pop_back();
-      std::vector<FolderNode*> deeper;
-      addChildren(child, childPath, &deeper, nullptr);
-      const std::string next = nextComponent(list_.currentFolder, childPath);
-      for (FolderNode* grandchild : deeper)
-        if (!next.empty() && equalIgnoringCase(grandchild->text, next))
-          remembered.emplace_back(grandchild, joinPath(childPath, grandchild->text));
+      std::vector<Level> deeper;
+      addChildren(level.node, level.path, level.onPath, &deeper, nullptr);
+      const std::string next = nextComponent(list_.currentFolder, level.path);
+      for (Level& grandchild : deeper)
+        if (!next.empty() && equalIgnoringCase(grandchild.node->text, next))
+          remembered.push_back(std::move(grandchild));
     }
     if (selectNode && !building_) selected_ = selectNode;
   } else {

@@ -3,6 +3,7 @@
 // the photo list shows: the three configured folders, the tree below the active one, another
 // folder without a tree, and a given photo file. The window shows the nodes kept here and
 // reports its events; everything that is only drawing goes through FolderTreeView.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,6 +41,13 @@ struct FolderNode {
   FolderNode* previousSibling() const;
   FolderNode* nextSibling() const;
   bool isAncestorOf(const FolderNode* other) const;
+};
+
+// A folder as the file system knows it (device and inode), whatever path leads to it.
+struct FolderId {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool operator==(const FolderId&) const = default;
 };
 
 // What the folder commands need from the window. Every call has a do-nothing default so that
@@ -144,8 +152,17 @@ class FolderTree {
   std::string otherFolder;
 
  private:
-  void addChildren(FolderNode* node, const std::string& path, std::vector<FolderNode*>* remembered,
-                   FolderNode** selectNode);
+  // A node whose subfolders are still to be listed: its folder, and the folders from the
+  // root down to it.
+  struct Level {
+    FolderNode* node;
+    std::string path;
+    std::vector<FolderId> onPath;
+  };
+  // The folders from the root of the tree down to path, path included.
+  std::vector<FolderId> foldersDownTo(const std::string& path) const;
+  void addChildren(FolderNode* node, const std::string& path, const std::vector<FolderId>& onPath,
+                   std::vector<Level>* remembered, FolderNode** selectNode);
   void fillArchiveNode(FolderNode* node, const std::string& path);
   void sortChildren(FolderNode* node, bool recursive);
   void changed() { view_->treeChanged(); }

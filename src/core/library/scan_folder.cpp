@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <memory>
 #include <thread>
 #include <unordered_set>
@@ -13,6 +14,7 @@
 #include "core/library/file_date.h"
 #include "core/library/folder_path.h"
 #include "core/library/lmk_path.h"
+#include "core/library/read_access.h"
 #include "core/library/sort_list.h"
 #include "core/library/zip_archive.h"
 
@@ -62,7 +64,12 @@ struct DirCloser {
 bool scanPlainFolder(PhotoList& list, const ScanContext& context,
                      std::vector<std::string>& nameKeys) {
   std::unique_ptr<DIR, DirCloser> dir(opendir(list.currentFolder.c_str()));
-  if (!dir) return false;  // vanished or unreadable: the list stays empty
+  if (!dir) {
+    // The list stays empty; a folder the user may not read is not simply empty: say so.
+    if (errno == EACCES || errno == EPERM)
+      context.prompter.ShowMessageLines(folderReadDeniedLines(list.currentFolder));
+    return false;
+  }
   const int dirFd = dirfd(dir.get());
 
   // The whole folder is read first: a photo is left out when its Lumika-format file exists,

@@ -35,7 +35,8 @@ struct ScanContext {
 
 // Rebuilds the list from list.currentFolder: photos in the order the folder returns them, at
 // most PhotoList::kCapacity (the message of kTooManyPhotosLines is shown once when more are
-// met), then sorted. position ends at 1 in direction 1, else at count.
+// met), then sorted. position ends at 1 in direction 1, else at count. A folder that the user
+// may not read lists nothing and shows folderReadDeniedLines.
 void scanFolder(PhotoList& list, const ScanContext& context);
 
 // The folder the change watcher follows for a list: the root of the configured folder

@@ -3,6 +3,7 @@
 // values in the structure's byte order, and the 12-byte entries of a directory.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "core/library/exif_date.h"
 
@@ -26,6 +27,22 @@ struct TiffByteOrder {
                      uint32_t{p[3]});
   }
 };
+
+// The 8-byte header of a TIFF structure at base: the byte order, the magic number (not
+// examined) and the offset of the first directory, relative to base. Cameras put that
+// directory right after the header (offset 8); other writers put it anywhere, often at the end.
+struct TiffHeader {
+  TiffByteOrder order;
+  uint64_t firstDirectory = 0;  // absolute: base + the header's offset
+};
+
+// The header at base; nullopt when its 8 bytes do not lie in the source.
+inline std::optional<TiffHeader> readTiffHeader(const ByteReader& reader, uint64_t base) {
+  uint8_t header[8];
+  if (!reader.read(base, sizeof header, header)) return std::nullopt;
+  const TiffByteOrder order = TiffByteOrder::fromHeader(header);
+  return TiffHeader{order, base + order.u32(header + 4)};
+}
 
 // Calls visit(k, entry) for the entries k = 1..n of the directory at the absolute offset at
 // (a 16-bit count n, then n entries of 12 bytes: tag, type, count, value or offset), reading a

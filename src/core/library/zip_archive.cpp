@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -85,16 +86,18 @@ ExtractResult failure(std::string text) { return {std::string(), std::move(text)
 
 std::string errnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
-// Copies the open member into fd; returns an error text or "".
-std::string copyMember(zip_file_t* zf, int fd, uint64_t expected, uint64_t maxSize) {
+// Copies the open member into fd; returns an error text or "". Never more than one byte
+// beyond the expected size is asked for, so a member that inflates further is stopped there.
+std::string copyMember(zip_file_t* zf, int fd, uint64_t expected) {
   char buffer[1 << 16];
   uint64_t total = 0;
   while (true) {
-    zip_int64_t n = zip_fread(zf, buffer, sizeof buffer);
+    const uint64_t want = std::min<uint64_t>(sizeof buffer, expected - total + 1);
+    zip_int64_t n = zip_fread(zf, buffer, want);
     if (n < 0) return std::string("read error: ") + zip_error_strerror(zip_file_get_error(zf));
     if (n == 0) break;
     total += static_cast<uint64_t>(n);
-    if (total > maxSize || total > expected) return "member larger than its recorded size";
+    if (total > expected) return "member larger than its recorded size";
     const char* p = buffer;
     size_t left = static_cast<size_t>(n);
     while (left > 0) {
@@ -168,6 +171,10 @@ ExtractResult extractMember(const std::string& file, const std::string& memberPa
     return failure("cannot read member size");
   }
   if (st.size > maxSize) return failure("member too large");
+  if (!(st.valid & ZIP_STAT_COMP_SIZE)) return failure("cannot read member size");
+  // Both sizes are below 1 GiB when the product is formed: it cannot overflow.
+  if (st.comp_size < st.size && st.size > kMaxExpansion * st.comp_size)
+    return failure("member expands too much");
 
   // Folders are opened one by one without following symbolic links, so a link planted in
   // destFolder cannot lead the file elsewhere.
@@ -200,7 +207,7 @@ ExtractResult extractMember(const std::string& file, const std::string& memberPa
   if (!zf) {
     error = std::string("cannot open member: ") + zip_strerror(za.get());
   } else {
-    error = copyMember(zf, out.get(), st.size, maxSize);
+    error = copyMember(zf, out.get(), st.size);
     if (zip_fclose(zf) != 0 && error.empty()) error = "member check failed";
   }
   if (::close(out.release()) != 0 && error.empty()) error = errnoText("close");

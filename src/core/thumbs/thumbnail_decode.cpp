@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/library/read_access.h"
 #include "core/thumbs/thumbnail_fit.h"
 #include "core/viewing/jpeg_decoder.h"
 #include "core/viewing/photo_decoder.h"
@@ -32,6 +33,12 @@ int thumbnailJpegDenominator(int quarterWidth, int quarterHeight, int targetWidt
 ThumbnailDecode decodeForThumbnail(const std::string& path, const ThumbnailDecodeOptions& options,
                                    Bitmap& bitmap) {
   ThumbnailDecode out;
+  // Said plainly, rather than as whatever a decoder makes of a file it cannot open.
+  if (readDenied(path)) {
+    bitmap.resize(0, 0);
+    out.result = DecodeResult::failure(photoReadDeniedText(path));
+    return out;
+  }
   switch (photoFamily(path)) {
     case PhotoFamily::kJpeg: {
       // The own decoder always reads JPEG here, whatever a plug-in claims.

@@ -28,7 +28,8 @@ struct ThumbnailDecode {
 };
 
 // Decodes the photo at path (a regular file, not a Lumika-format file) into bitmap by its
-// family. A JPEG whose start marker is missing goes to the plug-in-capable load.
+// family. A JPEG whose start marker is missing goes to the plug-in-capable load. A file the
+// user may not read fails with photoReadDeniedText.
 ThumbnailDecode decodeForThumbnail(const std::string& path, const ThumbnailDecodeOptions& options,
                                    Bitmap& bitmap);
 

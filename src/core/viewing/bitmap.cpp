@@ -49,6 +49,13 @@ void Bitmap::release() {
   width_ = height_ = stride_ = 0;
 }
 
+void Bitmap::emptyAfterFailure(size_t capacityBefore) {
+  if (capacity_ > capacityBefore)
+    release();
+  else
+    resize(0, 0);
+}
+
 void Bitmap::fill(Rgb c) { fillRect(0, 0, width_, height_, c); }
 
 void Bitmap::fillRect(int x, int y, int w, int h, Rgb c) {

@@ -29,6 +29,12 @@ class Bitmap {
   bool resize(int width, int height);
   // Gives the memory back.
   void release();
+  // Empties the bitmap after a load that failed: memory taken for that load (beyond the
+  // capacityBefore the bitmap had when it began) is given back, so that a broken or hostile
+  // file leaves nothing behind; memory the bitmap already had is kept for the next photo.
+  void emptyAfterFailure(size_t capacityBefore);
+  // Bytes of pixel memory held.
+  size_t capacity() const { return capacity_; }
 
   int width() const { return width_; }
   int height() const { return height_; }

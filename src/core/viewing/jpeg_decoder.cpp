@@ -1,13 +1,18 @@
 #include "core/viewing/jpeg_decoder.h"
 
-// jpeglib.h needs size_t and FILE declared first.
-#include <jerror.h>
-#include <jpeglib.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+
+// jpeglib.h needs size_t and FILE declared first; jerror.h needs the configuration that
+// jpeglib.h brings, for its list of messages depends on it.
+// clang-format off
+#include <jpeglib.h>
+#include <jerror.h>
+// clang-format on
 
 namespace lumika {
 
@@ -16,11 +21,13 @@ namespace {
 // libjpeg reports errors by calling error_exit, which must not return; this one jumps back
 // to the decode with the message kept.
 //
-// A truncated file only draws warnings from libjpeg, which then fills the rest of the photo
-// with grey; here it fails. The end of the file met while the headers or the scans of a
-// multi-scan file are read is an error. While the rows of a single-scan file are read, it is
-// an error only once the decoder actually needs data beyond it: a file whose image data is
-// complete but lacks the end marker decodes.
+// A truncated or damaged file only draws warnings from libjpeg, which then fills the rest of
+// the photo with grey; here the decode stops at the first of them. The end of the file met
+// while the headers or the scans of a multi-scan file are read is an error. While the rows of
+// a single-scan file are read, it is an error only once the decoder actually needs data
+// beyond it: a file whose image data is complete but lacks the end marker decodes. Image data
+// that ends early (a marker where data should be) or that cannot be decoded is an error
+// wherever it is met, until every row is in.
 enum class Stage { kHeaders, kRows, kDone };
 struct ErrorManager {
   jpeg_error_mgr pub;
@@ -46,6 +53,20 @@ constexpr int kMaxScans = 1000;
   fail(cinfo);
 }
 
+// The warnings that say the image data ran out or is damaged.
+bool isDataWarning(int code) {
+  switch (code) {
+    case JWRN_HIT_MARKER:         // premature end of data segment
+    case JWRN_HUFF_BAD_CODE:      // bad Huffman code
+    case JWRN_ARITH_BAD_CODE:     // bad arithmetic code
+    case JWRN_MUST_RESYNC:        // another marker where a restart marker belongs
+    case JWRN_BOGUS_PROGRESSION:  // scans of a progressive file out of order
+      return true;
+    default:
+      return false;
+  }
+}
+
 void onMessage(j_common_ptr cinfo, int level) {
   auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
   if (level < 0) {
@@ -54,11 +75,15 @@ void onMessage(j_common_ptr cinfo, int level) {
       if (err->stage == Stage::kHeaders) onError(cinfo);
       err->endSeen = true;
     }
-    if (code == JWRN_HIT_MARKER && err->endSeen && err->stage != Stage::kDone) {
-      std::snprintf(err->message, JMSG_LENGTH_MAX, "the file ends inside the image data");
+    if (isDataWarning(code) && err->stage != Stage::kDone) {
+      if (code == JWRN_HIT_MARKER && err->endSeen)
+        std::snprintf(err->message, JMSG_LENGTH_MAX, "the file ends inside the image data");
+      else
+        (*cinfo->err->format_message)(cinfo, err->message);
       fail(cinfo);
     }
-    // Other corrupt-data warnings leave a picture that is mostly right; it is shown.
+    // Other warnings (extra bytes before a marker, unusual headers) leave a picture that is
+    // right; it is shown.
     cinfo->err->num_warnings++;
   }
 }
@@ -136,17 +161,38 @@ void setFileSource(j_decompress_ptr cinfo, std::FILE* file) {
   cinfo->src = &src->pub;
 }
 
+// Whether dataSize bytes (the whole file) can possibly hold the picture. Huffman-coded data
+// carries the DC coefficient of every block of every component, in the scans of a sequential
+// file as in the DC scans of a progressive one, and each costs at least one bit: a file
+// claiming a huge picture with a few kilobytes of data is refused before libjpeg or the bitmap
+// takes memory for it. Arithmetic coding has no such lower bound.
+bool dataCanHoldPicture(const jpeg_decompress_struct* cinfo, uint64_t dataSize) {
+  if (cinfo->arith_code) return true;
+  uint64_t blocks = 0;
+  for (int i = 0; i < cinfo->num_components; ++i) {
+    const jpeg_component_info& c = cinfo->comp_info[i];
+    blocks += uint64_t{c.width_in_blocks} * c.height_in_blocks;
+  }
+  return dataSize >= blocks / 8;
+}
+
 inline uint8_t mul255(unsigned a, unsigned b) { return static_cast<uint8_t>((a * b + 127) / 255); }
 
 // Runs the decode of a prepared decompressor. Only trivially destructible objects live in
 // this frame, so the jump back from an error skips no destructor.
-bool runDecode(jpeg_decompress_struct* cinfo, ErrorManager* err, Bitmap* bitmap,
+bool runDecode(jpeg_decompress_struct* cinfo, ErrorManager* err, uint64_t dataSize, Bitmap* bitmap,
                const JpegScaling* scaling, DecodeObserver* observer) {
   if (setjmp(err->jump)) return false;
   jpeg_read_header(cinfo, TRUE);
   if (static_cast<int64_t>(cinfo->image_width) * cinfo->image_height > Bitmap::kMaxPixels) {
     std::snprintf(err->message, JMSG_LENGTH_MAX, "picture of %ux%u pixels is too large",
                   cinfo->image_width, cinfo->image_height);
+    return false;
+  }
+  if (!dataCanHoldPicture(cinfo, dataSize)) {
+    std::snprintf(err->message, JMSG_LENGTH_MAX, "%llu bytes cannot hold a picture of %ux%u pixels",
+                  static_cast<unsigned long long>(dataSize), cinfo->image_width,
+                  cinfo->image_height);
     return false;
   }
   cinfo->scale_num = 1;
@@ -219,29 +265,35 @@ bool runDecode(jpeg_decompress_struct* cinfo, ErrorManager* err, Bitmap* bitmap,
   return true;
 }
 
+// Decodes from the source that setSource installs; dataSize is the size of the whole file.
 template <typename SetSource>
-DecodeResult decodeWith(Bitmap& bitmap, SetSource setSource, const JpegScaling* scaling,
-                        DecodeObserver* observer) {
+DecodeResult decodeWith(Bitmap& bitmap, SetSource setSource, uint64_t dataSize,
+                        const JpegScaling* scaling, DecodeObserver* observer) {
+  const size_t capacityBefore = bitmap.capacity();
   jpeg_decompress_struct cinfo;
+  // Zeroed, so that destroying it is safe however far its creation got.
+  std::memset(&cinfo, 0, sizeof cinfo);
   ErrorManager err;
   std::memset(&err, 0, sizeof err);
   cinfo.err = jpeg_std_error(&err.pub);
   err.pub.error_exit = onError;
   err.pub.emit_message = onMessage;
   err.stage = Stage::kHeaders;
-  // jpeg_create_decompress can report an error too (out of memory).
+  // jpeg_create_decompress (out of memory) and the source (an empty buffer) can report an
+  // error too; libjpeg's memory is given back then as well.
   if (setjmp(err.jump)) {
-    bitmap.resize(0, 0);
+    jpeg_destroy_decompress(&cinfo);
+    bitmap.emptyAfterFailure(capacityBefore);
     return DecodeResult::failure(err.message);
   }
   jpeg_create_decompress(&cinfo);
   err.progress.progress_monitor = onProgress;
   cinfo.progress = &err.progress;
   setSource(&cinfo);
-  const bool ok = runDecode(&cinfo, &err, &bitmap, scaling, observer);
+  const bool ok = runDecode(&cinfo, &err, dataSize, &bitmap, scaling, observer);
   jpeg_destroy_decompress(&cinfo);
   if (ok) return DecodeResult::success();
-  bitmap.resize(0, 0);
+  bitmap.emptyAfterFailure(capacityBefore);
   return DecodeResult::failure(err.message[0] ? err.message : "JPEG decoding failed");
 }
 
@@ -252,12 +304,16 @@ namespace {
 DecodeResult decodeJpegFile(const std::string& path, Bitmap& bitmap, const JpegScaling* scaling,
                             DecodeObserver* observer) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
+  struct stat st;
+  if (!file || fstat(fileno(file), &st) != 0) {
+    const std::string why = std::strerror(errno);
+    if (file) std::fclose(file);
     bitmap.resize(0, 0);
-    return DecodeResult::failure("cannot open " + path + ": " + std::strerror(errno));
+    return DecodeResult::failure("cannot open " + path + ": " + why);
   }
   DecodeResult result = decodeWith(
-      bitmap, [file](j_decompress_ptr c) { setFileSource(c, file); }, scaling, observer);
+      bitmap, [file](j_decompress_ptr c) { setFileSource(c, file); },
+      static_cast<uint64_t>(st.st_size), scaling, observer);
   std::fclose(file);
   return result;
 }
@@ -276,7 +332,7 @@ DecodeResult decodeJpegMemory(const unsigned char* data, size_t size, Bitmap& bi
   return decodeWith(
       bitmap,
       [data, size](j_decompress_ptr c) { jpeg_mem_src(c, data, static_cast<unsigned long>(size)); },
-      nullptr, nullptr);
+      size, nullptr, nullptr);
 }
 
 }  // namespace lumika

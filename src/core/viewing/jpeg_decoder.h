@@ -11,9 +11,12 @@ namespace lumika {
 
 // Decodes the JPEG file at path into bitmap, reusing its memory. Baseline and progressive,
 // colour and grayscale; CMYK and YCCK files (Adobe) are converted to RGB. A file that ends
-// before its image data does is an error, as is a picture larger than Bitmap::kMaxPixels
-// (refused before any pixel memory is taken). On failure the bitmap is left empty (its memory
-// kept for the next photo). A file whose image data is complete but that lacks its end marker
+// before its image data does, or whose image data is damaged, is an error as soon as the
+// decoder meets the fault. A picture larger than Bitmap::kMaxPixels, or one that the file is
+// far too small to hold (fewer bits of Huffman-coded data than it has blocks), is
+// refused from the headers, before any pixel memory is taken. On failure the bitmap is left
+// empty; memory taken for the failed file is given back, what the bitmap had before is kept
+// for the next photo. A file whose image data is complete but that lacks its end marker
 // decodes. An observer is told the size and the rows as they are finished (not the end: the
 // caller tells it).
 DecodeResult decodeJpeg(const std::string& path, Bitmap& bitmap,

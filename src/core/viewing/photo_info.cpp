@@ -11,6 +11,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "core/library/exif_segment.h"
 #include "core/library/lmk_path.h"
 #include "core/library/tiff_directory.h"
 #include "core/text/cp932.h"
@@ -127,13 +128,14 @@ class InfoParser {
       : reader_(reader), base_(base), info_(info) {}
 
   bool run() {
-    uint8_t order[2];
-    if (!reader_.read(base_, 2, order)) return false;
-    order_ = TiffByteOrder::fromHeader(order);
+    const std::optional<TiffHeader> header = readTiffHeader(reader_, base_);
+    if (!header) return false;
+    order_ = header->order;
+    const uint64_t ifd0 = header->firstDirectory;
     std::string model, firmware, aperture, iso, ev, focal, sharpness;
     std::optional<std::string> shutter;
     bool flash = false;
-    const bool ok = forEachTiffEntry(reader_, order_, base_ + 8, [&](uint32_t k, const uint8_t* e) {
+    const bool ok = forEachTiffEntry(reader_, order_, ifd0, [&](uint32_t k, const uint8_t* e) {
       const uint16_t tag = order_.u16(e);
       switch (tag) {
         case kTagModel:
@@ -147,7 +149,7 @@ class InfoParser {
           return true;
         }
         case kTagOrientation:
-          info_.exif.orientationEntry = 12 * uint64_t{k} + 12;
+          info_.exif.orientationEntry = typeFieldOf(ifd0, k);
           return true;
         case kTagExifIfd: {
           if (order_.u32(e + 4) != 1) return true;
@@ -206,6 +208,11 @@ class InfoParser {
     const size_t zero = text.find('\0');
     if (zero != std::string::npos) text.resize(zero);
     return text;
+  }
+
+  // The file offset of the type field of entry k (1..n) of the directory at `directory`.
+  static uint64_t typeFieldOf(uint64_t directory, uint32_t k) {
+    return directory + 2 + 12 * (uint64_t{k} - 1) + 2;
   }
 
   bool rational(const uint8_t* e, uint32_t& n, uint32_t& d) const {
@@ -296,10 +303,10 @@ class InfoParser {
           d.focal = oneDecimal(n, den) + "mm ";
           return true;
         case kTagPixelX:
-          d.pixelX = uint64_t{offset} + 12 * uint64_t{j} + 4;
+          d.pixelX = typeFieldOf(base_ + offset, j);
           return true;
         case kTagPixelY:
-          d.pixelY = uint64_t{offset} + 12 * uint64_t{j} + 4;
+          d.pixelY = typeFieldOf(base_ + offset, j);
           return true;
         default:
           return true;
@@ -336,11 +343,11 @@ PhotoInfoResult readPhotoInfo(const ByteReader& reader, uint64_t fileSize, const
       result.error = "file shorter than a JPEG header";
       return result;
     }
-    // Only an Exif APP1 segment right after the start-of-image marker is read.
-    if (head[2] != 0xFF || head[3] != 0xE1 || std::memcmp(head + 6, "Exif\0\0", 6) != 0)
-      return result;
-    info.exif.app1Length = static_cast<uint32_t>(head[4] << 8 | head[5]);
-    base = 12;
+    const std::optional<ExifSegment> exif = findExifSegment(reader);
+    if (!exif) return result;
+    info.exif.app1Offset = exif->app1Offset;
+    info.exif.app1Length = exif->length;
+    base = exif->tiffHeader();
   } else if (ext == ".tif" || ext == ".tiff") {
     base = 0;
   } else {

@@ -9,8 +9,10 @@
 namespace lumika {
 
 // Where the Exif block of a JPEG lies and where three of its entries sit, for copying the
-// block into a saved photo with corrected values. 0 everywhere = none.
+// block into a saved photo with corrected values. 0 everywhere = none. The offsets are file
+// offsets (for a TIFF file too, whose header is at 0).
 struct ExifRecord {
+  uint64_t app1Offset = 0;        // the APP1 segment's marker: 2 when it is the first segment
   uint32_t app1Length = 0;        // the APP1 segment's length field
   uint64_t pixelXEntry = 0;       // offset of the type field of PixelXDimension
   uint64_t pixelYEntry = 0;       // ... of PixelYDimension
@@ -39,8 +41,9 @@ struct PhotoInfoResult {
 };
 
 // Reads the information of the file at path. JPEG files (".jpg", ".jpe", ".jpeg") are read
-// when their first segment is the Exif APP1 segment; TIFF files (".tif", ".tiff") from their
-// own first directory; other files give only the size.
+// from the Exif APP1 segment among their leading application segments (findExifSegment);
+// TIFF files (".tif", ".tiff") from their own first directory, the one their header names;
+// other files give only the size.
 //
 // Numbers with one decimal are rounded half away from zero on the exact fraction (0.25 gives
 // "0.3", -0.25 "-0.3"); a value that rounds to zero has no minus sign. Texts from the file end

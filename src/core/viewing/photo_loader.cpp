@@ -6,6 +6,7 @@
 
 #include "core/library/lmk_path.h"
 #include "core/library/photo_source.h"
+#include "core/library/read_access.h"
 #include "core/text/cp932.h"
 #include "core/viewing/file_name_labels.h"
 #include "core/viewing/photo_decoder.h"
@@ -141,6 +142,12 @@ bool PhotoLoader::showPanel(int index, int panel, bool first, const PanelPlaceme
     }
   }
 
+  if (readDenied(path) || (!lmkFile.empty() && readDenied(lmkFile))) {
+    lastError_ = "no permission to read " + path;
+    loadError(index, true, lmkFile.empty() ? path : lmkFile, name, photoReadDeniedLines(name));
+    return false;
+  }
+
   if (!panorama && !slide) {
     exif_ = ExifRecord();
     PhotoInfoResult info = readPhotoInfo(path);
@@ -203,7 +210,7 @@ void PhotoLoader::ShowLoadError(int index, bool withMessage) {
 }
 
 void PhotoLoader::loadError(int index, bool withMessage, const std::string& path,
-                            const std::string& name) {
+                            const std::string& name, const MessageLines& lines) {
   list_.watchEnabled = false;
   if (index >= 1 && index <= list_.count()) {
     PhotoEntry& entry = list_.entry(index);
@@ -223,8 +230,10 @@ void PhotoLoader::loadError(int index, bool withMessage, const std::string& path
   host_.setSizeLabel(kLoadErrorText);
   host_.fillTargetBlack();
   if (!host_.fullScreenOpen() && withMessage)
-    prompter_.ShowMessageLines({"画像ファイル " + displayText(name),
-                                "は壊れているか、「Lumika２」で読み込めない形式です。"});
+    prompter_.ShowMessageLines(
+        !lines.empty() ? lines
+                       : MessageLines{"画像ファイル " + displayText(name),
+                                      "は壊れているか、「Lumika２」で読み込めない形式です。"});
   host_.repaint();
 }
 

@@ -60,7 +60,9 @@ class PhotoLoader {
  private:
   // One panel of ShowPhoto; false ends the show.
   bool showPanel(int index, int panel, bool first, const PanelPlacement& placement);
-  void loadError(int index, bool withMessage, const std::string& path, const std::string& name);
+  // lines: the message to show in place of the load error's own (a file that may not be read).
+  void loadError(int index, bool withMessage, const std::string& path, const std::string& name,
+                 const MessageLines& lines = {});
   void missingLmkSource(int index, const std::string& lmkFile, const std::string& name);
 
   PhotoList& list_;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "core/library/tiff_directory.h"
 
@@ -25,18 +26,29 @@ class TiffReader {
       : reader_(reader), bitmap_(bitmap), reading_(reading) {}
 
   DecodeResult run() {
-    uint8_t order[2];
-    if (!reader_.read(0, 2, order)) return pastEnd();
-    order_ = TiffByteOrder::fromHeader(order);
-    // The directory is taken at byte 8 whatever the header says; entry k lies at 12k - 2.
-    DecodeResult failed = DecodeResult::success();
-    const bool read = forEachTiffEntry(reader_, order_, 8, [&](uint32_t, const uint8_t* e) {
-      failed = entry(e);
-      return failed.ok();
-    });
-    if (!failed.ok()) return failed;
-    if (!read) return pastEnd();
-    if (!created_) return create();
+    const std::optional<TiffHeader> header = readTiffHeader(reader_, 0);
+    if (!header) return pastEnd();
+    order_ = header->order;
+    // The directory is walked twice: first every size, the compression and the place of every
+    // strip are checked against the file without taking any pixel memory, then the picture is
+    // created and read. A file that claims a huge picture but cannot hold it fails at once.
+    for (bool checking : {true, false}) {
+      checking_ = checking;
+      created_ = false;
+      width_ = height_ = 0;
+      DecodeResult failed = DecodeResult::success();
+      const bool read = forEachTiffEntry(reader_, order_, header->firstDirectory,
+                                         [&](uint32_t, const uint8_t* e) {
+                                           failed = entry(e);
+                                           return failed.ok();
+                                         });
+      if (!failed.ok()) return failed;
+      if (!read) return pastEnd();
+      if (!created_) {
+        DecodeResult r = create();
+        if (!r.ok()) return r;
+      }
+    }
     return DecodeResult::success();
   }
 
@@ -64,16 +76,18 @@ class TiffReader {
     return DecodeResult::success();
   }
 
+  // Fixes the size; outside the checking pass, also creates the black picture.
   DecodeResult create() {
     created_ = true;
     if (width_ == 0 || height_ == 0) return DecodeResult::failure("TIFF without a size");
     if (static_cast<uint64_t>(width_) * height_ > static_cast<uint64_t>(Bitmap::kMaxPixels))
       return DecodeResult::failure("TIFF picture too large");
+    if (reading_ == TiffReading::kThumbnailStep)
+      step_ = std::max<uint32_t>(1, std::min(width_ / 160, height_ / 80));
+    if (checking_) return DecodeResult::success();
     if (!bitmap_.resize(static_cast<int>(width_), static_cast<int>(height_)))
       return DecodeResult::failure("no memory for the picture");
     bitmap_.fill({0, 0, 0});
-    if (reading_ == TiffReading::kThumbnailStep)
-      step_ = std::max<uint32_t>(1, std::min(width_ / 160, height_ / 80));
     return DecodeResult::success();
   }
 
@@ -87,6 +101,8 @@ class TiffReader {
     // More strips than rows: every strip holds no row and nothing is read.
     if (rowsPerStrip == 0) return DecodeResult::success();
     const uint64_t rowBytes = uint64_t{width_} * 3;
+    // The last row of a strip that is read (every step-th from its first).
+    const uint64_t lastRow = (rowsPerStrip - 1) / step_ * step_;
     const uint32_t arrayOffset = order_.u32(field);
     for (uint32_t s = 1; s <= count; ++s) {
       // The strip's start is read only when its rows are due: a huge count costs nothing.
@@ -105,6 +121,13 @@ class TiffReader {
         uint8_t b[4];
         if (!reader_.read(uint64_t{arrayOffset} + 4 * uint64_t{s - 1}, 4, b)) return pastEnd();
         start = order_.u32(b);
+      }
+      if (checking_) {
+        // The rows read lie one after the other from the start: the last byte of the last one
+        // tells whether all of them are in the file.
+        uint8_t last;
+        if (!reader_.read(start + lastRow * rowBytes + rowBytes - 1, 1, &last)) return pastEnd();
+        continue;
       }
       for (uint32_t r = 0; r < rowsPerStrip; r += step_) {
         const uint32_t y = (s - 1) * rowsPerStrip + r;
@@ -137,6 +160,7 @@ class TiffReader {
   const ByteReader& reader_;
   Bitmap& bitmap_;
   TiffReading reading_;
+  bool checking_ = true;  // the first pass: nothing is created or read into the picture
   uint32_t step_ = 1;
   TiffByteOrder order_;
   bool created_ = false;
@@ -147,8 +171,9 @@ class TiffReader {
 }  // namespace
 
 DecodeResult readUncompressedTiff(const ByteReader& reader, Bitmap& bitmap, TiffReading reading) {
+  const size_t capacityBefore = bitmap.capacity();
   DecodeResult result = TiffReader(reader, bitmap, reading).run();
-  if (!result.ok()) bitmap.resize(0, 0);
+  if (!result.ok()) bitmap.emptyAfterFailure(capacityBefore);
   return result;
 }
 

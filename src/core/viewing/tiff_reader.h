@@ -12,7 +12,8 @@ namespace lumika {
 // Reads the TIFF file at path into bitmap, reusing its memory.
 //
 // The reading is deliberately simple: "II" in bytes 0-1 means little-endian, anything else
-// big-endian; the first directory is taken at byte 8; of its entries, in file order, only
+// big-endian; the first directory is the one whose offset bytes 4-7 give (8 in camera files,
+// often the end of the file in others); of its entries, in file order, only
 // ImageWidth (256), ImageLength (257), Compression (259, anything but 1 fails) and
 // StripOffsets (273) are used. A SHORT value is the first two bytes of the value field, any
 // other type a 4-byte LONG. Each of the c strips holds height div c rows of R, G, B bytes
@@ -21,7 +22,9 @@ namespace lumika {
 // The picture is created, black, with the width and height known when the first StripOffsets
 // entry is met (or after the last entry when there is none); size entries after that are
 // ignored. Fails, leaving the bitmap empty, on any read past the end of the file, a zero or
-// absurd size (more than Bitmap::kMaxPixels) and a StripOffsets entry with no strips.
+// absurd size (more than Bitmap::kMaxPixels) and a StripOffsets entry with no strips. Every
+// failure that the directory and the strips' places show is found before any pixel memory is
+// taken; memory taken for a failed file is given back (Bitmap::emptyAfterFailure).
 DecodeResult readUncompressedTiff(const std::string& path, Bitmap& bitmap);
 
 // The failure text of a file whose Compression is not 1.

@@ -68,6 +68,8 @@ FolderPanel::FolderPanel(TMainForm& form, MainSession& session, Platform& platfo
   for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
     pal.setColor(QPalette::Inactive, role, pal.color(QPalette::Active, role));
   t->setPalette(pal);
+  treeWidget_ = t;
+  treeViewport_ = t->viewport();
   t->installEventFilter(this);
   t->viewport()->installEventFilter(this);
   t->viewport()->setAcceptDrops(true);
@@ -259,8 +261,9 @@ void FolderPanel::runFolderDialog(const std::string& folder, QPoint screenPos) {
 }
 
 bool FolderPanel::eventFilter(QObject* watched, QEvent* event) {
-  QTreeWidget* t = form_.FolderTree;
-  if (watched == t->viewport()) {
+  // Only the pointers kept at the start are compared: while the window is destroyed, the tree
+  // still sends events to its filters when it is no longer a whole tree to ask anything of.
+  if (watched == treeViewport_) {
     switch (event->type()) {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
@@ -278,7 +281,7 @@ bool FolderPanel::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
   }
-  if (watched == t && event->type() == QEvent::FocusIn) {
+  if (watched == treeWidget_ && event->type() == QEvent::FocusIn) {
     focusDummy();
     return false;
   }

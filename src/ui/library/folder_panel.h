@@ -81,6 +81,9 @@ class FolderPanel : public QObject, public FolderTreeView {
   MainSession& session_;
   Platform& platform_;
   FolderTree& tree_;
+  // The tree widget and its viewport, as the event filter knows them.
+  const QObject* treeWidget_ = nullptr;
+  const QObject* treeViewport_ = nullptr;
   std::array<QIcon, 4> icons_;
   QHash<const FolderNode*, QTreeWidgetItem*> items_;
   unsigned shownVersion_ = ~0u;

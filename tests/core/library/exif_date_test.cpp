@@ -24,6 +24,17 @@ std::string keyOf(const std::string& bytes, bool tiff) {
   return exifDateKeyFromReader(reader, tiff);
 }
 
+// A TIFF file as many programs write it: the header points at a first directory that comes
+// after the rest (here: the date, the Exif directory, then IFD0).
+std::string directoryAtTheEnd(const std::string& date) {
+  TiffWriter w(true);
+  w.raw(date + '\0');                               // 8
+  w.directory({{kTagDateTimeOriginal, 2, 20, 8}});  // 28
+  w.setFirstDirectory(w.size());                    // 46
+  w.directory({{0x0112, 3, 1, 1 << 16}, {kTagExifIfd, 4, 1, 28}});
+  return w.bytes();
+}
+
 TEST(ExifDateKey, ReadsTheShootingDateOfJpegAndTiffFilesInBothByteOrders) {
   TempDir dir;
   struct Case {
@@ -36,6 +47,9 @@ TEST(ExifDateKey, ReadsTheShootingDateOfJpegAndTiffFilesInBothByteOrders) {
       {"x.Jpeg", jpegWithExif(exifTiff(kDate))},
       {"le.tif", exifTiff(kDate, false)},
       {"be.TIFF", exifTiff(kDate, true)},
+      // Exif after a JFIF segment, and a TIFF whose first directory the header puts at its end.
+      {"jfif.jpg", test::jfifThenExifJpeg(exifTiff(kDate))},
+      {"end.tif", directoryAtTheEnd(kDate)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -50,7 +64,6 @@ TEST(ExifDateKey, FilesWithoutAReadableDateGetTheNoDateKey) {
     std::string name;
     std::string bytes;
   } cases[] = {
-      {"jfif.jpg", test::jfifThenExifJpeg(tiff)},
       {"tiffbytes.jpg", tiff},                // a TIFF named .jpg: no APP1 segment
       {"jpegbytes.tif", jpegWithExif(tiff)},  // a JPEG named .tif: "\xFF\xD8" is no byte order
       {"other.png", jpegWithExif(tiff)},      // only JPEG and TIFF are read
@@ -78,13 +91,15 @@ TEST(ExifDateKey, LumikaFileTakesTheDateOfItsSourcePhoto) {
   EXPECT_EQ(exifDateKey(dir.str() + "/IMG_0001.lmk"), kNoExifDate);      // names IMG.0001
 }
 
-TEST(ExifDateKey, OnlyTheStartOfImageBytesAndTheHeaderOffsetFieldAreNotExamined) {
+TEST(ExifDateKey, OnlyTheStartOfImageBytesAreNotExamined) {
   std::string jpeg = jpegWithExif(exifTiff(kDate));
   jpeg[0] = jpeg[1] = 'Q';
   EXPECT_EQ(keyOf(jpeg, false), kKey);
+  // The header's offset names the first directory, in a JPEG's Exif block as in a TIFF file.
   std::string tiff = exifTiff(kDate);
-  tiff[4] = '\x77';  // the first directory is always read at 8
-  EXPECT_EQ(keyOf(tiff, true), kKey);
+  tiff[4] = '\x77';
+  EXPECT_EQ(keyOf(tiff, true), kNoExifDate);
+  EXPECT_EQ(keyOf(jpegWithExif(tiff), false), kNoExifDate);
   // Any byte-order mark other than "II" means big-endian.
   std::string odd = exifTiff(kDate, true);
   odd[0] = 'X';

@@ -108,6 +108,21 @@ TEST_F(FolderTreeTest, NextFolderWalksPreOrderCollapsingOnTheWayUpAndEndsAtTheRo
   EXPECT_FALSE(tree().findNode(root + "/a/a2")->expanded);
 }
 
+// Links back to a folder on the way from the root (the folder itself, the root) would make
+// the walk go down self/self/... for ever; they are left out. A link elsewhere is a folder.
+TEST_F(FolderTreeTest, LinksBackUpThePathAreNeverEntered) {
+  fs::create_directory_symlink(root + "/a", root + "/a/self");
+  fs::create_directory_symlink(root, root + "/c/up");
+  fs::create_directory_symlink(root + "/b", root + "/c/tob");
+  tree().activateSlot(1);
+  EXPECT_EQ(dump(tree().root()), "root(a(a1 a2) b c(tob))");
+  const std::vector<std::string> expected = {"a", "a/a1", "a/a2", "a/a2/x", "b", "c", "c/tob", ""};
+  for (const std::string& step : expected) {
+    tree().nextFolder();
+    EXPECT_EQ(rel(), step);
+  }
+}
+
 TEST_F(FolderTreeTest, PreviousFolderGoesToTheEarlierSiblingOrTheParent) {
   tree().activateSlot(1);
   tree().mouseDown(tree().findNode(root + "/c"), false);

@@ -1,18 +1,18 @@
 #include "core/library/scan_folder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <dirent.h>
-
 #include <algorithm>
-#include <set>
 #include <filesystem>
+#include <set>
 
 #include "core/library/file_date.h"
 #include "core/library/sort_list.h"
+#include "support/file_permissions.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 #include "zip_fixture.h"
@@ -53,6 +53,24 @@ struct ScanFixture : ::testing::Test {
     return out;
   }
 };
+
+// A folder the user may not read is not an empty folder: the message says so.
+TEST_F(ScanFixture, FolderThatMayNotBeReadSaysSo) {
+  fs::permissions(dir.path(),
+                  fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  const std::string locked = dir.write("locked/a.jpg", "x").parent_path().string();
+  fs::permissions(locked, fs::perms::none);
+  if (!test::runWithFilePermissions([&] { scan(locked); }))
+    GTEST_SKIP() << "running as root, and no thread could give root up";
+  EXPECT_EQ(list.count(), 0);
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(prompter.shown[0].lines,
+            (MessageLines{"フォルダ「" + locked + "」", "を読み取る権限がありません。"}));
+  // A folder that is gone is no such case.
+  prompter.shown.clear();
+  scan(dir.str() + "/gone");
+  EXPECT_TRUE(prompter.shown.empty());
+}
 
 TEST_F(ScanFixture, PlainFolderCases) {
   struct Case {

@@ -161,16 +161,17 @@ TEST(SortOrders, ByExifDateReadsEveryFileAndPutsUndatedOnesLast) {
       {"big.tif", "5"},  {"y.png", "6"}, {"gone.jpg", "7"}, {"x.jpg", "8"}};
   auto list = entries(scan);
   sortList(list, kSortByExifDate, 1, dir.str());
-  EXPECT_EQ(names(list), (std::vector<std::string>{"s_jpg.lmk", "big.tif", "a.jpg", "gone.jpg",
-                                                   "jfif.jpg", "X.JPG", "x.jpg", "y.png"}));
-  EXPECT_EQ(list[0].dateKey, "4");
+  // The Exif block after a JFIF segment counts as well.
+  EXPECT_EQ(names(list), (std::vector<std::string>{"jfif.jpg", "s_jpg.lmk", "big.tif", "a.jpg",
+                                                   "gone.jpg", "X.JPG", "x.jpg", "y.png"}));
+  EXPECT_EQ(list[1].dateKey, "4");
 
   // Descending: the last photo in ascending order comes first; X.JPG and x.jpg compare equal
   // and keep their scan order.
   list = entries(scan);
   sortList(list, kSortByExifDate, -1, dir.str());
-  EXPECT_EQ(names(list), (std::vector<std::string>{"y.png", "X.JPG", "x.jpg", "jfif.jpg",
-                                                   "gone.jpg", "a.jpg", "big.tif", "s_jpg.lmk"}));
+  EXPECT_EQ(names(list), (std::vector<std::string>{"y.png", "X.JPG", "x.jpg", "gone.jpg", "a.jpg",
+                                                   "big.tif", "s_jpg.lmk", "jfif.jpg"}));
 }
 
 TEST(SortOrders, ShiftJisNamesSortByTheirDecodedText) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "support/temp_dir.h"
 #include "zip_fixture.h"
@@ -142,13 +143,64 @@ TEST(ZipArchive, CorruptedMemberFailsAndLeavesNoFile) {
 TEST(ZipArchive, RefusesMembersAboveTheSizeLimit) {
   TempDir dir;
   const std::string zip = dir.str() + "/x.zip";
-  writeZip(zip, {{"big.jpg", std::string(100000, 'z')}});
+  writeZip(zip, {{"big.jpg", std::string(100000, 'z'), true}});
   const fs::path dest = dir.path() / "temp";
   fs::create_directories(dest);
   EXPECT_FALSE(extractMember(zip, "big.jpg", dest.string(), 99999).ok());
   EXPECT_TRUE(fs::is_empty(dest));
   EXPECT_TRUE(extractMember(zip, "big.jpg", dest.string(), 100000).ok());
   EXPECT_EQ(fs::file_size(dest / "big.jpg"), 100000u);
+}
+
+// Sets the uncompressed size of the archive's only member, in its local header and in the
+// central directory alike, so that the archive stays consistent.
+void declareSize(const std::string& zip, uint32_t size) {
+  std::string bytes = readFile(zip);
+  const auto put = [&](size_t at) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(size >> (8 * i));
+  };
+  const size_t local = bytes.find("PK\x03\x04");
+  const size_t central = bytes.find("PK\x01\x02");
+  ASSERT_NE(local, std::string::npos);
+  ASSERT_NE(central, std::string::npos);
+  put(local + 22);
+  put(central + 24);
+  std::ofstream(zip, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A member of zeros: 10 MB deflate to about 10 KB, more than 1000:1, and such a member is
+// refused before anything is written; a member declared larger than 1 GiB is refused; and a
+// member whose data inflates beyond its declared size is stopped there, leaving no file.
+TEST(ZipArchive, RefusesMembersThatExpandTooMuchOrBeyondTheirDeclaredSize) {
+  TempDir dir;
+  const fs::path dest = dir.path() / "temp";
+  fs::create_directories(dest);
+
+  const std::string zeros = dir.str() + "/zeros.zip";
+  writeZip(zeros, {{"zeros.bmp", std::string(10'000'000, '\0')}});
+  ASSERT_LT(fs::file_size(zeros), 10'000'000u / 1000);
+  ExtractResult r = extractMember(zeros, "zeros.bmp", dest.string());
+  EXPECT_EQ(r.error, "member expands too much");
+  EXPECT_TRUE(fs::is_empty(dest));
+
+  // A little noise keeps the ratio low; the declared size is what counts.
+  std::string noisy(300'000, '\0');
+  for (size_t i = 0; i < noisy.size(); i += 97) noisy[i] = static_cast<char>(i * 31);
+  const std::string huge = dir.str() + "/huge.zip";
+  writeZip(huge, {{"huge.jpg", noisy}});
+  ASSERT_TRUE(extractMember(huge, "huge.jpg", dest.string()).ok());
+  fs::remove(dest / "huge.jpg");
+  declareSize(huge, (uint32_t{1} << 30) + 1);
+  ASSERT_TRUE(checkArchive(huge));
+  r = extractMember(huge, "huge.jpg", dest.string());
+  EXPECT_EQ(r.error, "member too large");
+  EXPECT_TRUE(fs::is_empty(dest));
+
+  declareSize(huge, 20'000);
+  ASSERT_TRUE(checkArchive(huge));
+  r = extractMember(huge, "huge.jpg", dest.string());
+  EXPECT_FALSE(r.ok());
+  EXPECT_TRUE(fs::is_empty(dest));
 }
 
 TEST(ZipArchive, MissingDestinationIsAnError) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/file_permissions.h"
 #include "thumbs_fixture.h"
 
 namespace lumika {
@@ -40,6 +41,30 @@ TEST(ThumbnailDecode, JpegScaleFollowsTheQuarterSizeAgainstTheTarget) {
   EXPECT_EQ(thumbnailJpegDenominator(320, 240, 320, 240), 2);
   EXPECT_EQ(thumbnailJpegDenominator(640, 239, 320, 240), 1);
   EXPECT_EQ(thumbnailJpegDenominator(640, 480, 320, 240), 4);
+}
+
+// A photo the user may not read fails with a text that says so, whatever its family.
+TEST(ThumbnailDecode, PhotoThatMayNotBeReadSaysSo) {
+  TempDir dir;
+  std::filesystem::permissions(
+      dir.path(), std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
+  std::vector<std::string> errors;
+  std::vector<std::string> paths;
+  for (const char* name : {"locked.jpg", "locked.tif", "locked.bmp"}) {
+    paths.push_back(dir.write(name, "x").string());
+    std::filesystem::permissions(paths.back(), std::filesystem::perms::none);
+  }
+  if (!test::runWithFilePermissions([&] {
+        for (const std::string& path : paths) {
+          Bitmap b;
+          errors.push_back(decodeForThumbnail(path, {}, b).result.error);
+        }
+      }))
+    GTEST_SKIP() << "running as root, and no thread could give root up";
+  EXPECT_EQ(errors,
+            (std::vector<std::string>{"画像ファイル「locked.jpg」を読み取る権限がありません。",
+                                      "画像ファイル「locked.tif」を読み取る権限がありません。",
+                                      "画像ファイル「locked.bmp」を読み取る権限がありません。"}));
 }
 
 TEST(ThumbnailDecode, JpegNameWithoutTheStartMarkerGoesToThePlugInLoad) {

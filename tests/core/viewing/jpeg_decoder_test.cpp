@@ -136,13 +136,79 @@ TEST(JpegDecoder, MissingEndMarkerAfterCompleteDataIsAccepted) {
   EXPECT_TRUE(b.samePixels(expected));
 }
 
-TEST(JpegDecoder, AbsurdSizeIsRefusedFromTheHeader) {
-  // The frame header of a real file rewritten to 60000 x 60000 pixels.
+// A real 16 x 16 file whose frame header claims another size, with a comment segment of
+// padding bytes after the start-of-image marker.
+std::string claimingSize(int width, int height, size_t padding = 0) {
   std::string bytes = makeJpeg(testPicture(16, 16));
   const size_t sof = bytes.find("\xFF\xC0");
-  ASSERT_NE(sof, std::string::npos);
-  bytes[sof + 5] = bytes[sof + 7] = static_cast<char>(0xEA);
-  bytes[sof + 6] = bytes[sof + 8] = 0x60;
+  EXPECT_NE(sof, std::string::npos);
+  bytes[sof + 5] = static_cast<char>(height >> 8);
+  bytes[sof + 6] = static_cast<char>(height & 0xFF);
+  bytes[sof + 7] = static_cast<char>(width >> 8);
+  bytes[sof + 8] = static_cast<char>(width & 0xFF);
+  if (padding > 0) {
+    const size_t length = padding + 2;
+    bytes.insert(2, std::string{'\xFF', '\xFE', static_cast<char>(length >> 8),
+                                static_cast<char>(length & 0xFF)} +
+                        std::string(padding, 'c'));
+  }
+  return bytes;
+}
+
+DecodeResult decode(const std::string& bytes, Bitmap& b, DecodeObserver* observer = nullptr) {
+  if (observer) {
+    test::TempDir dir;
+    return decodeJpeg(dir.write("p.jpg", bytes).string(), b, observer);
+  }
+  return decodeJpegMemory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), b);
+}
+
+// A file of a few kilobytes claiming 30000 x 30000 pixels: its data cannot hold them (a bit
+// at least for each of 14 million blocks), and it is refused from the headers, before any
+// memory is taken for the picture, from memory and from a file, at full and reduced scale.
+TEST(JpegDecoder, SizeTheDataCannotHoldIsRefusedBeforeAnyMemoryIsTaken) {
+  const std::string bytes = claimingSize(30000, 30000, 3000);
+  // The same with scan parameters that a sequential file ignores (found by fuzzing).
+  std::string oddScan = bytes;
+  const size_t sos = oddScan.find("\xFF\xDA");
+  ASSERT_NE(sos, std::string::npos);
+  oddScan[sos + 5 + 2 * oddScan[sos + 4]] = '\xFF';
+  test::TempDir dir;
+  const std::string path = dir.write("huge.jpg", bytes).string();
+  JpegScaling quarter{[](int, int) { return 4; }, true};
+  Bitmap fresh;
+  for (const DecodeResult& r : {decode(bytes, fresh), decode(oddScan, fresh),
+                                decodeJpeg(path, fresh), decodeJpeg(path, fresh, quarter)}) {
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.error.find("cannot hold"), std::string::npos) << r.error;
+    EXPECT_EQ(fresh.capacity(), 0u);
+  }
+  // The memory of an earlier photo stays for the next one.
+  Bitmap used(64, 64);
+  const size_t before = used.capacity();
+  EXPECT_FALSE(decode(bytes, used).ok());
+  EXPECT_TRUE(used.empty());
+  EXPECT_EQ(used.capacity(), before);
+}
+
+// Image data that ends early (an end marker where data should go on) stops the decode at once
+// and fails, instead of a picture filled with grey; the memory taken for it is given back.
+TEST(JpegDecoder, ImageDataThatEndsEarlyFails) {
+  // 1000 x 1000 pixels need at least 23563 blocks, about 3 KB: the padding lets the file pass.
+  const std::string bytes = claimingSize(1000, 1000, 4000);
+  RowLog log;
+  Bitmap b;
+  const DecodeResult r = decode(bytes, b, &log);
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(log.sizedAs, "1000x1000");
+  EXPECT_TRUE(log.rows.empty() || log.rows.back() < 1000);
+  EXPECT_TRUE(b.empty());
+  EXPECT_EQ(b.capacity(), 0u);
+}
+
+TEST(JpegDecoder, AbsurdSizeIsRefusedFromTheHeader) {
+  // The frame header of a real file rewritten to 60000 x 60000 pixels.
+  const std::string bytes = claimingSize(60000, 60000);
   Bitmap b;
   DecodeResult r =
       decodeJpegMemory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), b);

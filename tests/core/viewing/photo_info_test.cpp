@@ -226,6 +226,9 @@ TEST(PhotoInfo, ExposureTexts) {
 uint16_t le16(const std::string& s, uint64_t at) {
   return static_cast<uint16_t>(static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1]) << 8);
 }
+uint16_t be16(const std::string& s, uint64_t at) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(s[at]) << 8 | static_cast<uint8_t>(s[at + 1]));
+}
 
 TEST(PhotoInfo, DateAndTheEntriesASavedCopyCorrects) {
   ExifBuilder b(false);
@@ -243,6 +246,7 @@ TEST(PhotoInfo, DateAndTheEntriesASavedCopyCorrects) {
   EXPECT_EQ(r.info.date, "03/07/15");
   EXPECT_EQ(r.info.time, "14:05:09");
   EXPECT_TRUE(r.info.dateFound);
+  EXPECT_EQ(r.info.exif.app1Offset, 2u);
   EXPECT_EQ(r.info.exif.app1Length, tiff.size() + 8);
   // Each recorded offset is the type field of its entry in the file; the tag precedes it.
   EXPECT_EQ(r.info.exif.orientationEntry, 12u * 2 + 12);
@@ -255,24 +259,45 @@ TEST(PhotoInfo, DateAndTheEntriesASavedCopyCorrects) {
   EXPECT_EQ(r.info.satsuei, "F4.0 ");
 }
 
-TEST(PhotoInfo, JfifFirstShowsOnlyTheSizeAndTiffReadsItsOwnFirstDirectory) {
+TEST(PhotoInfo, ExifAfterJfifAndTiffDirectoriesWhereverTheHeaderSays) {
   ExifBuilder b(true);
-  const std::string tiff = b.build(
-      {ExifBuilder::ascii(272, "Canon PowerShot S40")},
-      {b.rational(33434, 1, 250), {36867, kAscii, 20, 0, std::string("2004:01:02 03:04:05", 20)}});
-  const PhotoInfoResult jfif = infoOf("p.jpg", test::jfifThenExifJpeg(tiff));
-  ASSERT_TRUE(jfif.ok());
-  EXPECT_FALSE(jfif.info.fileSize.empty());
-  EXPECT_EQ(jfif.info.camera, "");
-  EXPECT_FALSE(jfif.info.dateFound);
-  EXPECT_EQ(jfif.info.exif, ExifRecord());
+  uint32_t exifAt = 0;
+  const std::string tiff =
+      b.build({ExifBuilder::ascii(272, "Canon PowerShot S40"), b.shortValue(274, 1)},
+              {b.rational(33434, 1, 250),
+               {36867, kAscii, 20, 0, std::string("2004:01:02 03:04:05", 20)},
+               {40962, kLong, 1, 1600}},
+              &exifAt);
 
+  // The Exif block after a JFIF segment (18 bytes): the same texts, and the record names the
+  // entries where they lie in this file.
+  const std::string jpeg = test::jfifThenExifJpeg(tiff);
+  const PhotoInfoResult jfif = infoOf("p.jpg", jpeg);
+  ASSERT_TRUE(jfif.ok()) << jfif.error;
+  EXPECT_EQ(jfif.info.camera, "PowerShot S40");
+  EXPECT_EQ(jfif.info.satsuei, "1/250 ");
+  EXPECT_EQ(jfif.info.date, "04/01/02");
+  EXPECT_EQ(jfif.info.exif.app1Offset, 20u);
+  EXPECT_EQ(jfif.info.exif.app1Length, tiff.size() + 8);
+  EXPECT_EQ(jfif.info.exif.orientationEntry, 30u + 8 + 2 + 12 + 2);
+  EXPECT_EQ(jfif.info.exif.pixelXEntry, 30u + exifAt + 2 + 12 * 2 + 2);
+  EXPECT_EQ(be16(jpeg, jfif.info.exif.orientationEntry - 2), 274);
+  EXPECT_EQ(be16(jpeg, jfif.info.exif.pixelXEntry - 2), 40962);
+
+  // A TIFF file reads its own first directory, which the header may put at the end.
   const PhotoInfoResult t = infoOf("p.TIFF", tiff);
   ASSERT_TRUE(t.ok()) << t.error;
   EXPECT_EQ(t.info.camera, "PowerShot S40");
-  EXPECT_EQ(t.info.satsuei, "1/250 ");
   EXPECT_EQ(t.info.date, "04/01/02");
   EXPECT_EQ(t.info.exif.app1Length, 0u);
+  std::string atEnd = tiff + tiff.substr(8);  // IFD0 again, its offsets still pointing before it
+  atEnd.replace(4, 4, b.u32(static_cast<uint32_t>(tiff.size())));
+  atEnd.replace(8, 2, b.u16(0));  // the directory at 8 is empty now
+  const PhotoInfoResult end = infoOf("end.tif", atEnd);
+  ASSERT_TRUE(end.ok()) << end.error;
+  EXPECT_EQ(end.info.camera, "PowerShot S40");
+  EXPECT_EQ(end.info.satsuei, "1/250 ");
+  EXPECT_EQ(be16(atEnd, end.info.exif.orientationEntry - 2), 274);
 
   // Any other extension reads nothing but the size.
   const PhotoInfoResult bmp = infoOf("p.bmp", tiff);

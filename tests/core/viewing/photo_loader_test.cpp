@@ -9,6 +9,7 @@
 #include "core/library/archive_path.h"
 #include "core/library/zip_fixture.h"
 #include "support/exif_fixture.h"
+#include "support/file_permissions.h"
 #include "support/jpeg_fixture.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
@@ -344,6 +345,25 @@ TEST_F(LoaderFixture, EmptyOrVanishedFilesShowTheLoadError) {
   dir.write("photos/gone.jpg", jpeg(4, 4));
   EXPECT_TRUE(loader->ShowPhoto(2, 1));
   EXPECT_FALSE(list.entry(2).unreadable);
+}
+
+// A photo the user may not read is the load error with a message that says so, not the
+// message about a broken file.
+TEST_F(LoaderFixture, PhotoThatMayNotBeReadSaysSo) {
+  fs::permissions(dir.path(),
+                  fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  fs::permissions(dir.write("photos/locked.jpg", jpeg(8, 8)), fs::perms::none);
+  listFolder(photos.string(), {"locked.jpg"});
+  bool shown = true;
+  if (!test::runWithFilePermissions([&] { shown = loader->ShowPhoto(1, 1); }))
+    GTEST_SKIP() << "running as root, and no thread could give root up";
+  EXPECT_FALSE(shown);
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(prompter.shown[0].lines,
+            (MessageLines{"画像ファイル locked.jpg", "を読み取る権限がありません。"}));
+  EXPECT_TRUE(list.entry(1).unreadable);
+  EXPECT_EQ(host.sizeLabel, "読み込みエラー");
+  EXPECT_TRUE(host.renders.empty());
 }
 
 TEST_F(LoaderFixture, LoadErrorInFullScreenHasNoMessageAndInTheSlideshowOnlyBlackens) {

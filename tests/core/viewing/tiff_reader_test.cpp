@@ -160,6 +160,70 @@ TEST(TiffReader, MoreStripsThanRowsAndAHugeCountReadNothing) {
   EXPECT_EQ(b.pixel(1, 1), (Rgb{0, 0, 0}));
 }
 
+// As ImageMagick and many other programs write them: the pixels right after the header and the
+// directory at the end, where the header's offset says.
+TEST(TiffReader, FirstDirectoryIsWhereTheHeaderSays) {
+  for (bool big : {false, true}) {
+    SCOPED_TRACE(big ? "big-endian" : "little-endian");
+    TiffWriter w(big);
+    w.raw(rows(3, 0, 2));
+    w.setFirstDirectory(w.size());
+    w.directory({{256, kShort, 1, short1(big, 3)},
+                 {257, kShort, 1, short1(big, 2)},
+                 {259, kShort, 1, short1(big, 1)},
+                 {273, kLong, 1, 8}});
+    const MemoryReader bytes(reinterpret_cast<const uint8_t*>(w.bytes().data()), w.bytes().size());
+    for (TiffReading reading : {TiffReading::kEveryPixel, TiffReading::kThumbnailStep}) {
+      Bitmap b;
+      const DecodeResult r = readUncompressedTiff(bytes, b, reading);
+      ASSERT_TRUE(r.ok()) << r.error;
+      ASSERT_EQ(b.width(), 3);
+      ASSERT_EQ(b.height(), 2);
+      expectRows(b, 0, 2);
+    }
+  }
+  // A header naming a directory outside the file.
+  TiffWriter w(false);
+  w.directory({{256, kShort, 1, 1}, {257, kShort, 1, 1}, {273, kLong, 1, 8}});
+  w.setFirstDirectory(0xFFFFFFF0);
+  Bitmap b;
+  EXPECT_FALSE(read(w.bytes(), b).ok());
+}
+
+// A file of a few hundred bytes that claims 30000 x 30000 pixels in strips lying past its end
+// fails before the picture is created; a photo's memory taken before stays for the next one,
+// while memory taken for a failed file is given back.
+TEST(TiffReader, StripsPastTheEndFailBeforeAnyPixelMemoryIsTaken) {
+  const uint32_t d = dataStart(4);
+  TiffWriter huge(false);
+  huge.directory(
+      {{256, kLong, 1, 30000}, {257, kLong, 1, 30000}, {259, kShort, 1, 1}, {273, kLong, 2, d}});
+  huge.u32(d + 8);
+  huge.u32(d + 8 + 45000u * 90000u / 2);
+  huge.raw(std::string(228 - huge.size(), '\x55'));
+  ASSERT_EQ(huge.size(), 228u);
+  // A small picture whose second strip lies past the end.
+  TiffWriter small(false);
+  small.directory(
+      {{256, kShort, 1, 2}, {257, kShort, 1, 4}, {259, kShort, 1, 1}, {273, kLong, 2, d}});
+  small.u32(d + 8);
+  small.u32(d + 1000);
+  small.raw(rows(2, 0, 2));
+  for (const std::string& bytes : {huge.bytes(), small.bytes()}) {
+    const MemoryReader reader(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    for (TiffReading reading : {TiffReading::kEveryPixel, TiffReading::kThumbnailStep}) {
+      Bitmap fresh;
+      EXPECT_FALSE(readUncompressedTiff(reader, fresh, reading).ok());
+      EXPECT_EQ(fresh.capacity(), 0u);
+      Bitmap used(40, 40);
+      const size_t before = used.capacity();
+      EXPECT_FALSE(readUncompressedTiff(reader, used, reading).ok());
+      EXPECT_TRUE(used.empty());
+      EXPECT_EQ(used.capacity(), before);
+    }
+  }
+}
+
 TEST(TiffReader, ReadsAFileFromDisk) {
   TiffWriter w(false);
   const uint32_t d = dataStart(3);
