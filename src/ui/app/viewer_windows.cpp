@@ -14,6 +14,7 @@
 #include "ui/shell/main_keys.h"
 #include "ui/shell/photo_view.h"
 #include "ui/shell/exif_rotation_item.h"
+#include "ui/shell/missing_source_dialogs.h"
 #include "ui/shell/rotate_binder.h"
 #include "ui/thumbs/thumb_strip.h"
 
@@ -92,6 +93,8 @@ ViewerWindows::ViewerWindows(MainSession& session, const std::string& startPath)
   rotate_ = std::make_unique<RotateBinder>(
       *form_, session, *view_, [this] { strip_->redrawStrips(1, false); },
       [this] { return exifRotation_->on(); });
+  missingSource_ = std::make_unique<MissingSourceDialogs>(
+      *form_, session, *view_, [this] { strip_->redrawStrips(1, false); });
 }
 
 ViewerWindows::~ViewerWindows() = default;

@@ -19,6 +19,7 @@ class ThumbStrip;
 class MainKeys;
 class THelpForm;
 class RotateBinder;
+class MissingSourceDialogs;
 class ExifRotationItem;
 
 class ViewerWindows : public ThumbnailSource, private RefreshHost {
@@ -55,6 +56,7 @@ class ViewerWindows : public ThumbnailSource, private RefreshHost {
   std::unique_ptr<THelpForm> help_;
   std::unique_ptr<ExifRotationItem> exifRotation_;
   std::unique_ptr<RotateBinder> rotate_;
+  std::unique_ptr<MissingSourceDialogs> missingSource_;
 };
 
 }  // namespace lumika
