@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdlib>
@@ -144,10 +145,13 @@ TEST(QtPlatform, OtherFolderPickerTakesAZipFileAndStartsAtHomeWithoutARoot) {
   EXPECT_EQ(shownAt, QDir::homePath());
 
   whenDialogShows([&](QFileDialog* dialog) {
-    dialog->selectFile(QString::fromStdString(zip.string()));
+    // What a click on the file leaves in the name field.
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QStringLiteral("trip.zip"));
     QMetaObject::invokeMethod(dialog, "accept");
   });
-  EXPECT_EQ(platform.browseFolder("フォルダを選択", dir.str(), true), zip.string());
+  EXPECT_EQ(platform.browseFolder("フォルダを選択", zip.parent_path().string(), true), zip.string());
 }
 
 TEST(QtPlatform, ErrorBoxesComeOneAtATimeWithoutStoppingTheProgram) {

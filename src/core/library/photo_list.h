@@ -13,6 +13,7 @@ struct PhotoEntry {
   bool thumbReady = false;
   bool unreadable = false;
   uint8_t rotation = 0;  // 0 none, 1 right 90, 2 180, 255 left 90
+  bool rotationChosen = false;  // turned by the user since the folder was listed
 };
 
 class PhotoList {

@@ -95,6 +95,7 @@ enum class CommandId {
   kTransferToCamera3,
   kTransferSettings,
   kPluginList,
+  kExifRotation,  // photos start turned by their Exif Orientation (a check item)
   kCount  // not a command: the number of ids
 };
 
@@ -222,7 +223,12 @@ inline constexpr CommandSpec kCommandTable[] = {
     {CommandId::kSharpness16, {"SPYowameMenu"}},
     {CommandId::kSharpnessNone, {"SPNashiMenu"}},
     {CommandId::kSharpnessExplanation, {"SPSetsumeiMenu"}},
-    {CommandId::kReleaseAllEdits, {"MAllKaijoMenu", "AllKaijoMenu"}},
+    {CommandId::kReleaseAllEdits,
+     {"MAllKaijoMenu", "AllKaijoMenu"},
+     true,
+     {},
+     {"このメニューは、現在表示されている写真の", "回転情報など全ての編集を解除して",
+      "表示しなおします。"}},
     {CommandId::kSortIntoDateFolders, {"MakeFolderMenu"}},
     {CommandId::kRefreshAllThumbnails, {"MAllThumbnailMenu", "AllThumbnailMenu"}},
     {CommandId::kOpenWithApp1, {"MApp1Menu", "App1Menu"}},
@@ -239,6 +245,7 @@ inline constexpr CommandSpec kCommandTable[] = {
     {CommandId::kTransferToCamera3, {"TensouPCtoDMenu3"}},
     {CommandId::kTransferSettings, {"TensouSetteiMenu"}},
     {CommandId::kPluginList, {"SusieMenu"}},
+    {CommandId::kExifRotation, {"ExifKaitenMenu"}},
 };
 
 // The row of a command.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/library/exif_orientation.h"
 #include "core/library/photo_source.h"
 #include "core/text/text_file.h"
 #include "core/thumbs/cache_bmp.h"
@@ -79,9 +80,11 @@ void ThumbnailCache::loadThumbnail(int index) {
   PhotoEntry& entry = list_.entry(index);
   if (entry.name.empty()) return;
   const std::string path = cachePathOf(index);
-  if (!path.empty()) {
-    if (auto rotation = readSideFileRotation(sideFilePath(path))) entry.rotation = *rotation;
-  }
+  const auto stored = path.empty() ? std::nullopt : readSideFileRotation(sideFilePath(path));
+  if (stored)
+    entry.rotation = *stored;
+  else if (settings.exifRotation && !entry.rotationChosen)
+    entry.rotation = exifRotation(list_.entryPath(index));
   Bitmap& thumb = slot(index);
   const CacheRead cached = path.empty() ? CacheRead::kMissing : readCacheBmp(path, thumb);
   // A cache file that is no 80x60 BMP (cut short by a crash, overwritten) is made anew.

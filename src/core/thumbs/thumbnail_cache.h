@@ -36,6 +36,8 @@ struct ThumbnailSettings {
   int globalSharpness = 12;
   bool pluginTif = false;
   bool slideshowRunning = false;  // no hourglass during a slideshow
+  // Photos without a rotation of their own start turned by their Exif Orientation.
+  bool exifRotation = false;
 };
 
 // Whose thumbnail is made: an entry of the photo list, or (for the favorites window) one of
@@ -63,7 +65,8 @@ class ThumbnailCache {
 
   // Makes the thumbnail of entry index current: from the cache file when there is one (a
   // damaged one is made again), black for an unreadable entry, else generated. Reads the
-  // rotation from the side file first.
+  // rotation from the side file first (or, without one, from the photo's Exif Orientation when
+  // that is asked for and the user has not turned the photo).
   void loadThumbnail(int index);
 
   // Decodes the photo of target's entry index and writes its thumbnail there; writes the

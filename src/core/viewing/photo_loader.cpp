@@ -137,7 +137,7 @@ bool PhotoLoader::showPanel(int index, int panel, bool first, const PanelPlaceme
     lmkFile = path;
     path = entryFile->photoFile();
     if (!isRegularFile(path)) {
-      missingLmkSource(index, lmkFile, name);
+      missingLmkSource(index, lmkFile, path, name);
       return false;
     }
   }
@@ -195,10 +195,15 @@ bool PhotoLoader::showPanel(int index, int panel, bool first, const PanelPlaceme
   return true;
 }
 
-void PhotoLoader::missingLmkSource(int index, const std::string& lmkFile, const std::string& name) {
-  // Locating a moved source (or discarding the Lumika-format file) is offered here later;
-  // until then the photo is simply not shown.
+void PhotoLoader::missingLmkSource(int index, const std::string& lmkFile,
+                                   const std::string& sourceFile, const std::string& name) {
+  const int mode = host_.panoramaMode();
+  // Nothing is asked for a file that has gone itself, during the slideshow, in panorama mode,
+  // or for a member of an archive (its files cannot be moved).
+  const bool ask = sourceMissing_ && isRegularFile(lmkFile) && !host_.slideRunning() &&
+                   !(mode >= 1 && mode <= 3) && lmkFile.rfind(tempDir_ + "/", 0) != 0;
   loadError(index, false, lmkFile, name);
+  if (ask) sourceMissing_->sourceMissing(lmkFile, sourceFile, name);
 }
 
 void PhotoLoader::ShowLoadError(int index, bool withMessage) {

@@ -24,6 +24,16 @@ class LmkEditsReader {
                             DisplayedPhoto& photo) = 0;
 };
 
+// Asks the user what to do about a Lumika-format file whose source photo has gone (the load
+// error is already shown): say where the photo is now, or send the file to the trash.
+class LmkSourceMissing {
+ public:
+  virtual ~LmkSourceMissing() = default;
+  // True when the user chose one of the two.
+  virtual bool sourceMissing(const std::string& lmkFile, const std::string& sourceFile,
+                             const std::string& name) = 0;
+};
+
 class PhotoLoader {
  public:
   // tempDir: DataDir/Temp, where archive members are extracted for the time of one show.
@@ -56,6 +66,9 @@ class PhotoLoader {
   // Until a reader is set, Lumika-format files are shown with neutral edits. The reader
   // outlives the loader (or is set back to null first).
   void setLmkEditsReader(LmkEditsReader* reader) { lmkEdits_ = reader; }
+  // Until one is set, a missing source is only the load error. It outlives the loader (or is
+  // set back to null first).
+  void setLmkSourceMissing(LmkSourceMissing* handler) { sourceMissing_ = handler; }
 
  private:
   // One panel of ShowPhoto; false ends the show.
@@ -63,7 +76,8 @@ class PhotoLoader {
   // lines: the message to show in place of the load error's own (a file that may not be read).
   void loadError(int index, bool withMessage, const std::string& path, const std::string& name,
                  const MessageLines& lines = {});
-  void missingLmkSource(int index, const std::string& lmkFile, const std::string& name);
+  void missingLmkSource(int index, const std::string& lmkFile, const std::string& sourceFile,
+                        const std::string& name);
 
   PhotoList& list_;
   const PhotoExtensions& extensions_;
@@ -77,6 +91,7 @@ class PhotoLoader {
   ExifRecord exif_;
   std::string lastError_;
   LmkEditsReader* lmkEdits_ = nullptr;
+  LmkSourceMissing* sourceMissing_ = nullptr;
 };
 
 }  // namespace lumika

@@ -13,6 +13,9 @@
 #include "ui/shell/main_form.h"
 #include "ui/shell/main_keys.h"
 #include "ui/shell/photo_view.h"
+#include "ui/shell/exif_rotation_item.h"
+#include "ui/shell/missing_source_dialogs.h"
+#include "ui/shell/rotate_binder.h"
 #include "ui/thumbs/thumb_strip.h"
 
 namespace lumika {
@@ -85,6 +88,13 @@ ViewerWindows::ViewerWindows(MainSession& session, const std::string& startPath)
   };
 
   bindThumbnailCommands();
+  exifRotation_ = std::make_unique<ExifRotationItem>(*form_, session, *view_, cache_,
+                                                     [this] { strip_->redrawStrips(1, false); });
+  rotate_ = std::make_unique<RotateBinder>(
+      *form_, session, *view_, [this] { strip_->redrawStrips(1, false); },
+      [this] { return exifRotation_->on(); });
+  missingSource_ = std::make_unique<MissingSourceDialogs>(
+      *form_, session, *view_, [this] { strip_->redrawStrips(1, false); });
 }
 
 ViewerWindows::~ViewerWindows() = default;

@@ -18,6 +18,9 @@ class FolderPanel;
 class ThumbStrip;
 class MainKeys;
 class THelpForm;
+class RotateBinder;
+class MissingSourceDialogs;
+class ExifRotationItem;
 
 class ViewerWindows : public ThumbnailSource, private RefreshHost {
  public:
@@ -51,6 +54,9 @@ class ViewerWindows : public ThumbnailSource, private RefreshHost {
   std::unique_ptr<ThumbStrip> strip_;
   std::unique_ptr<MainKeys> keys_;
   std::unique_ptr<THelpForm> help_;
+  std::unique_ptr<ExifRotationItem> exifRotation_;
+  std::unique_ptr<RotateBinder> rotate_;
+  std::unique_ptr<MissingSourceDialogs> missingSource_;
 };
 
 }  // namespace lumika

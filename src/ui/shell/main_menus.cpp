@@ -10,8 +10,8 @@ namespace lumika {
 namespace {
 
 // One menu item. Depth 0 is the bar (or the pop-up menu itself); an item followed by deeper
-// ones opens a submenu. "-" is a separator. Items with the same non-zero group form a radio
-// group.
+// ones opens a submenu. "-" is a separator. Items with the same positive group form a radio
+// group; group -1 is a check item of its own.
 struct MenuEntry {
   int depth;
   const char* name;
@@ -112,6 +112,7 @@ const MenuEntry kMainMenu[] = {
     {1, "TensouSetteiMenu", "（設定）"},
     {0, "SetteiMenu", "設定"},
     {1, "SusieMenu", "Susieプラグイン"},
+    {1, "ExifKaitenMenu", "Exifの回転情報で表示", -1},
     {0, "OshiraseMenu", "お知らせ"},
     {1, "HomePageMenu", "「Lumika」ホームページへ行く"},
     {1, "VerMnu", "バージョン情報"},
@@ -176,10 +177,10 @@ struct MenuBuilder {
       } else {
         QAction* a = container->addAction(caption);
         a->setObjectName(name);
-        if (e.group != 0) {
+        if (e.group != 0) a->setCheckable(true);
+        if (e.group > 0) {
           QActionGroup*& group = menus.groups_[e.group];
           if (!group) group = new QActionGroup(owner);
-          a->setCheckable(true);
           group->addAction(a);
         }
         menus.actions_.insert(name, a);

@@ -36,7 +36,9 @@ PhotoView::PhotoView(TMainForm& form, MainSession& session)
       form_(form),
       session_(session),
       loader_(session.list, session.extensions, session.paths.tempDir, session.displayed, *this,
-              session.prompter) {
+              session.prompter),
+      lmkEdits_([this] { return form_.DisplayWidth(); }) {
+  loader_.setLmkEditsReader(&lmkEdits_);
 
   form_.onLayoutChanged = [this] {
     setBusy(true);

@@ -9,6 +9,7 @@
 #include "core/viewing/bitmap.h"
 #include "core/viewing/effect_commands.h"
 #include "core/viewing/fit_info.h"
+#include "core/viewing/lmk_edits.h"
 #include "core/viewing/photo_loader.h"
 #include "core/viewing/photo_view_host.h"
 #include "core/viewing/render_ahead.h"
@@ -88,6 +89,7 @@ class PhotoView : public QObject, public PhotoViewHost, public ViewerHost {
   TMainForm& form_;
   MainSession& session_;
   PhotoLoader loader_;
+  LmkEditsFromFile lmkEdits_;
   Bitmap viewBuffer_;
   // Declared after the loader and the view buffer: its worker reads the loader's source and
   // writes the view buffer, and is stopped before either goes.

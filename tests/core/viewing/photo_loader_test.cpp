@@ -415,6 +415,36 @@ TEST_F(LoaderFixture, LumikaFormatFileShowsItsSourceAndAMissingSourceIsALoadErro
   EXPECT_EQ(host.sizeLabel, "読み込みエラー");
 }
 
+// Records what the user would be asked about a missing source.
+struct RecordingSourceMissing : LmkSourceMissing {
+  bool sourceMissing(const std::string& lmkFile, const std::string& sourceFile,
+                     const std::string& name) override {
+    calls.push_back({lmkFile, sourceFile, name});
+    return false;
+  }
+  std::vector<std::array<std::string, 3>> calls;
+};
+
+TEST_F(LoaderFixture, MissingSourceIsAskedAboutOnlyInTheSingleViewAfterTheLoadError) {
+  dir.write("photos/lost_jpg-002.lmk", "x\r\n");
+  listFolder(photos.string(), {"lost_jpg-002.lmk", "gone_jpg.lmk"});
+  RecordingSourceMissing missing;
+  loader->setLmkSourceMissing(&missing);
+  EXPECT_FALSE(loader->ShowPhoto(1, 1));
+  EXPECT_EQ(host.sizeLabel, "読み込みエラー");
+  ASSERT_EQ(missing.calls.size(), 1u);
+  EXPECT_EQ(missing.calls[0][0], (photos / "lost_jpg-002.lmk").string());
+  EXPECT_EQ(missing.calls[0][1], (photos / "lost.jpg").string());
+  EXPECT_EQ(missing.calls[0][2], "lost_jpg-002.lmk");
+  // A Lumika-format file that has gone itself, or panorama mode: only the load error.
+  EXPECT_FALSE(loader->ShowPhoto(2, 1));
+  host.mode = 1;
+  loader->ShowPhoto(1, 1);
+  EXPECT_EQ(missing.calls.size(), 1u);
+  EXPECT_TRUE(prompter.shown.empty());
+  loader->setLmkSourceMissing(nullptr);
+}
+
 struct PanoramaCase {
   const char* name;
   int mode, index, direction;

@@ -1,0 +1,23 @@
+#pragma once
+// Settings that the settings file of fixed lines has no place for, kept in a small second
+// file beside it ("Lumika2-ext.dat"): one line a setting, CP932 text, CR LF.
+//
+//   1  photos start turned by their Exif Orientation: "1" on, anything else off
+#include <string>
+
+namespace lumika {
+
+struct ExtraSettings {
+  bool exifRotation = false;
+};
+
+// The second file beside the settings file.
+std::string extraSettingsPath(const std::string& settingsFile);
+
+// A missing or unreadable file, or a line that is not there, gives the defaults.
+ExtraSettings LoadExtraSettings(const std::string& path);
+
+// Rewrites the file whole; false with the reason in *error.
+bool SaveExtraSettings(const std::string& path, const ExtraSettings& settings, std::string* error);
+
+}  // namespace lumika

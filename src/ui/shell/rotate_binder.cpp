@@ -1,0 +1,57 @@
+#include "ui/shell/rotate_binder.h"
+
+#include <QPushButton>
+
+#include "core/session/main_session.h"
+#include "ui/shell/command_registry.h"
+#include "ui/shell/main_form.h"
+#include "ui/shell/photo_view.h"
+
+namespace lumika {
+
+RotateBinder::RotateBinder(TMainForm& form, MainSession& session, PhotoView& view,
+                           std::function<void()> refreshStrip, std::function<bool()> exifRotation)
+    : form_(form),
+      session_(session),
+      view_(view),
+      refreshStrip_(std::move(refreshStrip)),
+      exifRotation_(std::move(exifRotation)) {
+  CommandRegistry& c = form_.commands();
+  c.add(CommandId::kRotateRight, [this] {
+    RotateContext ctx = context();
+    RotateRight(ctx);
+  }, {form_.TurnRightBtn});
+  c.add(CommandId::kRotateLeft, [this] {
+    RotateContext ctx = context();
+    RotateLeft(ctx);
+  }, {form_.TurnLeftBtn});
+  c.add(CommandId::kReleaseAllEdits, [this] {
+    RotateContext ctx = context();
+    ReleaseAllEdits(ctx);
+  });
+}
+
+RotateContext RotateBinder::context() {
+  RotateContext c{session_.list, session_.prompter, session_.displayed, *this};
+  c.thumbDir = session_.paths.thumbDir;
+  for (size_t k = 1; k <= 3; ++k) c.slotRoots[k] = session_.settings.folder[k - 1];
+  c.sourceWidth = view_.loader().sourceImage().width();
+  c.sourceHeight = view_.loader().sourceImage().height();
+  c.exifRotation = exifRotation_ && exifRotation_();
+  return c;
+}
+
+bool RotateBinder::panoramaMode() const { return view_.panoramaMode() != 0; }
+
+void RotateBinder::rerender(bool afterRotation) {
+  // A magnified photo is drawn again by the zoom renderer once there is one; until then the
+  // plain render shows it whole.
+  view_.rerender();
+  form_.repaint();
+}
+
+void RotateBinder::setBusy(bool busy) { view_.setBusy(busy); }
+
+void RotateBinder::showError(const std::string& text) { session_.platform.showErrorBox(text); }
+
+}  // namespace lumika
