@@ -11,6 +11,7 @@
 #include "core/services/prompter.h"
 #include "core/viewing/bitmap.h"
 #include "core/viewing/photo_info.h"
+#include "core/viewing/photo_prefetch.h"
 #include "core/viewing/photo_view_host.h"
 
 namespace lumika {
@@ -56,6 +57,9 @@ class PhotoLoader {
   // Until a reader is set, Lumika-format files are shown with neutral edits. The reader
   // outlives the loader (or is set back to null first).
   void setLmkEditsReader(LmkEditsReader* reader) { lmkEdits_ = reader; }
+  // Photos decoded ahead are taken from prefetch when it has the one asked for (it outlives
+  // the loader, or is set back to null first).
+  void setPrefetch(PhotoPrefetch* prefetch) { prefetch_ = prefetch; }
 
  private:
   // One panel of ShowPhoto; false ends the show.
@@ -75,6 +79,7 @@ class PhotoLoader {
   ExifRecord exif_;
   std::string lastError_;
   LmkEditsReader* lmkEdits_ = nullptr;
+  PhotoPrefetch* prefetch_ = nullptr;
 };
 
 }  // namespace lumika
