@@ -36,9 +36,15 @@ bool PhotoPrefetch::start(const std::string& path, const PhotoExtensions& extens
   const std::optional<FileStamp> stamp = stampOf(path);
   {
     std::lock_guard lock(mutex_);
+    auto same = [&](const std::optional<Job>& job) {
+      return job && stamp && job->path == path && job->stamp == *stamp &&
+             sameExtensions(job->extensions, extensions);
+    };
+    wanted_.reset();
+    // The same photo decoded ahead already, or being decoded, is kept.
+    if (same(ready_) || (same(running_) && !dropRunning_)) return true;
     ready_.reset();
     dropRunning_ = running_.has_value();
-    wanted_.reset();
     if (!stamp) return false;
     wanted_ = Job{path, extensions, *stamp};
   }

@@ -38,6 +38,8 @@ class PhotoPrefetchTest : public ::testing::Test {
 TEST_F(PhotoPrefetchTest, ThePhotoDecodedAheadIsSwappedInWithTheSamePixels) {
   ASSERT_TRUE(prefetch.start(path("a.jpg"), extensions));
   prefetch.waitUntilIdle();
+  // Asked for again, the photo decoded ahead is kept.
+  ASSERT_TRUE(prefetch.start(path("a.jpg"), extensions));
   RecordingObserver observer;
   ASSERT_TRUE(prefetch.decode(path("a.jpg"), extensions, source, &observer).ok());
   EXPECT_TRUE(prefetch.lastDecodeTaken());
