@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
@@ -205,6 +206,15 @@ TEST_F(PhotoViewTest, ThePhotoDecodedAheadShowsExactlyAsADecodeAtTheStep) {
   stepTo(2);
   EXPECT_TRUE(view->prefetch().lastDecodeTaken());
   EXPECT_TRUE(form->viewPicture().samePixels(ahead));
+
+  // Nothing is decoded ahead while a modal window is open.
+  QDialog modal(form.get());
+  modal.setWindowModality(Qt::ApplicationModal);
+  modal.show();
+  stepTo(3);
+  stepTo(2);
+  EXPECT_FALSE(view->prefetch().lastDecodeTaken());
+  modal.hide();
 }
 
 }  // namespace
