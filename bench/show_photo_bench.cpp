@@ -1,15 +1,21 @@
 // Showing a 24-megapixel photo in the real main window: PhotoView::ShowPhoto of a 6000 x 4000
 // JPEG (smooth gradients with noise, 4:2:0, quality 90) into an 800 x 600 view, high quality
 // with the chrome effect and sharpness 12 (histogram automatic), then in fast mode. The
-// reference is djpeg decoding the same file as a whole process; libjpeg-turbo's own full-size
-// decode into a reused buffer is printed beside it. Peak memory (VmHWM) is checked against the
-// decoded photo's size.
+// reference is libjpeg-turbo's own full-size decode of the same file into a reused buffer, in
+// this process; djpeg as a whole process is printed beside it. The shows are timed again with
+// the second core kept busy by a spinning process pinned to it. Then stepping: ShowPhoto of
+// the next of twenty copies of the photo and the paint that follows, with a 300 ms pause after
+// each, with the next photo decoded ahead and without. Peak memory (VmHWM) is checked against
+// the decoded photo's size.
+#include <sched.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -43,6 +49,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
 constexpr int kRounds = 7;
+constexpr int kSteps = 20;
 
 double msSince(Clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -222,6 +229,53 @@ ShowFigures measureShows(lumika::PhotoView& view, bool& allShown) {
   return f;
 }
 
+
+// A process that spins on the last core until it is killed.
+struct BusyCore {
+  pid_t pid = -1;
+  BusyCore() {
+    const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+    if (cores < 2) return;
+    pid = fork();
+    if (pid != 0) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(static_cast<int>(cores - 1), &set);
+    sched_setaffinity(0, sizeof set, &set);
+    volatile unsigned long n = 0;
+    for (;;) n = n + 1;
+  }
+  ~BusyCore() {
+    if (pid <= 0) return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+};
+
+void pause(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// Steps from photo 1 through the folder: the time from ShowPhoto of the next photo to the end
+// of the paint that follows it, with a pause after each in which the window is idle.
+Figure measureStepping(lumika::MainSession& session, lumika::PhotoView& view, bool& allShown) {
+  session.list.setPosition(1);
+  if (!view.ShowPhoto(1)) allShown = false;
+  QApplication::processEvents();
+  pause(300);
+  std::vector<double> ms;
+  for (int i = 2; i <= session.list.count(); ++i) {
+    const auto t = Clock::now();
+    session.list.setPosition(i);
+    if (!view.ShowPhoto(i)) allShown = false;
+    QApplication::processEvents();
+    ms.push_back(msSince(t));
+    pause(300);
+  }
+  return summarise(ms);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -248,6 +302,11 @@ int main(int argc, char** argv) {
   const double decodedMb = 3.0 * kWidth * kHeight / 1e6;
   std::printf("photo: %dx%d JPEG, 4:2:0, quality 90, %.1f MB; decoded %.1f MB\n", kWidth, kHeight,
               fileMb, decodedMb);
+  for (int i = 2; i <= kSteps; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "IMG_%04d.JPG", i);
+    fs::copy_file(photo, photos / name);
+  }
 
   // (a) the reference: djpeg as a whole process.
   std::vector<double> djpegMs;
@@ -293,7 +352,7 @@ int main(int argc, char** argv) {
   form.onFirstFolderOpened = [&] { QTimer::singleShot(0, &app, [] { QApplication::exit(0); }); };
   form.show();
   app.exec();
-  if (session.list.count() != 1 || form.DisplayWidth() != 800 || form.DisplayHeight() != 600) {
+  if (session.list.count() != kSteps || form.DisplayWidth() != 800 || form.DisplayHeight() != 600) {
     std::fprintf(stderr, "the window did not open the photo folder (%d photos, view %dx%d)\n",
                  session.list.count(), form.DisplayWidth(), form.DisplayHeight());
     return 1;
@@ -301,12 +360,26 @@ int main(int argc, char** argv) {
   const double peakWindow = peakMemoryMb();
 
   bool allShown = true;
+  // The shows of one photo again and again: nothing is decoded ahead meanwhile.
+  view.setPrefetching(false);
   const ShowFigures hq = measureShows(view, allShown);
   view.QualityModeCommand(1);
   QApplication::processEvents();
   const ShowFigures fast = measureShows(view, allShown);
   const double peakAfter = peakMemoryMb();
-  if (!allShown || session.settings.qualityMode != 1) {
+  Figure hqBusy, fastBusy;
+  {
+    BusyCore busy;
+    fastBusy = measureShows(view, allShown).steady;
+    view.QualityModeCommand(0);
+    QApplication::processEvents();
+    hqBusy = measureShows(view, allShown).steady;
+  }
+  const Figure stepWithout = measureStepping(session, view, allShown);
+  view.setPrefetching(true);
+  const Figure stepWith = measureStepping(session, view, allShown);
+  const double peakStepping = peakMemoryMb();
+  if (!allShown || session.settings.qualityMode != 0) {
     std::fprintf(stderr, "a show failed: %s\n", view.loader().lastError().c_str());
     return 1;
   }
@@ -321,24 +394,47 @@ int main(int argc, char** argv) {
   std::printf("libjpeg-turbo decode alone, reused buffer:  median %6.1f ms, best %6.1f ms\n",
               decodeOnly.median, decodeOnly.best);
 
-  auto printShow = [&](const char* name, const ShowFigures& f, double goal) {
+  Figure decodeBusy;
+  {
+    BusyCore busy;
+    decodeBusy = timeSteady([&] { ref.decode(); });
+  }
+  std::printf("the same with the second core busy:         median %6.1f ms\n", decodeBusy.median);
+
+  auto verdict = [](double ratio, double goal) { return ratio <= goal ? "met" : "MISSED"; };
+  auto printShow = [&](const char* name, const ShowFigures& f, double goal, const Figure& busy) {
     std::printf(
         "ShowPhoto %-13s steady: median %6.1f ms, best %6.1f ms; first %6.1f ms; "
         "with paint %6.1f ms\n",
         name, f.steady.median, f.steady.best, f.firstMs, f.withPaint.median);
     std::printf("  CPU per steady show: window thread %6.1f ms, all threads %6.1f ms\n",
                 f.guiCpu.median, f.allCpu.median);
-    const double ratio = f.steady.median / djpeg.median;
-    std::printf("  ratio to djpeg: %.2fx (goal <= %.2fx) %s\n", ratio, goal,
-                ratio <= goal ? "met" : "MISSED");
+    const double ratio = f.steady.median / decodeOnly.median;
+    std::printf("  ratio to the decode alone: steady %.2fx (goal <= %.2fx) %s; djpeg %.2fx\n",
+                ratio, goal, verdict(ratio, goal), f.steady.median / djpeg.median);
+    const double busyRatio = busy.median / decodeBusy.median;
+    std::printf("  second core busy: steady %6.1f ms, %.2fx the decode alone beside it\n",
+                busy.median, busyRatio);
   };
-  printShow("high quality", hq, 1.25);
-  printShow("fast (after)", fast, 1.10);
+  printShow("high quality", hq, 1.0, hqBusy);
+  const double firstRatio = hq.firstMs / decodeOnly.median;
+  std::printf("  first show: %.2fx the decode alone (goal <= 1.50x) %s\n", firstRatio,
+              verdict(firstRatio, 1.5));
+  printShow("fast (after)", fast, 0.9, fastBusy);
+  std::printf(
+      "stepping through %d photos, 300 ms pause after each, high quality (show and paint):\n"
+      "  decoded ahead: median %6.1f ms, best %6.1f ms (goal median <= 20 ms) %s\n"
+      "  without:       median %6.1f ms, best %6.1f ms\n",
+      kSteps, stepWith.median, stepWith.best, stepWith.median <= 20 ? "met" : "MISSED",
+      stepWithout.median, stepWithout.best);
 
   const double goalMb = 1.3 * decodedMb + 80;
   std::printf(
       "peak memory (VmHWM): %.1f MB before the window, %.1f MB with the window, "
       "%.1f MB after the shows; goal <= %.1f MB (1.3 x %.1f + 80) %s\n",
       peakBefore, peakWindow, peakAfter, goalMb, decodedMb, peakAfter <= goalMb ? "met" : "MISSED");
+  // One more photo's buffers while the next photo is decoded ahead.
+  std::printf("peak memory while stepping with the photo decoded ahead: %.1f MB; goal <= %.1f MB %s\n",
+              peakStepping, goalMb + decodedMb, peakStepping <= goalMb + decodedMb ? "met" : "MISSED");
   return 0;
 }

@@ -171,6 +171,7 @@ int main(int argc, char** argv) {
       // The cache: every thumbnail made and written once.
       auto t0 = Clock::now();
       for (int i = 1; i <= kPhotos; ++i) source.thumbnail(i);
+      windows.thumbnails().waitUntilIdle();  // made on the workers
       const double fillMs = msSince(t0);
       int cacheFiles = 0;
       for (const auto& e : fs::recursive_directory_iterator(data / "Thumbnail"))

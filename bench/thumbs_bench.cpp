@@ -1,10 +1,16 @@
 // Thumbnails of a folder of 200 twelve-megapixel JPEGs (4000 x 3000), cold cache: every
-// thumbnail made and written into an empty cache, on one thread and on two workers, against
-// `vipsthumbnail --size 80x60` of the same files in one process. Then the warm cache: 47
-// thumbnails (a wide strip's worth) read back from their cache files.
+// thumbnail made and written into an empty cache, on one thread (loadThumbnail) and the way the
+// strip has them made (thumbnailFor in the order of painting, makeThumbnail on one worker per
+// core, the outcomes and cache files applied on the asking thread), against
+// `vipsthumbnail --size 80x60` of the same files in one process. Each is timed with the page
+// cache warm and with the photos dropped from it (posix_fadvise DONTNEED on each file). Then
+// the warm cache: 47 thumbnails (a wide strip's worth) read back from their cache files.
 //
 // The photos are made once and kept in /tmp/lumika-thumbs-bench/photos between runs.
-// Needs vipsthumbnail (Debian: libvips-tools) for the reference figure.
+// Needs vipsthumbnail (Debian: libvips-tools, scripts/install-bench-deps.sh) for the reference.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QImage>
 #include <algorithm>
 #include <chrono>
@@ -144,30 +150,28 @@ double coldSingle(Run& run) {
   return msSince(start);
 }
 
-// The decoding and fitting on two workers; the bookkeeping and the cache files here.
-double coldTwoWorkers(Run& run) {
+// The program's path: the strip asks for every thumbnail in the order it paints them, the
+// workers make them, and the outcomes are applied here as they come.
+double coldWorkers(Run& run) {
   const auto start = std::chrono::steady_clock::now();
-  const int n = run.list.count();
-  std::vector<ThumbnailRequest> requests;
-  std::vector<std::string> paths;
-  for (int i = 1; i <= n; ++i) {
-    requests.push_back(run.cache.requestFor(run.cache.listTarget(), i));
-    paths.push_back(run.cache.cachePathOf(i));
+  run.cache.startWorkers(0, {});
+  run.cache.beginRequests();
+  for (int i = 1; i <= run.list.count(); ++i) run.cache.thumbnailFor(i);
+  run.cache.waitUntilIdle();
+  const double ms = msSince(start);
+  run.cache.stopWorkers();
+  return ms;
+}
+
+// Drops the photos from the page cache, so that the next pass reads them from the disk.
+void dropFromPageCache(const fs::path& photos) {
+  for (int i = 0; i < kPhotos; ++i) {
+    const int fd = ::open((photos / photoName(i)).c_str(), O_RDONLY);
+    if (fd < 0) continue;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
   }
-  std::vector<ThumbnailOutcome> outcomes(static_cast<size_t>(n));
-  auto work = [&](int first) {
-    ThumbnailWorkspace ws;
-    for (int i = first; i < n; i += 2) outcomes[size_t(i)] = makeThumbnail(requests[size_t(i)], ws);
-  };
-  std::thread a(work, 0), b(work, 1);
-  a.join();
-  b.join();
-  for (int i = 1; i <= n; ++i) {
-    run.cache.applyOutcome(run.cache.listTarget(), i, paths[size_t(i - 1)],
-                           outcomes[size_t(i - 1)]);
-    run.list.entry(i).thumbReady = true;
-  }
-  return msSince(start);
 }
 
 std::string slurp(const fs::path& p) {
@@ -190,6 +194,13 @@ double vips(const fs::path& photos) {
     std::printf("vipsthumbnail failed (exit %d); install libvips-tools\n", rc);
     return -1;
   }
+  for (int i = 0; i < kPhotos; ++i) {
+    const std::string name = photoName(i);
+    if (!fs::exists(out / (name.substr(0, name.size() - 4) + "_v.jpg"))) {
+      std::printf("vipsthumbnail wrote no thumbnail for %s\n", name.c_str());
+      return -1;
+    }
+  }
   return ms;
 }
 
@@ -209,30 +220,39 @@ int main() {
     Run warm(photos, kBase / "cache-warmup");
     coldSingle(warm);
   }
-  std::vector<double> ours1, ours2, ref;
-  bool identical = true;
-  for (int round = 0; round < 3; ++round) {
-    Run single(photos, kBase / "cache-1");
-    ours1.push_back(coldSingle(single));
-    Run two(photos, kBase / "cache-2");
-    ours2.push_back(coldTwoWorkers(two));
-    ref.push_back(vips(photos));
-    for (int i = 1; i <= kPhotos && round == 0; ++i) {
-      const std::string a = single.cache.cachePathOf(i), b = two.cache.cachePathOf(i);
-      if (slurp(a) != slurp(b) || slurp(a).empty()) identical = false;
+  bool identical = true, vipsOk = true;
+  for (bool dropped : {false, true}) {
+    std::vector<double> ours1, ours2, ref;
+    for (int round = 0; round < 3; ++round) {
+      if (dropped) dropFromPageCache(photos);
+      Run single(photos, kBase / "cache-1");
+      ours1.push_back(coldSingle(single));
+      if (dropped) dropFromPageCache(photos);
+      Run workers(photos, kBase / "cache-2");
+      ours2.push_back(coldWorkers(workers));
+      if (dropped) dropFromPageCache(photos);
+      ref.push_back(vips(photos));
+      if (ref.back() < 0) vipsOk = false;
+      for (int i = 1; i <= kPhotos && round == 0; ++i) {
+        const std::string a = single.cache.cachePathOf(i), b = workers.cache.cachePathOf(i);
+        if (slurp(a) != slurp(b) || slurp(a).empty()) identical = false;
+      }
     }
+    const double v = median(ref), s = median(ours1), t = median(ours2);
+    std::printf("cold cache, %d photos of %dx%d, page cache %s:\n", kPhotos, kWidth, kHeight,
+                dropped ? "dropped" : "warm");
+    std::printf("  vipsthumbnail -s 80x60 (one process):  %8.0f ms  (%.1f ms per photo)\n", v,
+                v / kPhotos);
+    std::printf(
+        "  loadThumbnail, one thread:             %8.0f ms  (%.1f ms per photo)  ratio %.2f\n", s,
+        s / kPhotos, s / v);
+    std::printf(
+        "  the strip's path, %d workers:           %8.0f ms  (%.1f ms per photo)  ratio %.2f "
+        "(goal <= 0.60) %s\n",
+        static_cast<int>(std::max(1u, std::thread::hardware_concurrency())), t, t / kPhotos,
+        t / v, t / v <= 0.6 ? "met" : "MISSED");
   }
-  const double v = median(ref), s = median(ours1), t = median(ours2);
-  std::printf("cold cache, %d photos of %dx%d:\n", kPhotos, kWidth, kHeight);
-  std::printf("  vipsthumbnail -s 80x60 (one process):  %8.0f ms  (%.1f ms per photo)\n", v,
-              v / kPhotos);
-  std::printf(
-      "  generateThumbnail, one thread:         %8.0f ms  (%.1f ms per photo)  ratio %.2f\n", s,
-      s / kPhotos, s / v);
-  std::printf(
-      "  makeThumbnail on two workers:          %8.0f ms  (%.1f ms per photo)  ratio %.2f\n", t,
-      t / kPhotos, t / v);
-  std::printf("  cache files of both runs byte-identical: %s\n", identical ? "yes" : "NO");
+  std::printf("  cache files of both paths byte-identical: %s\n", identical ? "yes" : "NO");
 
   // Warm cache: a fresh scan of the folder, the strip's 47 thumbnails read from their files.
   Run warm(photos, kBase / "cache-1");  // removes nothing useful: remade below
@@ -252,5 +272,5 @@ int main() {
   std::printf("  loadThumbnail (side file, cache path, BMP):  median %.2f ms, best %.2f ms\n",
               median(loads), *std::min_element(loads.begin(), loads.end()));
   std::printf("  cache BMP reads alone:                        median %.2f ms\n", median(reads));
-  return identical ? 0 : 1;
+  return identical && vipsOk ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QCheckBox>
@@ -201,6 +202,51 @@ TEST_F(PhotoViewTest, ALayoutChangeRendersThePhotoForTheNewView) {
   EXPECT_EQ(form->viewPicture().width(), 480);
   EXPECT_EQ(form->RitsuLbl->text(), QStringLiteral(" 30%"));
   EXPECT_NE(centre(), (Rgb{128, 128, 128}));
+}
+
+// After a photo is shown the next one in the strip's direction is decoded ahead; stepping to
+// it shows exactly what a decode at the step shows.
+TEST_F(PhotoViewTest, ThePhotoDecodedAheadShowsExactlyAsADecodeAtTheStep) {
+  home.write("Pictures/a.jpg", test::makeJpeg(test::testPicture(1600, 1200)));
+  home.write("Pictures/b.jpg", test::makeJpeg(test::testPicture(1200, 1600)));
+  home.write("Pictures/c.jpg", test::makeJpeg(test::testPicture(2000, 1000)));
+  start();
+  ASSERT_EQ(session->displayed.fileName, "a.jpg");
+  auto stepTo = [&](int index) {
+    QTest::qWait(10);  // the window is idle: the next photo is asked for
+    view->prefetch().waitUntilIdle();
+    session->list.setPosition(index);
+    EXPECT_TRUE(view->ShowPhoto(index));
+  };
+  stepTo(2);
+  EXPECT_TRUE(view->prefetch().lastDecodeTaken());
+  const Bitmap ahead = form->viewPicture();
+  const QString size = form->SizeLbl->text();
+
+  view->setPrefetching(false);
+  stepTo(1);
+  stepTo(2);
+  EXPECT_FALSE(view->prefetch().lastDecodeTaken());
+  EXPECT_TRUE(form->viewPicture().samePixels(ahead));
+  EXPECT_EQ(form->SizeLbl->text(), size);
+
+  // In direction -1 the photo before is the next one.
+  view->setPrefetching(true);
+  session->settings.stripDirection = -1;
+  stepTo(3);
+  EXPECT_FALSE(view->prefetch().lastDecodeTaken());
+  stepTo(2);
+  EXPECT_TRUE(view->prefetch().lastDecodeTaken());
+  EXPECT_TRUE(form->viewPicture().samePixels(ahead));
+
+  // Nothing is decoded ahead while a modal window is open.
+  QDialog modal(form.get());
+  modal.setWindowModality(Qt::ApplicationModal);
+  modal.show();
+  stepTo(3);
+  stepTo(2);
+  EXPECT_FALSE(view->prefetch().lastDecodeTaken());
+  modal.hide();
 }
 
 }  // namespace

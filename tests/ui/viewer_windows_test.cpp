@@ -34,6 +34,7 @@ class ViewerWindowsTest : public ::testing::Test {
     windows.mainForm().show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return session.activatedOnce; }, 2000));
     QTest::qWait(20);
+    windows.thumbnails().waitUntilIdle();  // the workers' thumbnails are in the strip
     check(session, windows);
     windows.mainForm().close();
   }
@@ -84,6 +85,24 @@ TEST_F(ViewerWindowsTest, AnUnreadablePhotoGetsABlackThumbnail) {
     EXPECT_EQ(platform.errorBoxes.size(), 1u);
     windows.strip().redrawStrips(1, false);
     EXPECT_EQ(platform.errorBoxes.size(), 1u);
+  });
+}
+
+// Thumbnails are made on worker threads: a slot stays grey until its thumbnail comes, and
+// is painted then without a redraw of the strip.
+TEST_F(ViewerWindowsTest, ASlotStaysGreyUntilItsThumbnailIsMade) {
+  solidPhoto("a.jpg", 200, 40, 40);
+  solidPhoto("b.jpg", 40, 40, 200);
+  run([&](MainSession& session, ViewerWindows& windows) {
+    fs::remove_all(data.path() / "Thumbnail/01");
+    session.scanCurrentFolder();
+    windows.strip().redrawStrips(1, false);
+    EXPECT_EQ(windows.strip().slotImage(4)->picture().pixelColor(40, 30), QColor(128, 128, 128));
+    EXPECT_EQ(windows.thumbnails().pendingCount(), 2);
+    windows.thumbnails().waitUntilIdle();
+    EXPECT_GT(windows.strip().slotImage(4)->picture().pixelColor(40, 30).red(), 150);
+    EXPECT_GT(windows.strip().slotImage(5)->picture().pixelColor(40, 30).blue(), 150);
+    EXPECT_TRUE(fs::exists(data.path() / "Thumbnail/01/Pictures/b_jpg.bmp"));
   });
 }
 

@@ -58,10 +58,92 @@ const Bitmap& ThumbnailCache::bitmap(int index) const {
   return bitmaps_[static_cast<size_t>(index)];
 }
 
+ThumbnailCache::~ThumbnailCache() { workers_.reset(); }
+
 const Bitmap& ThumbnailCache::thumbnailFor(int index) {
   if (index < 1 || index > list_.count()) return kNoBitmap;
-  if (!list_.entry(index).thumbReady) loadThumbnail(index);
-  return bitmap(index);
+  if (list_.entry(index).thumbReady) return bitmap(index);
+  if (!workers_) {
+    loadThumbnail(index);
+    return bitmap(index);
+  }
+  if (requested(index)) return kNoBitmap;
+  std::string cachePath;
+  if (loadWithoutMaking(index, cachePath)) return bitmap(index);
+  requestMaking(index, cachePath);
+  return kNoBitmap;
+}
+
+void ThumbnailCache::startWorkers(int threads, std::function<void()> wake) {
+  workers_ = std::make_unique<ThumbnailWorkers>(threads, std::move(wake));
+}
+
+void ThumbnailCache::stopWorkers() {
+  workers_.reset();
+  pending_.clear();
+  workersBusy(false);
+}
+
+void ThumbnailCache::workersBusy(bool on) {
+  if (on == busyShown_ || (on && settings.slideshowRunning)) return;
+  busyShown_ = on;
+  host_.setBusyCursor(on);
+}
+
+bool ThumbnailCache::requested(int index) const {
+  return std::any_of(pending_.begin(), pending_.end(),
+                     [index](const Pending& p) { return p.index == index; });
+}
+
+void ThumbnailCache::requestMaking(int index, const std::string& cachePath) {
+  ThumbnailRequest request = requestFor(listTarget_, index);
+  Pending p{0, index, request.path, request.rotation, cachePath};
+  p.ticket = workers_->submit(std::move(request));
+  workersBusy(true);
+  pending_.push_back(std::move(p));
+}
+
+void ThumbnailCache::beginRequests() {
+  if (!workers_) return;
+  std::erase_if(pending_, [this](const Pending& p) { return workers_->cancel(p.ticket); });
+  if (pending_.empty() && !delivering_) workersBusy(false);
+}
+
+void ThumbnailCache::deliverFinished() {
+  // An error box shown while applying lets the window's thread run again: the outer call
+  // goes on with the outcomes that come meanwhile.
+  if (!workers_ || delivering_) return;
+  delivering_ = true;
+  while (!pending_.empty()) {
+    std::optional<ThumbnailOutcome> outcome = workers_->take(pending_.front().ticket);
+    if (!outcome) break;
+    const Pending p = std::move(pending_.front());
+    pending_.pop_front();
+    apply(p, *outcome);
+    if (!workers_) break;  // stopped while an error box was shown
+  }
+  delivering_ = false;
+  if (pending_.empty()) workersBusy(false);
+}
+
+void ThumbnailCache::apply(const Pending& p, ThumbnailOutcome& outcome) {
+  const int index = p.index;
+  if (index < 1 || index > list_.count()) return;
+  PhotoEntry& entry = list_.entry(index);
+  if (entry.thumbReady || entry.rotation != p.rotation || list_.entryPath(index) != p.path)
+    return;
+  if (!applyOutcome(listTarget_, index, p.cachePath, outcome)) makeBlack(slot(index));
+  // The list may have been scanned again while an error box was shown.
+  if (index > list_.count() || list_.entryPath(index) != p.path) return;
+  list_.entry(index).thumbReady = true;
+  host_.thumbnailReady(index);
+}
+
+void ThumbnailCache::waitUntilIdle() {
+  while (workers_ && !pending_.empty()) {
+    workers_->wait(pending_.front().ticket);
+    deliverFinished();
+  }
 }
 
 void ThumbnailCache::busy(bool on) {
@@ -76,10 +158,17 @@ std::string ThumbnailCache::cachePathOf(int index) const {
 }
 
 void ThumbnailCache::loadThumbnail(int index) {
-  if (index < 1 || index > list_.count()) return;
+  std::string path;
+  if (loadWithoutMaking(index, path)) return;
+  if (!generateThumbnail(listTarget_, index, path)) makeBlack(slot(index));
+  list_.entry(index).thumbReady = true;
+}
+
+bool ThumbnailCache::loadWithoutMaking(int index, std::string& path) {
+  if (index < 1 || index > list_.count()) return true;
   PhotoEntry& entry = list_.entry(index);
-  if (entry.name.empty()) return;
-  const std::string path = cachePathOf(index);
+  if (entry.name.empty()) return true;
+  path = cachePathOf(index);
   const auto stored = path.empty() ? std::nullopt : readSideFileRotation(sideFilePath(path));
   if (stored)
     entry.rotation = *stored;
@@ -89,13 +178,11 @@ void ThumbnailCache::loadThumbnail(int index) {
   const CacheRead cached = path.empty() ? CacheRead::kMissing : readCacheBmp(path, thumb);
   // A cache file that is no 80x60 BMP (cut short by a crash, overwritten) is made anew.
   if (cached != CacheRead::kRead) {
-    if (entry.unreadable) {
-      makeBlack(thumb);
-    } else if (!generateThumbnail(listTarget_, index, path)) {
-      makeBlack(thumb);
-    }
+    if (!entry.unreadable) return false;
+    makeBlack(thumb);
   }
-  list_.entry(index).thumbReady = true;
+  entry.thumbReady = true;
+  return true;
 }
 
 ThumbnailRequest ThumbnailCache::requestFor(const ThumbnailTarget& target, int index) const {

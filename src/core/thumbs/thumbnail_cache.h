@@ -4,13 +4,22 @@
 //
 // The strips ask thumbnailFor(index) for each entry they draw; it loads the thumbnail when
 // the entry's thumbReady is clear (every scan clears it) and returns the 80x60 bitmap.
+//
+// With workers started, thumbnails that must be made are made on the workers instead: the
+// entry stays not ready (an empty bitmap) until its outcome has been applied on the window's
+// thread, in the order the thumbnails were asked for, and the host is told it is ready.
 #include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/library/photo_list.h"
 #include "core/thumbs/thumbnail_maker.h"
+#include "core/thumbs/thumbnail_workers.h"
 #include "core/viewing/bitmap.h"
 
 namespace lumika {
@@ -26,6 +35,8 @@ class ThumbnailHost {
   // The standard message box for an archive that is no ZIP file (the window is repainted
   // before and after it).
   virtual void showArchiveMessage(const std::string& line) {}
+  // The thumbnail of entry index, made on a worker, is ready to be painted.
+  virtual void thumbnailReady(int index) {}
 };
 
 // Settings of the run that generation reads; the owner keeps them current.
@@ -55,11 +66,32 @@ class ThumbnailCache {
  public:
   // The host, when given, outlives the cache.
   explicit ThumbnailCache(PhotoList& list, ThumbnailHost* host = nullptr);
+  ~ThumbnailCache();
 
   ThumbnailSettings settings;
 
-  // The thumbnail of entry index (1..count), loaded first when it is not ready.
+  // The thumbnail of entry index (1..count), loaded first when it is not ready. With workers,
+  // an entry whose thumbnail is being made gives an empty bitmap.
   const Bitmap& thumbnailFor(int index);
+
+  // Makes thumbnails on threads from now on (threads below 1: one per core). wake runs on a
+  // worker whenever an outcome is ready; it must make the window's thread call
+  // deliverFinished() soon.
+  void startWorkers(int threads, std::function<void()> wake);
+  // Lets the thumbnails being made finish (their outcomes are dropped) and makes the rest on
+  // this thread again.
+  void stopWorkers();
+  // A new round of requests: the strips are about to ask for what they show now, so
+  // thumbnails asked for earlier and not started yet are forgotten.
+  void beginRequests();
+  // Applies the outcomes that are ready, in the order they were asked for: the thumbnail,
+  // the cache file, the error boxes; then tells the host. An outcome for an entry that has
+  // changed meanwhile (a new scan) is dropped.
+  void deliverFinished();
+  // Waits until every thumbnail asked for is made and applied.
+  void waitUntilIdle();
+  // Thumbnails asked for and not applied yet.
+  int pendingCount() const { return static_cast<int>(pending_.size()); }
   // The bitmap of an index as it is (empty before its first use).
   const Bitmap& bitmap(int index) const;
 
@@ -98,8 +130,25 @@ class ThumbnailCache {
     ThumbnailCache& cache_;
   };
 
+  // A thumbnail being made on a worker.
+  struct Pending {
+    uint64_t ticket = 0;
+    int index = 0;
+    std::string path;  // the photo, to recognise the entry after a scan
+    uint8_t rotation = 0;
+    std::string cachePath;
+  };
+
   Bitmap& slot(int index);
   void busy(bool on);
+  // The hourglass while thumbnails are being made on the workers.
+  void workersBusy(bool on);
+  // The part of loadThumbnail before making: side file, cache file, black for an unreadable
+  // entry. False when the thumbnail must be made; cachePath is then the cache file's path.
+  bool loadWithoutMaking(int index, std::string& cachePath);
+  void requestMaking(int index, const std::string& cachePath);
+  bool requested(int index) const;
+  void apply(const Pending& p, ThumbnailOutcome& outcome);
 
   PhotoList& list_;
   ThumbnailHost nullHost_;
@@ -109,6 +158,10 @@ class ThumbnailCache {
   // [index]: the bitmaps belong to the list's indices and survive every scan.
   std::vector<Bitmap> bitmaps_;
   ThumbnailWorkspace workspace_;
+  std::unique_ptr<ThumbnailWorkers> workers_;
+  std::deque<Pending> pending_;
+  bool delivering_ = false;
+  bool busyShown_ = false;  // the workers' hourglass is on
 };
 
 // Reads the rotation of a side file: the integer on its second line, 0 when it is no number

@@ -173,8 +173,9 @@ bool PhotoLoader::showPanel(int index, int panel, bool first, const PanelPlaceme
   }
   next.zoomed = false;
 
-  DecodeResult decoded =
-      decodePhoto(path, extensions_, source_, host_.decodeObserver(placement, next));
+  DecodeObserver* observer = host_.decodeObserver(placement, next);
+  DecodeResult decoded = prefetch_ ? prefetch_->decode(path, extensions_, source_, observer)
+                                   : decodePhoto(path, extensions_, source_, observer);
   if (!decoded.ok()) {
     lastError_ = decoded.error;
     loadError(index, true, lmkFile.empty() ? path : lmkFile, name);

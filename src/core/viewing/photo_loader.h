@@ -11,6 +11,7 @@
 #include "core/services/prompter.h"
 #include "core/viewing/bitmap.h"
 #include "core/viewing/photo_info.h"
+#include "core/viewing/photo_prefetch.h"
 #include "core/viewing/photo_view_host.h"
 
 namespace lumika {
@@ -69,6 +70,9 @@ class PhotoLoader {
   // Until one is set, a missing source is only the load error. It outlives the loader (or is
   // set back to null first).
   void setLmkSourceMissing(LmkSourceMissing* handler) { sourceMissing_ = handler; }
+  // Photos decoded ahead are taken from prefetch when it has the one asked for (it outlives
+  // the loader, or is set back to null first).
+  void setPrefetch(PhotoPrefetch* prefetch) { prefetch_ = prefetch; }
 
  private:
   // One panel of ShowPhoto; false ends the show.
@@ -92,6 +96,7 @@ class PhotoLoader {
   std::string lastError_;
   LmkEditsReader* lmkEdits_ = nullptr;
   LmkSourceMissing* sourceMissing_ = nullptr;
+  PhotoPrefetch* prefetch_ = nullptr;
 };
 
 }  // namespace lumika

@@ -42,6 +42,7 @@ class ViewerWindows::CacheHost : public ThumbnailHost {
     QTimer::singleShot(0, w_.form_.get(), [w = &w_] { w->strip_->redrawStrips(1, false); });
   }
   void showError(const std::string& text) override { w_.session_.platform.showErrorBox(text); }
+  void thumbnailReady(int index) override { w_.strip_->paintEntry(index); }
   void showArchiveMessage(const std::string& line) override {
     w_.form_->repaint();
     w_.session_.platform.showErrorBox(line);
@@ -66,6 +67,10 @@ ViewerWindows::ViewerWindows(MainSession& session, const std::string& startPath)
 
   cache_.settings.thumbDir = session.paths.thumbDir;
   cache_.settings.tempDir = session.paths.tempDir;
+  // Thumbnails are made on every core; each outcome comes back through the event loop.
+  cache_.startWorkers(0, [form = form_.get(), cache = &cache_] {
+    QMetaObject::invokeMethod(form, [cache] { cache->deliverFinished(); }, Qt::QueuedConnection);
+  });
 
   folders_->onShowPhoto = [this](int index) { view_->ShowPhoto(index); };
   folders_->onRedrawStrips = [this](int dir, bool moveMouse) { strip_->redrawStrips(dir, moveMouse); };
@@ -97,7 +102,7 @@ ViewerWindows::ViewerWindows(MainSession& session, const std::string& startPath)
       *form_, session, *view_, [this] { strip_->redrawStrips(1, false); });
 }
 
-ViewerWindows::~ViewerWindows() = default;
+ViewerWindows::~ViewerWindows() { cache_.stopWorkers(); }
 
 void ViewerWindows::scan() { session_.scanCurrentFolder(); }
 void ViewerWindows::redrawStrips() { strip_->redrawStrips(1, false); }
@@ -113,6 +118,8 @@ const Bitmap& ViewerWindows::thumbnail(int index) {
   keepCacheSettingsCurrent();
   return cache_.thumbnailFor(index);
 }
+
+void ViewerWindows::beginRequests() { cache_.beginRequests(); }
 
 void ViewerWindows::bindThumbnailCommands() {
   auto context = [this] {

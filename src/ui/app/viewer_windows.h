@@ -37,6 +37,7 @@ class ViewerWindows : public ThumbnailSource, private RefreshHost {
  private:
   // ThumbnailSource: the strips' thumbnails come from the cache.
   const Bitmap& thumbnail(int index) override;
+  void beginRequests() override;
   class CacheHost;
   // RefreshHost: the refresh commands rescan and redraw at once.
   void scan() override;

@@ -7,11 +7,13 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 #include "core/library/lmk_path.h"
 #include "core/session/main_session.h"
 #include "core/text/cp932.h"
 #include "core/viewing/histogram.h"
+#include "core/viewing/photo_decoder.h"
 #include "core/viewing/render_photo.h"
 #include "core/viewing/sharpness.h"
 #include "ui/shell/command_registry.h"
@@ -51,6 +53,7 @@ PhotoView::PhotoView(TMainForm& form, MainSession& session)
            form_.WideChk})
     o->installEventFilter(this);
   bindMenus();
+  loader_.setPrefetch(&prefetch_);
 }
 
 void PhotoView::bindMenus() {
@@ -102,7 +105,27 @@ bool PhotoView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool PhotoView::ShowPhoto(int index) {
-  return loader_.ShowPhoto(index, session_.settings.stripDirection);
+  const bool shown = loader_.ShowPhoto(index, session_.settings.stripDirection);
+  if (shown && prefetching_) QTimer::singleShot(0, this, [this] { prefetchNext(); });
+  return shown;
+}
+
+void PhotoView::setPrefetching(bool on) {
+  prefetching_ = on;
+  if (!on) prefetch_.cancel();
+}
+
+void PhotoView::prefetchNext() {
+  const PhotoList& list = session_.list;
+  if (!prefetching_ || panoramaMode_ != 0 || slideRunning() || QApplication::activeModalWidget() ||
+      !session_.displayed.shown() || list.position < 1 || list.position > list.count() ||
+      list.entry(list.position).name != session_.displayed.fileName)
+    return;
+  const int next = list.position + (session_.settings.stripDirection == -1 ? -1 : 1);
+  if (next < 1 || next > list.count() || list.entry(next).name.empty()) return;
+  const std::string path = list.entryPath(next);
+  // A Lumika-format file or an archive member is read as it is shown.
+  if (photoFamily(path) != PhotoFamily::kLumika) prefetch_.start(path, session_.extensions);
 }
 
 void PhotoView::ToggleWideMode() {

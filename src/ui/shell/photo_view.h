@@ -30,6 +30,10 @@ class PhotoView : public QObject, public PhotoViewHost, public ViewerHost {
   void QualityModeCommand(int mode);
 
   PhotoLoader& loader() { return loader_; }
+  // After a photo is shown and the window is idle, the next photo in the strip's direction is
+  // decoded ahead (on unless a test or benchmark turns it off).
+  void setPrefetching(bool on);
+  PhotoPrefetch& prefetch() { return prefetch_; }
   // The thumbnail strip's name tag around a load (set by the strip).
   std::function<void()> onReshowThumbNameLabel;
   std::function<void()> onTakeDownThumbNameLabel;
@@ -85,6 +89,7 @@ class PhotoView : public QObject, public PhotoViewHost, public ViewerHost {
   void bindMenus();
   void renderLabels(const PanelPlacement& placement, int magnification);
   int effectiveSharpnessLevel();
+  void prefetchNext();
 
   TMainForm& form_;
   MainSession& session_;
@@ -94,6 +99,8 @@ class PhotoView : public QObject, public PhotoViewHost, public ViewerHost {
   // Declared after the loader and the view buffer: its worker reads the loader's source and
   // writes the view buffer, and is stopped before either goes.
   RenderAhead renderAhead_;
+  PhotoPrefetch prefetch_;
+  bool prefetching_ = true;
   FitInfo fit_;
   int panoramaMode_ = 0;
   bool wideMode_ = false;

@@ -139,6 +139,7 @@ void ThumbStrip::redrawStrips(int dir, bool moveMouse) {
   form_.SelImg->move(selectionFrameLeft(direction()), kSelectionFrameTop);
   form_.repaint();
   if (wide) wide_->repaint();
+  thumbnails_.beginRequests();
   if (session_.list.count() == 0) return;
 
   for (int s : paintOrder(dir, wide)) paintSlot(s);
@@ -162,6 +163,22 @@ void ThumbStrip::paintSlot(int slot) {
   }
   img->pictureChanged();
   img->repaint();  // the thumbnails appear one by one
+}
+
+void ThumbStrip::paintEntry(int index) {
+  const int last = wideVisible() ? kLastSlot : kMainSlotCount;
+  for (int s = 1; s <= last; ++s) {
+    if (slotEntry(session_.list.position, s, direction()) != index) continue;
+    // A name tag over the slot keeps its box over the new picture.
+    const int labelled = labelledSlot_ == s ? s : 0;
+    const int hovered = hoveredSlot_;
+    if (labelled) hideNameLabel();
+    paintSlot(s);
+    if (labelled) {
+      showNameLabel(labelled);
+      hoveredSlot_ = hovered;
+    }
+  }
 }
 
 // --- Name tag -------------------------------------------------------------------------------

@@ -42,6 +42,8 @@ class ThumbStrip : public QObject {
   // left, -1 from the right); moveMouse re-runs the hover check afterwards so that the name
   // tag follows the pointer.
   void redrawStrips(int dir, bool moveMouse);
+  // Paints the slots that show entry index, whose thumbnail has just been made.
+  void paintEntry(int index);
 
   // One step of the scroll (keys, wheel; the buttons repeat it while held).
   void stepRight(int n);

@@ -268,5 +268,93 @@ TEST_F(ThumbnailCacheTest, WorkersMakeTheSameThumbnailsAsOneThread) {
   }
 }
 
+// Made on workers, the thumbnails, the cache files, the entries' flags and the error boxes
+// end as they do on one thread, and the outcomes are applied in the order they were asked for.
+TEST_F(ThumbnailCacheTest, WorkersEndAsOneThreadDoesInTheOrderAsked) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 7; ++i) {
+    const std::string name = "p" + std::to_string(i) + ".jpg";
+    if (i == 1 || i == 4)  // cut short: the decoder fails
+      photosDir.write("Photos/" + name,
+                      test::makeJpeg(test::testPicture(400, 300)).substr(0, 300));
+    else
+      photosDir.write("Photos/" + name,
+                      test::makeJpeg(test::testPicture(300 + 97 * i, 200 + 61 * i)));
+    names.push_back(name);
+  }
+  const int n = static_cast<int>(names.size());
+  auto cacheBytes = [&](int i) {
+    std::ifstream in(cacheOf(root, names[static_cast<size_t>(i - 1)]), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+
+  list(root, names);
+  std::vector<Bitmap> single;
+  std::vector<std::string> singleFiles;
+  for (int i = n; i >= 1; --i) cache.thumbnailFor(i);
+  for (int i = 1; i <= n; ++i) {
+    single.push_back(cache.bitmap(i));
+    singleFiles.push_back(cacheBytes(i));
+  }
+  const std::vector<std::string> singleErrors = errors;
+  ASSERT_EQ(singleErrors.size(), 2u);
+  fs::remove_all(cache.settings.thumbDir + "/01");
+  errors.clear();
+
+  list(root, names);
+  cache.startWorkers(2, {});
+  for (int i = n; i >= 1; --i) EXPECT_TRUE(cache.thumbnailFor(i).empty()) << i;
+  EXPECT_EQ(cache.pendingCount(), n);
+  cache.waitUntilIdle();
+  EXPECT_EQ(cache.pendingCount(), 0);
+  EXPECT_EQ(errors, singleErrors);  // p4's error before p1's, as asked
+  for (int i = 1; i <= n; ++i) {
+    EXPECT_TRUE(photos.entry(i).thumbReady) << i;
+    EXPECT_EQ(photos.entry(i).unreadable, i == 2 || i == 5) << i;
+    EXPECT_TRUE(cache.thumbnailFor(i).samePixels(single[static_cast<size_t>(i - 1)])) << i;
+    EXPECT_EQ(cacheBytes(i), singleFiles[static_cast<size_t>(i - 1)]) << i;
+  }
+  EXPECT_FALSE(photos.watchEnabled);
+}
+
+// A new round of requests drops the thumbnails no longer asked for that no worker has
+// started; a scan drops the outcomes of the entries it replaced.
+TEST_F(ThumbnailCacheTest, WorkersDropWhatIsNoLongerShown) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 8; ++i) {
+    names.push_back("p" + std::to_string(i) + ".jpg");
+    photosDir.write("Photos/" + names.back(), test::makeJpeg(test::testPicture(640, 480)));
+  }
+  list(root, names);
+  cache.startWorkers(1, {});
+  for (int i = 1; i <= 8; ++i) cache.thumbnailFor(i);
+  cache.beginRequests();
+  cache.thumbnailFor(8);
+  cache.waitUntilIdle();
+  EXPECT_TRUE(photos.entry(8).thumbReady);
+  int made = 0;
+  for (int i = 1; i <= 7; ++i) {
+    const bool ready = photos.entry(i).thumbReady;
+    made += ready ? 1 : 0;
+    EXPECT_EQ(fs::exists(cacheOf(root, names[static_cast<size_t>(i - 1)])), ready) << i;
+  }
+  EXPECT_LE(made, 1);  // the one thread had started at most one of them
+  // Asked for again, they are made.
+  for (int i = 1; i <= 7; ++i) cache.thumbnailFor(i);
+  cache.waitUntilIdle();
+  for (int i = 1; i <= 7; ++i) EXPECT_TRUE(photos.entry(i).thumbReady) << i;
+
+  // Thumbnails asked for before a scan of another folder are not given to its entries.
+  fs::remove_all(cache.settings.thumbDir + "/01");
+  list(root, names);
+  for (int i = 1; i <= 8; ++i) cache.thumbnailFor(i);
+  const std::string other = root + "/other";
+  fs::create_directories(other);
+  list(other, names);
+  cache.waitUntilIdle();
+  for (int i = 1; i <= 8; ++i) EXPECT_FALSE(photos.entry(i).thumbReady) << i;
+  EXPECT_TRUE(errors.empty());
+}
+
 }  // namespace
 }  // namespace lumika

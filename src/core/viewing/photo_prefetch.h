@@ -1,0 +1,78 @@
+#pragma once
+// The photo the user will most likely ask for next, decoded ahead on a thread into a second
+// long-lived bitmap. When that photo is asked for, the bitmaps are swapped instead of decoding
+// again; anything else drops what was decoded ahead. The pixels are decodePhoto's either way.
+#include <sys/types.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "core/library/photo_extensions.h"
+#include "core/viewing/bitmap.h"
+#include "core/viewing/decode_observer.h"
+#include "core/viewing/decode_result.h"
+
+namespace lumika {
+
+class PhotoPrefetch {
+ public:
+  PhotoPrefetch();
+  ~PhotoPrefetch();
+  PhotoPrefetch(const PhotoPrefetch&) = delete;
+  PhotoPrefetch& operator=(const PhotoPrefetch&) = delete;
+
+  // Starts decoding the regular file at path ahead, after any decode still running; drops what
+  // was decoded ahead before. False (nothing started) when path is no regular file.
+  bool start(const std::string& path, const PhotoExtensions& extensions);
+  // Drops what is decoded ahead (a decode still running ends unused).
+  void cancel();
+
+  // decodePhoto(path, extensions, bitmap, observer): when path was decoded ahead with the same
+  // extensions and the file has not changed since, waits for that decode to end and swaps its
+  // bitmap with `bitmap` (the observer hears the whole photo at once); else cancels and
+  // decodes here.
+  DecodeResult decode(const std::string& path, const PhotoExtensions& extensions, Bitmap& bitmap,
+                      DecodeObserver* observer);
+
+  // Waits until no decode ahead is wanted or running (for tests and benchmarks).
+  void waitUntilIdle();
+  // True when the last decode() came from the decode made ahead (for tests and benchmarks).
+  bool lastDecodeTaken() const { return lastTaken_; }
+
+ private:
+  // What identifies a file's content: its place, size and modification time.
+  struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long modifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+  };
+  struct Job {
+    std::string path;
+    PhotoExtensions extensions;
+    FileStamp stamp;
+  };
+  static std::optional<FileStamp> stampOf(const std::string& path);
+  static bool sameExtensions(const PhotoExtensions& a, const PhotoExtensions& b);
+  std::optional<DecodeResult> take(const std::string& path, const PhotoExtensions& extensions,
+                                   Bitmap& bitmap);
+  void run();
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::optional<Job> wanted_;   // the next decode to start
+  std::optional<Job> running_;  // the decode in progress
+  bool dropRunning_ = false;    // the decode in progress ends unused
+  std::optional<Job> ready_;    // decoded into ahead_
+  DecodeResult readyResult_;
+  Bitmap ahead_;  // written only by the thread while running_ is set
+  bool stop_ = false;
+  bool lastTaken_ = false;
+  std::thread thread_;
+};
+
+}  // namespace lumika
