@@ -1,6 +1,7 @@
 #include "core/library/read_access.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,7 +17,10 @@ constexpr const char* kNoPermission = "を読み取る権限がありません�
 }  // namespace
 
 bool readDenied(const std::string& path) {
-  // Not blocking: a fifo under a photo's name must not hang the check.
+  // Only files and folders are opened: a device or a fifo under a photo's name is not.
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return errno == EACCES;  // a folder on the way is shut
+  if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return false;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd >= 0) {
     ::close(fd);

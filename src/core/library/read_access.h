@@ -6,8 +6,9 @@
 
 namespace lumika {
 
-// True when opening path for reading is refused for want of permission (EACCES, EPERM). A
-// missing path, or any other failure, is not a refused permission.
+// True when reading the file or folder at path is refused for want of permission (EACCES,
+// EPERM), its own or that of a folder on the way. A missing path, something that is neither a
+// file nor a folder, or any other failure is not a refused permission.
 bool readDenied(const std::string& path);
 
 // The message window's lines for a photo (its list name) that cannot be read.

@@ -230,6 +230,8 @@ uint16_t be16(const std::string& s, uint64_t at) {
   return static_cast<uint16_t>(static_cast<uint8_t>(s[at]) << 8 | static_cast<uint8_t>(s[at + 1]));
 }
 
+// The Exif block right after the start-of-image marker, and after a JFIF segment (18 bytes):
+// the same texts, and the record names the entries where they lie in each file.
 TEST(PhotoInfo, DateAndTheEntriesASavedCopyCorrects) {
   ExifBuilder b(false);
   uint32_t exifAt = 0;
@@ -240,51 +242,36 @@ TEST(PhotoInfo, DateAndTheEntriesASavedCopyCorrects) {
                {40963, kShort, 1, 1200},
                {36867, kAscii, 20, 0, std::string("2003:07:15 14:05:09\0", 20)}},
               &exifAt);
-  const std::string jpeg = test::jpegWithExif(tiff);
-  const PhotoInfoResult r = infoOf("IMG.JPG", jpeg);
-  ASSERT_TRUE(r.ok()) << r.error;
-  EXPECT_EQ(r.info.date, "03/07/15");
-  EXPECT_EQ(r.info.time, "14:05:09");
-  EXPECT_TRUE(r.info.dateFound);
-  EXPECT_EQ(r.info.exif.app1Offset, 2u);
-  EXPECT_EQ(r.info.exif.app1Length, tiff.size() + 8);
-  // Each recorded offset is the type field of its entry in the file; the tag precedes it.
-  EXPECT_EQ(r.info.exif.orientationEntry, 12u * 2 + 12);
-  EXPECT_EQ(r.info.exif.pixelXEntry, exifAt + 12u * 2 + 4);
-  EXPECT_EQ(r.info.exif.pixelYEntry, exifAt + 12u * 3 + 4);
-  EXPECT_EQ(le16(jpeg, r.info.exif.orientationEntry - 2), 274);
-  EXPECT_EQ(le16(jpeg, r.info.exif.pixelXEntry - 2), 40962);
-  EXPECT_EQ(le16(jpeg, r.info.exif.pixelXEntry), kLong);
-  EXPECT_EQ(le16(jpeg, r.info.exif.pixelYEntry - 2), 40963);
-  EXPECT_EQ(r.info.satsuei, "F4.0 ");
+  for (const auto& [jpeg, app1] :
+       {std::pair{test::jpegWithExif(tiff), 2u}, std::pair{test::jfifThenExifJpeg(tiff), 20u}}) {
+    SCOPED_TRACE(app1);
+    const PhotoInfoResult r = infoOf("IMG.JPG", jpeg);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.info.date, "03/07/15");
+    EXPECT_EQ(r.info.time, "14:05:09");
+    EXPECT_TRUE(r.info.dateFound);
+    EXPECT_EQ(r.info.satsuei, "F4.0 ");
+    EXPECT_EQ(r.info.exif.app1Offset, app1);
+    EXPECT_EQ(r.info.exif.app1Length, tiff.size() + 8);
+    // Each recorded offset is the type field of its entry in the file; the tag precedes it.
+    const uint64_t shift = app1 - 2;
+    EXPECT_EQ(r.info.exif.orientationEntry, 12u * 2 + 12 + shift);
+    EXPECT_EQ(r.info.exif.pixelXEntry, exifAt + 12u * 2 + 4 + shift);
+    EXPECT_EQ(r.info.exif.pixelYEntry, exifAt + 12u * 3 + 4 + shift);
+    EXPECT_EQ(le16(jpeg, r.info.exif.orientationEntry - 2), 274);
+    EXPECT_EQ(le16(jpeg, r.info.exif.pixelXEntry - 2), 40962);
+    EXPECT_EQ(le16(jpeg, r.info.exif.pixelXEntry), kLong);
+    EXPECT_EQ(le16(jpeg, r.info.exif.pixelYEntry - 2), 40963);
+  }
 }
 
-TEST(PhotoInfo, ExifAfterJfifAndTiffDirectoriesWhereverTheHeaderSays) {
+TEST(PhotoInfo, TiffReadsTheFirstDirectoryWhereverTheHeaderPutsIt) {
   ExifBuilder b(true);
-  uint32_t exifAt = 0;
-  const std::string tiff =
-      b.build({ExifBuilder::ascii(272, "Canon PowerShot S40"), b.shortValue(274, 1)},
-              {b.rational(33434, 1, 250),
-               {36867, kAscii, 20, 0, std::string("2004:01:02 03:04:05", 20)},
-               {40962, kLong, 1, 1600}},
-              &exifAt);
+  const std::string tiff = b.build(
+      {ExifBuilder::ascii(272, "Canon PowerShot S40"), b.shortValue(274, 1)},
+      {b.rational(33434, 1, 250), {36867, kAscii, 20, 0, std::string("2004:01:02 03:04:05", 20)}});
 
-  // The Exif block after a JFIF segment (18 bytes): the same texts, and the record names the
-  // entries where they lie in this file.
-  const std::string jpeg = test::jfifThenExifJpeg(tiff);
-  const PhotoInfoResult jfif = infoOf("p.jpg", jpeg);
-  ASSERT_TRUE(jfif.ok()) << jfif.error;
-  EXPECT_EQ(jfif.info.camera, "PowerShot S40");
-  EXPECT_EQ(jfif.info.satsuei, "1/250 ");
-  EXPECT_EQ(jfif.info.date, "04/01/02");
-  EXPECT_EQ(jfif.info.exif.app1Offset, 20u);
-  EXPECT_EQ(jfif.info.exif.app1Length, tiff.size() + 8);
-  EXPECT_EQ(jfif.info.exif.orientationEntry, 30u + 8 + 2 + 12 + 2);
-  EXPECT_EQ(jfif.info.exif.pixelXEntry, 30u + exifAt + 2 + 12 * 2 + 2);
-  EXPECT_EQ(be16(jpeg, jfif.info.exif.orientationEntry - 2), 274);
-  EXPECT_EQ(be16(jpeg, jfif.info.exif.pixelXEntry - 2), 40962);
-
-  // A TIFF file reads its own first directory, which the header may put at the end.
+  // Right after the header, or at the end.
   const PhotoInfoResult t = infoOf("p.TIFF", tiff);
   ASSERT_TRUE(t.ok()) << t.error;
   EXPECT_EQ(t.info.camera, "PowerShot S40");
