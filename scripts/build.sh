@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(pwd)}"  # clones of the tree share the cache
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(pwd)}"  # paths in the cache relative to the tree
 fi
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@" >/dev/null
 cmake --build build -j2
