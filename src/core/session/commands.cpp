@@ -24,15 +24,15 @@ MessageLines linesOf(const ExplanationLines& lines) {
 
 }  // namespace
 
-const CommandSpec& commandSpec(CommandId id) {
+const CommandRow& commandRow(CommandId id) {
   return kCommandTable[static_cast<size_t>(id)];
 }
 
 std::optional<MessageLines> explanationFor(CommandId id, CommandSource source) {
-  const CommandSpec& spec = commandSpec(id);
-  const ExplanationLines& lines = source == CommandSource::kMenu     ? spec.menuExplanation
-                                  : source == CommandSource::kButton ? spec.buttonExplanation
-                                                                     : spec.keyExplanation;
+  const CommandRow& row = commandRow(id);
+  const ExplanationLines& lines = source == CommandSource::kMenu     ? row.menuExplanation
+                                  : source == CommandSource::kButton ? row.buttonExplanation
+                                                                     : row.keyExplanation;
   if (!lines[0]) return std::nullopt;
   return linesOf(lines);
 }

@@ -104,7 +104,7 @@ enum class CommandSource { kKey, kWideKey, kWheel, kMenu, kButton };
 
 using ExplanationLines = std::array<const char*, 4>;  // unused lines are null
 
-struct CommandSpec {
+struct CommandRow {
   CommandId id = CommandId::kNone;
   std::array<const char*, 2> menuItems{};  // object names; unused are null
   bool needsPhoto = false;
@@ -115,7 +115,7 @@ struct CommandSpec {
 };
 
 // One row a command, in the order of the ids.
-inline constexpr CommandSpec kCommandTable[] = {
+inline constexpr CommandRow kCommandTable[] = {
     {CommandId::kNone},
     {CommandId::kNextPhoto},
     {CommandId::kPreviousPhoto},
@@ -249,7 +249,7 @@ inline constexpr CommandSpec kCommandTable[] = {
 };
 
 // The row of a command.
-const CommandSpec& commandSpec(CommandId id);
+const CommandRow& commandRow(CommandId id);
 
 // The explanation a command shows, from a source, when it needs a photo and none is shown.
 std::optional<MessageLines> explanationFor(CommandId id, CommandSource source);

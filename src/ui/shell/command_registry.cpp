@@ -23,13 +23,13 @@ bool fromKeyboardOrWheel(CommandSource source) {
 
 CommandRegistry::CommandRegistry(TMainForm& form, MainSession& session)
     : QObject(&form), form_(form), session_(session), flush_(new InputFlush(this)) {
-  for (const CommandSpec& spec : kCommandTable)
-    for (const char* name : spec.menuItems) {
+  for (const CommandRow& row : kCommandTable)
+    for (const char* name : row.menuItems) {
       if (!name) continue;
       QAction* action = form_.menuAction(QString::fromLatin1(name));
       if (!action) continue;
       connect(action, &QAction::triggered, this,
-              [this, id = spec.id] { run(id, {CommandSource::kMenu}); });
+              [this, id = row.id] { run(id, {CommandSource::kMenu}); });
     }
 }
 
@@ -59,7 +59,7 @@ bool CommandRegistry::run(CommandId id, const CommandCall& call,
   bool ran = false;
   if (!form_.commandAllowed()) {
     if (call.source == CommandSource::kMenu) form_.checkMenusFromSettings();  // a refused radio item gives its check back
-  } else if (commandSpec(id).needsPhoto && !session_.displayed.shown()) {
+  } else if (commandRow(id).needsPhoto && !session_.displayed.shown()) {
     if (const auto lines = explanationFor(id, call.source))
       session_.prompter.ShowMessageLines(*lines);
   } else {

@@ -99,7 +99,7 @@ void MainKeys::runKey(CommandId command) {
   const CommandCall call{CommandSource::kKey, lastShiftState_};
   if (command != CommandId::kWideModeToggle) {
     form_.commands().run(command, call, [this, command] {
-      if (commandSpec(command).keyClearsHoverName) strip_.hideNameLabel();
+      if (commandRow(command).keyClearsHoverName) strip_.hideNameLabel();
     });
     return;
   }

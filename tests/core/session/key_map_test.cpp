@@ -135,12 +135,12 @@ TEST(MainKeys, ExplanationsForCommandsThatNeedAPhoto) {
   EXPECT_EQ(key(C::kSaveAsDisplayed)->size(), 3u);
   for (C c : {C::kRotateLeft, C::kRotateRight, C::kLeaveZoom, C::kDeletePhoto, C::kRenamePhoto,
               C::kSaveAsDisplayed, C::kFullScreen, C::kCycleEffect}) {
-    EXPECT_TRUE(commandSpec(c).needsPhoto);
+    EXPECT_TRUE(commandRow(c).needsPhoto);
     EXPECT_TRUE(key(c).has_value());
   }
-  EXPECT_TRUE(commandSpec(C::kAddToFavorites).needsPhoto);
+  EXPECT_TRUE(commandRow(C::kAddToFavorites).needsPhoto);
   EXPECT_FALSE(key(C::kAddToFavorites).has_value());
-  EXPECT_FALSE(commandSpec(C::kNextPhoto).needsPhoto);
+  EXPECT_FALSE(commandRow(C::kNextPhoto).needsPhoto);
   // A menu item and a button say what they are.
   EXPECT_EQ(explanationFor(C::kRotateRight, CommandSource::kMenu)->front(),
             "このメニューは、現在表示されている写真を");
