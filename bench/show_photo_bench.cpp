@@ -390,6 +390,11 @@ int main(int argc, char** argv) {
     std::ifstream in(photo, std::ios::binary);
     ref.file.assign(std::istreambuf_iterator<char>(in), {});
   }
+  // Its first decode goes into a fresh buffer, as the viewer's first show does.
+  const auto refStart = Clock::now();
+  ref.decode();
+  const double decodeFirstMs = msSince(refStart);
+  std::printf("libjpeg-turbo decode alone, first (fresh buffer): %6.1f ms\n", decodeFirstMs);
   const Figure decodeOnly = timeSteady([&] { ref.decode(); });
   std::printf("libjpeg-turbo decode alone, reused buffer:  median %6.1f ms, best %6.1f ms\n",
               decodeOnly.median, decodeOnly.best);
@@ -418,8 +423,9 @@ int main(int argc, char** argv) {
   };
   printShow("high quality", hq, 1.0, hqBusy);
   const double firstRatio = hq.firstMs / decodeOnly.median;
-  std::printf("  first show: %.2fx the decode alone (goal <= 1.50x) %s\n", firstRatio,
-              verdict(firstRatio, 1.5));
+  std::printf("  first show: %.2fx the steady decode alone (goal <= 1.50x) %s; %.2fx its first "
+              "decode\n",
+              firstRatio, verdict(firstRatio, 1.5), hq.firstMs / decodeFirstMs);
   printShow("fast (after)", fast, 0.9, fastBusy);
   std::printf(
       "stepping through %d photos, 300 ms pause after each, high quality (show and paint):\n"

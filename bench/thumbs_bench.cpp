@@ -181,11 +181,13 @@ std::string slurp(const fs::path& p) {
   return s.str();
 }
 
-double vips(const fs::path& photos) {
+// vipsthumbnail with as many threads as the path it is compared with.
+double vips(const fs::path& photos, unsigned threads) {
   const fs::path out = kBase / "vips";
   fs::remove_all(out);
   fs::create_directories(out);
-  std::string command = "vipsthumbnail -s 80x60 -o " + (out / "%s_v.jpg").string();
+  std::string command = "VIPS_CONCURRENCY=" + std::to_string(threads) +
+                        " vipsthumbnail -s 80x60 -o " + (out / "%s_v.jpg").string();
   for (int i = 0; i < kPhotos; ++i) command += " " + (photos / photoName(i)).string();
   const auto start = std::chrono::steady_clock::now();
   const int rc = std::system(command.c_str());
@@ -222,7 +224,8 @@ int main() {
   }
   bool identical = true, vipsOk = true;
   for (bool dropped : {false, true}) {
-    std::vector<double> ours1, ours2, ref;
+    const unsigned workerCount = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<double> ours1, ours2, ref1, ref;
     for (int round = 0; round < 3; ++round) {
       if (dropped) dropFromPageCache(photos);
       Run single(photos, kBase / "cache-1");
@@ -231,26 +234,30 @@ int main() {
       Run workers(photos, kBase / "cache-2");
       ours2.push_back(coldWorkers(workers));
       if (dropped) dropFromPageCache(photos);
-      ref.push_back(vips(photos));
-      if (ref.back() < 0) vipsOk = false;
+      ref1.push_back(vips(photos, 1));
+      if (dropped) dropFromPageCache(photos);
+      ref.push_back(vips(photos, workerCount));
+      if (ref.back() < 0 || ref1.back() < 0) vipsOk = false;
       for (int i = 1; i <= kPhotos && round == 0; ++i) {
         const std::string a = single.cache.cachePathOf(i), b = workers.cache.cachePathOf(i);
         if (slurp(a) != slurp(b) || slurp(a).empty()) identical = false;
       }
     }
-    const double v = median(ref), s = median(ours1), t = median(ours2);
+    const double v1 = median(ref1), v = median(ref), s = median(ours1), t = median(ours2);
     std::printf("cold cache, %d photos of %dx%d, page cache %s:\n", kPhotos, kWidth, kHeight,
                 dropped ? "dropped" : "warm");
-    std::printf("  vipsthumbnail -s 80x60 (one process):  %8.0f ms  (%.1f ms per photo)\n", v,
-                v / kPhotos);
+    std::printf("  vipsthumbnail -s 80x60, 1 thread:       %8.0f ms  (%.1f ms per photo)\n", v1,
+                v1 / kPhotos);
+    std::printf("  vipsthumbnail -s 80x60, %u threads:      %8.0f ms  (%.1f ms per photo)\n",
+                workerCount, v, v / kPhotos);
     std::printf(
-        "  loadThumbnail, one thread:             %8.0f ms  (%.1f ms per photo)  ratio %.2f\n", s,
-        s / kPhotos, s / v);
+        "  loadThumbnail, one thread:             %8.0f ms  (%.1f ms per photo)  ratio %.2f to "
+        "vips on 1 thread\n",
+        s, s / kPhotos, s / v1);
     std::printf(
-        "  the strip's path, %d workers:           %8.0f ms  (%.1f ms per photo)  ratio %.2f "
-        "(goal <= 0.60) %s\n",
-        static_cast<int>(std::max(1u, std::thread::hardware_concurrency())), t, t / kPhotos,
-        t / v, t / v <= 0.6 ? "met" : "MISSED");
+        "  the strip's path, %u workers:           %8.0f ms  (%.1f ms per photo)  ratio %.2f to "
+        "vips on %u threads (goal <= 0.60) %s\n",
+        workerCount, t, t / kPhotos, t / v, workerCount, t / v <= 0.6 ? "met" : "MISSED");
   }
   std::printf("  cache files of both paths byte-identical: %s\n", identical ? "yes" : "NO");
 
