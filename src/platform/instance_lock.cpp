@@ -6,23 +6,22 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/library/folder_path.h"
+
 namespace lumika {
 
 namespace {
-
-std::string withoutTrailingSlashes(std::string folder) {
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return folder;
-}
 
 // The runtime folder belongs to the user alone; the temp folder is shared by all users, so
 // the name there carries the user id.
 std::string defaultPath() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && runtime[0] == '/') return withoutTrailingSlashes(runtime) + "/Lumika2.lock";
+  if (runtime && runtime[0] == '/')
+    return folder_path::withoutTrailingSlash(runtime) + "/Lumika2.lock";
   std::error_code ec;
   const auto temp = std::filesystem::temp_directory_path(ec);
-  const std::string folder = ec ? std::string("/tmp") : withoutTrailingSlashes(temp.string());
+  const std::string folder =
+      ec ? std::string("/tmp") : folder_path::withoutTrailingSlash(temp.string());
   return folder + "/Lumika2-" + std::to_string(geteuid()) + ".lock";
 }
 
@@ -38,7 +37,7 @@ FileLock::Options ownFile() {
 InstanceLock::InstanceLock() : lock_(defaultPath(), ownFile()) {}
 
 InstanceLock::InstanceLock(std::string folder)
-    : lock_(withoutTrailingSlashes(std::move(folder)) + "/Lumika2.lock", ownFile()) {}
+    : lock_(folder_path::withoutTrailingSlash(std::move(folder)) + "/Lumika2.lock", ownFile()) {}
 
 bool InstanceLock::tryAcquire() { return lock_.tryAcquire() != FileLock::Result::kHeldElsewhere; }
 

@@ -67,6 +67,13 @@ class RotateBinderTest : public ::testing::Test {
     home.write("Pictures/a.jpg", jpeg);
   }
 
+  // Shows the main window and waits until its first folder is open and its first paint done.
+  static void showFirstFolder(MainSession& session, TMainForm& form) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.activatedOnce; }, 2000));
+    QTest::qWait(20);
+  }
+
   std::string jpeg;
 
   test::TempDir data;
@@ -80,9 +87,7 @@ TEST_F(RotateBinderTest, KeysAndButtonsTurnViewStripAndSideFile) {
   MainSession session(platform, prompter, data.str());
   ViewerWindows windows(session, {});
   TMainForm& form = windows.mainForm();
-  form.show();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return session.activatedOnce; }, 2000));
-  QTest::qWait(20);
+  ASSERT_NO_FATAL_FAILURE(showFirstFolder(session, form));
   prompter.shown.clear();
 
   // No photo yet: the button explains itself.
@@ -137,9 +142,7 @@ TEST_F(RotateBinderTest, ExifItemTurnsCameraTurnedPhotosAndTurningBackIsKept) {
     MainSession session(platform, prompter, data.str());
     ViewerWindows windows(session, {});
     TMainForm& form = windows.mainForm();
-    form.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session.activatedOnce; }, 2000));
-    QTest::qWait(20);
+    ASSERT_NO_FATAL_FAILURE(showFirstFolder(session, form));
     QAction* item = form.menuAction(QStringLiteral("ExifKaitenMenu"));
     ASSERT_NE(item, nullptr);
     EXPECT_FALSE(item->isChecked());
@@ -169,9 +172,7 @@ TEST_F(RotateBinderTest, ExifItemTurnsCameraTurnedPhotosAndTurningBackIsKept) {
   // The next run starts with the item on; the kept choice wins over the camera's.
   MainSession session(platform, prompter, data.str());
   ViewerWindows windows(session, {});
-  windows.mainForm().show();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return session.activatedOnce; }, 2000));
-  QTest::qWait(20);
+  ASSERT_NO_FATAL_FAILURE(showFirstFolder(session, windows.mainForm()));
   EXPECT_TRUE(windows.mainForm().menuAction(QStringLiteral("ExifKaitenMenu"))->isChecked());
   EXPECT_EQ(redSide(windows.strip().slotImage(4)->picture()), Side::kLeft);
   EXPECT_EQ(redSide(windows.strip().slotImage(5)->picture()), Side::kBottom);

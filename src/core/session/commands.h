@@ -114,6 +114,11 @@ struct CommandRow {
   bool keyClearsHoverName = false;  // the strip's name tag goes before the key's command
 };
 
+// The key, the menu items and the button of saving as displayed all say the same.
+inline constexpr ExplanationLines kSaveExplanation = {
+    "このメニューは、現在表示されている写真を", "表示されているままのサイズ・状態で別保存したいとき",
+    "に使います。"};
+
 // One row a command, in the order of the ids.
 inline constexpr CommandRow kCommandTable[] = {
     {CommandId::kNone},
@@ -168,12 +173,9 @@ inline constexpr CommandRow kCommandTable[] = {
     {CommandId::kSaveAsDisplayed,
      {"MHenshuSaveMenu", "HenshuSaveMenu"},
      true,
-     {"このメニューは、現在表示されている写真を", "表示されているままのサイズ・状態で別保存したいとき",
-      "に使います。"},
-     {"このメニューは、現在表示されている写真を", "表示されているままのサイズ・状態で別保存したいとき",
-      "に使います。"},
-     {"このメニューは、現在表示されている写真を", "表示されているままのサイズ・状態で別保存したいとき",
-      "に使います。"}},
+     kSaveExplanation,
+     kSaveExplanation,
+     kSaveExplanation},
     {CommandId::kSlideshow, {"MSlideMenu", "SlideMenu"}},
     {CommandId::kFullScreen,
      {"MFullGamenMenu", "FullGamenMenu"},

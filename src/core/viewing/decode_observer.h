@@ -16,6 +16,9 @@ class DecodeObserver {
   virtual void rowsFinal(int rows) = 0;
   // The decode is over: ok = every row is final, else the bitmap is not to be used.
   virtual void ended(bool ok) = 0;
+  // The decode failed and the decoder is about to give the bitmap's memory back: reading the
+  // rows told final must stop before this returns. ended(false) follows.
+  virtual void abandoned() {}
 };
 
 }  // namespace lumika

@@ -281,9 +281,13 @@ DecodeResult decodeWith(Bitmap& bitmap, SetSource setSource, uint64_t dataSize,
   err.stage = Stage::kHeaders;
   // jpeg_create_decompress (out of memory) and the source (an empty buffer) can report an
   // error too; libjpeg's memory is given back then as well.
+  auto giveBackMemory = [&] {
+    if (observer) observer->abandoned();
+    bitmap.emptyAfterFailure(capacityBefore);
+  };
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&cinfo);
-    bitmap.emptyAfterFailure(capacityBefore);
+    giveBackMemory();
     return DecodeResult::failure(err.message);
   }
   jpeg_create_decompress(&cinfo);
@@ -293,7 +297,7 @@ DecodeResult decodeWith(Bitmap& bitmap, SetSource setSource, uint64_t dataSize,
   const bool ok = runDecode(&cinfo, &err, dataSize, &bitmap, scaling, observer);
   jpeg_destroy_decompress(&cinfo);
   if (ok) return DecodeResult::success();
-  bitmap.emptyAfterFailure(capacityBefore);
+  giveBackMemory();
   return DecodeResult::failure(err.message[0] ? err.message : "JPEG decoding failed");
 }
 

@@ -38,6 +38,7 @@ class RenderAhead : public DecodeObserver {
   void sized(const Bitmap& bitmap) override;
   void rowsFinal(int rows) override;
   void ended(bool ok) override;
+  void abandoned() override { cancel(); }
 
  private:
   struct Expected {

@@ -84,6 +84,10 @@ TEST(JpegDecoder, TruncatedOrCorruptFilesFailAndLeaveTheBitmapEmpty) {
 struct RowLog : DecodeObserver {
   std::string sizedAs;
   std::vector<int> rows;
+  // A failed photo's memory is still there when the observer is told to stop reading it.
+  size_t capacityWhenAbandoned = 0;
+  const Bitmap* bitmap = nullptr;
+  void abandoned() override { capacityWhenAbandoned = bitmap ? bitmap->capacity() : 0; }
   void sized(const Bitmap& b) override {
     sizedAs = std::to_string(b.width()) + "x" + std::to_string(b.height());
     EXPECT_TRUE(rows.empty());
@@ -198,8 +202,10 @@ TEST(JpegDecoder, ImageDataThatEndsEarlyFails) {
   const std::string bytes = claimingSize(1000, 1000, 4000);
   RowLog log;
   Bitmap b;
+  log.bitmap = &b;
   const DecodeResult r = decode(bytes, b, &log);
   EXPECT_FALSE(r.ok());
+  EXPECT_GT(log.capacityWhenAbandoned, 0u);
   EXPECT_EQ(log.sizedAs, "1000x1000");
   EXPECT_TRUE(log.rows.empty() || log.rows.back() < 1000);
   EXPECT_TRUE(b.empty());
