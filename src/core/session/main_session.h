@@ -84,6 +84,8 @@ class MainSession {
   PhotoList list;
   PhotoExtensions extensions;
   DisplayedPhoto displayed;
+  // 0 one photo, 1 two photos, 2 two reversed, 3 four; not saved, one photo at start.
+  int panoramaMode = 0;
   // The configured folders, the folder tree and the commands that choose the folder.
   FolderTree tree;
 

@@ -9,6 +9,7 @@
 #include "core/library/read_access.h"
 #include "core/text/cp932.h"
 #include "core/viewing/file_name_labels.h"
+#include "core/viewing/panorama_layout.h"
 #include "core/viewing/photo_decoder.h"
 
 namespace lumika {
@@ -39,7 +40,7 @@ bool PhotoLoader::ShowPhoto(int index, int direction) {
   if (index > list_.count()) return false;
   const bool slide = host_.slideRunning();
   const int mode = host_.panoramaMode();
-  const bool panorama = mode >= 1 && mode <= 3;
+  const bool panorama = isPanorama(mode);
   const int step = direction == -1 ? -1 : 1;
 
   if (!slide) {
@@ -54,24 +55,13 @@ bool PhotoLoader::ShowPhoto(int index, int direction) {
   }
   host_.reshowThumbNameLabel();
 
-  // Two panels halve the width, four halve width and height.
   const ViewSize view = host_.viewSize();
-  const int panelCount = !panorama ? 1 : mode == 3 ? 4 : 2;
-  const int panelWidth = panorama ? view.width / 2 : view.width;
-  const int panelHeight = mode == 3 ? view.height / 2 : view.height;
+  const int panelCount = lumika::panelCount(mode);
 
   bool shown = true;
   int panel = step == 1 ? 1 : panelCount;
   for (bool first = true;; first = false) {
-    PanelPlacement placement{panel, 0, 0, view.width, view.height};
-    if (panorama) {
-      placement.width = panelWidth;
-      placement.height = panelHeight;
-      placement.x = panelWidth * ((panel - 1) % 2);
-      placement.y = panelHeight * ((panel - 1) / 2);
-      // The reversed two-photo mode puts the first panel on the right.
-      if (mode == 2) placement.x = placement.x == 0 ? panelWidth : 0;
-    }
+    const PanelPlacement placement = panelPlacement(mode, panel, view);
     if (!showPanel(index, panel, first, placement)) {
       shown = false;
       break;

@@ -16,6 +16,7 @@
 #include "ui/shell/exif_rotation_item.h"
 #include "ui/shell/missing_source_dialogs.h"
 #include "ui/shell/rotate_binder.h"
+#include "ui/shell/view_modes.h"
 #include "ui/thumbs/thumb_strip.h"
 
 namespace lumika {
@@ -100,6 +101,7 @@ ViewerWindows::ViewerWindows(MainSession& session, const std::string& startPath)
       [this] { return exifRotation_->on(); });
   missingSource_ = std::make_unique<MissingSourceDialogs>(
       *form_, session, *view_, [this] { strip_->redrawStrips(1, false); });
+  viewModes_ = std::make_unique<ViewModes>(*form_, session, *view_);
 }
 
 ViewerWindows::~ViewerWindows() { cache_.stopWorkers(); }

@@ -21,6 +21,7 @@ class THelpForm;
 class RotateBinder;
 class MissingSourceDialogs;
 class ExifRotationItem;
+class ViewModes;
 
 class ViewerWindows : public ThumbnailSource, private RefreshHost {
  public:
@@ -58,6 +59,7 @@ class ViewerWindows : public ThumbnailSource, private RefreshHost {
   std::unique_ptr<ExifRotationItem> exifRotation_;
   std::unique_ptr<RotateBinder> rotate_;
   std::unique_ptr<MissingSourceDialogs> missingSource_;
+  std::unique_ptr<ViewModes> viewModes_;
 };
 
 }  // namespace lumika

@@ -83,6 +83,7 @@ class TMainForm : public QMainWindow, public MainFormControls {
   void checkEffectMenu(int effect);
   void checkSharpnessMenu(int level);
   void checkHistogramMenu(int mode);
+  void checkPanoramaMenu(int mode);  // 0 one photo .. 3 four photos
 
   // Every command first repaints and does nothing while the program is busy.
   bool commandAllowed();

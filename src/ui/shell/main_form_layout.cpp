@@ -256,7 +256,14 @@ void TMainForm::checkMenusFromSettings() {
   checkSharpnessMenu(s.sharpness);
   checkEffectMenu(s.colourEffect);
   menus_.check(s.stripDirection == -1 ? "NarabiRightMenu" : "NarabiLeftMenu");
+  checkPanoramaMenu(session_.panoramaMode);
   UpdateDirectionCaption();
+}
+
+void TMainForm::checkPanoramaMenu(int mode) {
+  static const char* const kItems[] = {"NoPanoramicMenu", "PanoramicMenu", "PanoramicRLMenu",
+                                       "Panoramic4Menu"};
+  menus_.check(kItems[mode >= 1 && mode <= 3 ? mode : 0]);
 }
 
 }  // namespace lumika

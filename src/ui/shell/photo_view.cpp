@@ -117,7 +117,7 @@ void PhotoView::setPrefetching(bool on) {
 
 void PhotoView::prefetchNext() {
   const PhotoList& list = session_.list;
-  if (!prefetching_ || panoramaMode_ != 0 || slideRunning() || QApplication::activeModalWidget() ||
+  if (!prefetching_ || session_.panoramaMode != 0 || slideRunning() || QApplication::activeModalWidget() ||
       !session_.displayed.shown() || list.position < 1 || list.position > list.count() ||
       list.entry(list.position).name != session_.displayed.fileName)
     return;
@@ -127,6 +127,32 @@ void PhotoView::prefetchNext() {
   // A Lumika-format file or an archive member is read as it is shown.
   if (photoFamily(path) != PhotoFamily::kLumika) prefetch_.start(path, session_.extensions);
 }
+
+void PhotoView::panoramaModeChanged() {
+  // Over panels the pointer is a hand, also while dragging.
+  if (session_.panoramaMode != 0) {
+    form_.ViewImg->setCursor(Qt::PointingHandCursor);
+    form_.ViewImg->setDragCursor(Qt::PointingHandCursor);
+  } else {
+    form_.ViewImg->setCursor(Qt::ArrowCursor);
+    form_.ViewImg->setDragCursor(Qt::DragMoveCursor);
+  }
+}
+
+void PhotoView::showWhole() {
+  if (!session_.displayed.shown()) return;
+  session_.displayed.zoomed = false;
+  rerender();
+  form_.repaint();
+}
+
+void PhotoView::beginPan() { dragging_ = session_.displayed.shown() && session_.displayed.zoomed; }
+
+void PhotoView::panBy(int dx, int dy) {
+  if (!dragging_ || !session_.displayed.zoomed) return;
+}
+
+void PhotoView::endPan() { dragging_ = false; }
 
 void PhotoView::ToggleWideMode() {
   wideMode_ = !wideMode_;
@@ -150,6 +176,8 @@ void PhotoView::QualityModeCommand(int mode) {
     setBusy(false);
   }
 }
+
+int PhotoView::panoramaMode() const { return session_.panoramaMode; }
 
 ViewSize PhotoView::viewSize() const { return {form_.DisplayWidth(), form_.DisplayHeight()}; }
 
@@ -232,12 +260,12 @@ void PhotoView::renderPanel(const PanelPlacement& placement) {
   lastRenderHighQuality_ = out.highQuality;
   photo.zoomed = false;
   photo.zoomCentreX = photo.zoomCentreY = -1;
-  if (panoramaMode_ == 0)
+  if (session_.panoramaMode == 0)
     setSizeLabel(std::to_string(out.displayedWidth) + "x" + std::to_string(out.displayedHeight));
   if (out.highQuality) {
     ApplySharpness(target, placement.x, placement.y, placement.width, placement.height,
                    effectiveSharpnessLevel());
-    if (panoramaMode_ != 0 || session_.settings.histogramMode == 0)
+    if (session_.panoramaMode != 0 || session_.settings.histogramMode == 0)
       clearHistogram();
     else
       drawHistogram();
@@ -252,7 +280,7 @@ DecodeObserver* PhotoView::decodeObserver(const PanelPlacement& placement,
                                           const DisplayedPhoto& photo) {
   // The high-quality render of a single photo follows its decode on a second core. A
   // Lumika-format file's edits are only known after the decode.
-  if (panoramaMode_ != 0 || session_.settings.qualityMode != 0 ||
+  if (session_.panoramaMode != 0 || session_.settings.qualityMode != 0 ||
       lowerExtension(photo.fileName) == ".lmk")
     return nullptr;
   const RenderInput in{loader_.sourceImage(), photo, placement.width, placement.height,
@@ -264,7 +292,7 @@ DecodeObserver* PhotoView::decodeObserver(const PanelPlacement& placement,
 
 void PhotoView::renderLabels(const PanelPlacement& placement, int magnification) {
   form_.setWindowTitle(QStringLiteral("Lumika２"));
-  if (panoramaMode_ == 0) {
+  if (session_.panoramaMode == 0) {
     form_.RitsuLbl->setText(magnificationText(magnification));
     form_.HenshuLbl->setToolTip(
         QStringLiteral("現在の表示倍率…「%1%」").arg(magnification));
@@ -305,7 +333,7 @@ DisplayedPhoto* PhotoView::displayedPhoto() {
 
 void PhotoView::rerender() {
   if (!session_.displayed.shown() || loader_.sourceImage().empty()) return;
-  if (panoramaMode_ != 0) {
+  if (session_.panoramaMode != 0) {
     loader_.ShowPhoto(0, session_.settings.stripDirection);
     return;
   }

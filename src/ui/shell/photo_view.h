@@ -5,6 +5,7 @@
 // loader, the renderer and the effect commands of the core to the controls of TMainForm.
 #include <QObject>
 #include <functional>
+#include <utility>
 
 #include "core/viewing/bitmap.h"
 #include "core/viewing/effect_commands.h"
@@ -38,12 +39,23 @@ class PhotoView : public QObject, public PhotoViewHost, public ViewerHost {
   std::function<void()> onReshowThumbNameLabel;
   std::function<void()> onTakeDownThumbNameLabel;
   bool wideMode() const { return wideMode_; }
+  // The panorama mode changed: the view's pointer follows it.
+  void panoramaModeChanged();
+  // Shows the displayed photo whole again, leaving zoom mode.
+  void showWhole();
+  // Panning a magnified photo by dragging: a left press starts it (only a magnified photo
+  // pans), each move shifts the window by the pointer's travel, the release ends it with the
+  // sharpening and histogram the moves left out.
+  void beginPan();
+  bool dragging() const { return dragging_; }
+  void panBy(int dx, int dy);
+  void endPan();
   const FitInfo& fitInfo() const { return fit_; }
 
   // PhotoViewHost
   bool slideRunning() const override { return false; }
   bool fullScreenOpen() const override { return false; }
-  int panoramaMode() const override { return panoramaMode_; }
+  int panoramaMode() const override;
   ViewSize viewSize() const override;
   void setBusy(bool busy) override;
   void showErrorBox(const std::string& text) override;
@@ -75,7 +87,7 @@ class PhotoView : public QObject, public PhotoViewHost, public ViewerHost {
   void checkSharpnessMenu(int level) override;
   void setQualityMode(int mode) override { QualityModeCommand(mode); }
   DisplayedPhoto* displayedPhoto() override;
-  bool panoramaMode() override { return panoramaMode_ != 0; }
+  bool panoramaMode() override { return std::as_const(*this).panoramaMode() != 0; }
   void rerender() override;
   void sharpenOnly() override;
   bool histogramShown() override { return histogramShown_; }
@@ -102,8 +114,8 @@ class PhotoView : public QObject, public PhotoViewHost, public ViewerHost {
   PhotoPrefetch prefetch_;
   bool prefetching_ = true;
   FitInfo fit_;
-  int panoramaMode_ = 0;
   bool wideMode_ = false;
+  bool dragging_ = false;
   bool histogramShown_ = false;
   bool lastRenderHighQuality_ = false;
   int busyDepth_ = 0;

@@ -1,0 +1,178 @@
+#include "ui/shell/view_modes.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+
+#include "support/fake_platform.h"
+#include "support/jpeg_fixture.h"
+#include "support/scripted_prompter.h"
+#include "support/temp_dir.h"
+#include "ui/app/viewer_windows.h"
+#include "ui/shell/image_widget.h"
+#include "ui/shell/key_press.h"
+#include "ui/shell/main_form.h"
+#include "ui/shell/photo_view.h"
+
+namespace lumika {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The photos a.jpg .. e.jpg, each one plain colour.
+const Rgb kColours[] = {{220, 0, 0}, {0, 220, 0}, {0, 0, 220}, {220, 220, 220}, {220, 220, 0}};
+
+// Which photo's colour a point of a picture shows: 0 for a.jpg .. 4, -1 black, -2 none.
+int photoAt(const QImage& p, int x, int y) {
+  const QColor c = p.pixelColor(x, y);
+  if (c.red() < 40 && c.green() < 40 && c.blue() < 40) return -1;
+  for (int k = 0; k < 5; ++k)
+    if (std::abs(c.red() - kColours[k].r) < 40 && std::abs(c.green() - kColours[k].g) < 40 &&
+        std::abs(c.blue() - kColours[k].b) < 40)
+      return k;
+  return -2;
+}
+
+class ViewModesTest : public ::testing::Test {
+ protected:
+  ViewModesTest() {
+    fs::create_directories(home.path() / "Pictures");
+    platform.folders.pictures = (home.path() / "Pictures").string();
+    platform.folders.desktop = home.str();
+    for (int k = 0; k < 5; ++k) {
+      Bitmap picture(800, 600);
+      picture.fill(kColours[k]);
+      home.write("Pictures/" + std::string(1, char('a' + k)) + ".jpg",
+                 test::makeJpeg(picture, {.quality = 95}));
+    }
+  }
+
+  void start() {
+    session = std::make_unique<MainSession>(platform, prompter, data.str());
+    windows = std::make_unique<ViewerWindows>(*session, std::string());
+    form().show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->activatedOnce; }, 2000));
+    QTest::qWait(20);
+    prompter.shown.clear();
+  }
+  TMainForm& form() { return windows->mainForm(); }
+  // Shows entry index as a click on its thumbnail does.
+  bool show(int index) {
+    session->list.position = index;
+    return windows->photoView().ShowPhoto(index);
+  }
+  QImage view() { return form().viewPicture().view().copy(); }
+  // A point of each quarter of the view (top-left, top-right, bottom-left, bottom-right), near
+  // the middle row so that a photo fitted into a half panel covers it too.
+  QPoint quarterPoint(int quarter) {
+    const int w = form().DisplayWidth(), h = form().DisplayHeight();
+    return {(quarter % 2 ? 3 : 1) * w / 4, h / 2 + (quarter / 2 ? 10 : -10)};
+  }
+  // The photo shown at each quarter's point.
+  std::array<int, 4> quarters() {
+    const QImage v = view();
+    std::array<int, 4> photos{};
+    for (int q = 0; q < 4; ++q) photos[q] = photoAt(v, quarterPoint(q).x(), quarterPoint(q).y());
+    return photos;
+  }
+  void trigger(const char* item) { form().menuAction(QString::fromLatin1(item))->trigger(); }
+
+  test::TempDir data;
+  test::TempDir home;
+  test::FakePlatform platform;
+  test::ScriptedPrompter prompter;
+  std::unique_ptr<MainSession> session;
+  std::unique_ptr<ViewerWindows> windows;
+};
+
+TEST_F(ViewModesTest, PanoramaModesShowTheGroupAndTheListEndStaysBlack) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_TRUE(show(1));
+  EXPECT_EQ(quarters(), (std::array<int, 4>{0, 0, 0, 0}));
+
+  trigger("PanoramicMenu");
+  EXPECT_TRUE(form().menuAction(QStringLiteral("PanoramicMenu"))->isChecked());
+  EXPECT_EQ(quarters(), (std::array<int, 4>{0, 1, 0, 1}));
+  EXPECT_EQ(form().JoutaiLbl->text(), QStringLiteral("【パノラマ】"));
+  EXPECT_EQ(form().RitsuLbl->text(), QStringLiteral("   %"));
+  EXPECT_TRUE(form().ZoomKaijoBtn->isEnabled());
+
+  // Reversed: the current photo on the right, the next one on the left.
+  trigger("PanoramicRLMenu");
+  EXPECT_EQ(quarters(), (std::array<int, 4>{1, 0, 1, 0}));
+
+  // Four photos from the third from the end: the fourth panel stays black.
+  trigger("Panoramic4Menu");
+  ASSERT_TRUE(show(3));
+  EXPECT_EQ(quarters(), (std::array<int, 4>{2, 3, 4, -1}));
+
+  // The state caption goes back to one photo, and again to two.
+  QTest::mouseClick(form().JoutaiLbl, Qt::LeftButton);
+  EXPECT_EQ(session->panoramaMode, 0);
+  EXPECT_TRUE(form().menuAction(QStringLiteral("NoPanoramicMenu"))->isChecked());
+  EXPECT_EQ(quarters(), (std::array<int, 4>{2, 2, 2, 2}));
+  QTest::mouseClick(form().JoutaiLbl, Qt::LeftButton);
+  EXPECT_EQ(session->panoramaMode, 1);
+  EXPECT_EQ(quarters(), (std::array<int, 4>{2, 3, 2, 3}));
+
+  // N leaves the panorama.
+  test::pressKeyIn(&form(), Qt::Key_N);
+  EXPECT_EQ(session->panoramaMode, 0);
+  EXPECT_EQ(quarters(), (std::array<int, 4>{2, 2, 2, 2}));
+  EXPECT_EQ(form().JoutaiLbl->text(), QStringLiteral("【通常モード】"));
+  EXPECT_FALSE(form().ZoomKaijoBtn->isEnabled());
+  EXPECT_TRUE(prompter.shown.empty());
+  form().close();
+}
+
+TEST_F(ViewModesTest, DoubleClickOnAPanelOpensItsPhotoAlone) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_TRUE(show(2));
+  trigger("PanoramicRLMenu");
+  ASSERT_EQ(quarters(), (std::array<int, 4>{2, 1, 2, 1}));
+  // The left half holds the next photo in the reversed mode.
+  QTest::mouseDClick(form().ViewImg, Qt::LeftButton, {}, quarterPoint(0));
+  QTest::qWait(20);
+  EXPECT_EQ(session->panoramaMode, 0);
+  EXPECT_TRUE(form().menuAction(QStringLiteral("NoPanoramicMenu"))->isChecked());
+  EXPECT_EQ(session->displayed.fileName, "c.jpg");
+  EXPECT_EQ(quarters(), (std::array<int, 4>{2, 2, 2, 2}));
+
+  // Four photos at the end of the list: the black panel opens nothing.
+  trigger("Panoramic4Menu");
+  ASSERT_TRUE(show(3));
+  QTest::mouseDClick(form().ViewImg, Qt::LeftButton, {}, quarterPoint(3));
+  EXPECT_EQ(session->panoramaMode, 3);
+  QTest::mouseDClick(form().ViewImg, Qt::LeftButton, {}, quarterPoint(2));
+  QTest::qWait(20);
+  EXPECT_EQ(session->panoramaMode, 0);
+  EXPECT_EQ(session->displayed.fileName, "e.jpg");
+  EXPECT_TRUE(prompter.shown.empty());
+  form().close();
+}
+
+TEST_F(ViewModesTest, WithoutAPhotoTheViewAndReleaseExplainThemselves) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_FALSE(session->displayed.shown());
+  QTest::mouseDClick(form().ViewImg, Qt::LeftButton, {}, QPoint(50, 50));
+  QTest::mouseClick(form().ViewImg, Qt::MiddleButton, {}, QPoint(50, 50));
+  trigger("ZoomKaijoMenu");
+  ASSERT_EQ(prompter.shown.size(), 3u);
+  EXPECT_EQ(prompter.shown[0].lines[0], "写真を表示後に、写真の上でダブルクリックすると");
+  EXPECT_EQ(prompter.shown[1].lines[0], "このボタンは、現在表示されている写真を");
+  EXPECT_EQ(prompter.shown[2].lines[0], "このメニューは、パノラマモードを解除して");
+  // The caption switches the mode without a photo and says there is none on the way back.
+  QTest::mouseClick(form().JoutaiLbl, Qt::LeftButton);
+  EXPECT_EQ(session->panoramaMode, 1);
+  QTest::mouseClick(form().JoutaiLbl, Qt::LeftButton);
+  EXPECT_EQ(session->panoramaMode, 0);
+  EXPECT_EQ(form().JoutaiLbl->text(), QStringLiteral("【写真未表示】"));
+  form().close();
+}
+
+}  // namespace
+}  // namespace lumika
