@@ -5,8 +5,9 @@
 // this process; djpeg as a whole process is printed beside it. The shows are timed again with
 // the second core kept busy by a spinning process pinned to it. Then stepping: ShowPhoto of
 // the next of twenty copies of the photo and the paint that follows, with a 300 ms pause after
-// each, with the next photo decoded ahead and without. Peak memory (VmHWM) is checked against
-// the decoded photo's size.
+// each, with the next photo decoded ahead and without. A four-photo panorama of four copies is
+// set against four djpeg runs one after another. Peak memory (VmHWM) is checked against the
+// decoded photo's size.
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
@@ -379,6 +380,13 @@ int main(int argc, char** argv) {
   view.setPrefetching(true);
   const Figure stepWith = measureStepping(session, view, allShown);
   const double peakStepping = peakMemoryMb();
+  // Four photos as one panorama, the panels decoded two at a time.
+  session.panoramaMode = 3;
+  session.list.setPosition(1);
+  const Figure panorama = timeSteady([&] {
+    if (!view.ShowPhoto(1)) allShown = false;
+  });
+  session.panoramaMode = 0;
   if (!allShown || session.settings.qualityMode != 0) {
     std::fprintf(stderr, "a show failed: %s\n", view.loader().lastError().c_str());
     return 1;
@@ -433,6 +441,13 @@ int main(int argc, char** argv) {
       "  without:       median %6.1f ms, best %6.1f ms\n",
       kSteps, stepWith.median, stepWith.best, stepWith.median <= 20 ? "met" : "MISSED",
       stepWithout.median, stepWithout.best);
+
+  const double panoramaRatio = panorama.median / (4 * djpeg.median);
+  std::printf(
+      "four-photo panorama (ShowPhoto, high quality): median %6.1f ms, best %6.1f ms;\n"
+      "  four djpeg runs one after another %6.1f ms: %.2fx (goal <= 0.80x) %s\n",
+      panorama.median, panorama.best, 4 * djpeg.median, panoramaRatio,
+      verdict(panoramaRatio, 0.8));
 
   const double goalMb = 1.3 * decodedMb + 80;
   std::printf(

@@ -59,9 +59,16 @@ bool PhotoLoader::ShowPhoto(int index, int direction) {
   const int panelCount = lumika::panelCount(mode);
 
   bool shown = true;
+  bool pairStart = true;
   int panel = step == 1 ? 1 : panelCount;
   for (bool first = true;; first = false) {
     const PanelPlacement placement = panelPlacement(mode, panel, view);
+    // Panels are decoded two at a time: the next panel's photo on the second core while this
+    // one is decoded here, then taken from there.
+    const int nextPanel = panel + step;
+    if (panorama && pairStart && nextPanel >= 1 && nextPanel <= panelCount)
+      decodeAhead(index, nextPanel, step);
+    pairStart = !pairStart;
     if (!showPanel(index, panel, first, placement)) {
       shown = false;
       break;
@@ -82,6 +89,22 @@ bool PhotoLoader::ShowPhoto(int index, int direction) {
   if (!slide) host_.setBusy(false);
   host_.refreshHover();
   return shown;
+}
+
+void PhotoLoader::decodeAhead(int index, int panel, int step) {
+  if (!prefetch_) return;
+  std::string path;
+  if (index >= 1) {
+    const int next = index + step;
+    if (next < 1 || next > list_.count()) return;
+    path = list_.entryPath(next);
+  } else {
+    const DisplayedPhoto& stored = panels_[static_cast<size_t>(panel)];
+    if (stored.fileName.empty()) return;
+    path = joinPath(stored.folder, stored.fileName);
+  }
+  // A Lumika-format file or an archive member is read as it is shown.
+  if (photoFamily(path) != PhotoFamily::kLumika) prefetch_->start(path, extensions_);
 }
 
 bool PhotoLoader::showPanel(int index, int panel, bool first, const PanelPlacement& placement) {
@@ -164,8 +187,9 @@ bool PhotoLoader::showPanel(int index, int panel, bool first, const PanelPlaceme
   next.zoomed = false;
 
   DecodeObserver* observer = host_.decodeObserver(placement, next);
-  DecodeResult decoded = prefetch_ ? prefetch_->decode(path, extensions_, source_, observer)
-                                   : decodePhoto(path, extensions_, source_, observer);
+  DecodeResult decoded = prefetch_
+                             ? prefetch_->decode(path, extensions_, source_, observer, panorama)
+                             : decodePhoto(path, extensions_, source_, observer);
   if (!decoded.ok()) {
     lastError_ = decoded.error;
     loadError(index, true, lmkFile.empty() ? path : lmkFile, name);

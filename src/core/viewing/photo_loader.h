@@ -75,6 +75,9 @@ class PhotoLoader {
   void setPrefetch(PhotoPrefetch* prefetch) { prefetch_ = prefetch; }
 
  private:
+  // Starts decoding the photo of panorama panel `panel` ahead: the entry after index (by
+  // step), or the panel store's photo when the panels are redrawn (index <= 0).
+  void decodeAhead(int index, int panel, int step);
   // One panel of ShowPhoto; false ends the show.
   bool showPanel(int index, int panel, bool first, const PanelPlacement& placement);
   // lines: the message to show in place of the load error's own (a file that may not be read).

@@ -89,11 +89,13 @@ void PhotoPrefetch::waitUntilIdle() {
 
 std::optional<DecodeResult> PhotoPrefetch::take(const std::string& path,
                                                 const PhotoExtensions& extensions,
-                                                Bitmap& bitmap) {
+                                                Bitmap& bitmap, bool keepAhead) {
   std::unique_lock lock(mutex_);
   auto matches = [&](const std::optional<Job>& job) {
     return job && job->path == path && sameExtensions(job->extensions, extensions);
   };
+  if (keepAhead && !matches(wanted_) && !matches(running_) && !matches(ready_))
+    return std::nullopt;
   // A decode of this photo that has started is waited for; one not started yet is as quick
   // to do here.
   if (matches(running_) && !dropRunning_)
@@ -111,8 +113,8 @@ std::optional<DecodeResult> PhotoPrefetch::take(const std::string& path,
 }
 
 DecodeResult PhotoPrefetch::decode(const std::string& path, const PhotoExtensions& extensions,
-                                   Bitmap& bitmap, DecodeObserver* observer) {
-  std::optional<DecodeResult> taken = take(path, extensions, bitmap);
+                                   Bitmap& bitmap, DecodeObserver* observer, bool keepAhead) {
+  std::optional<DecodeResult> taken = take(path, extensions, bitmap, keepAhead);
   lastTaken_ = taken.has_value();
   if (!taken) return decodePhoto(path, extensions, bitmap, observer);
   if (observer) {

@@ -33,9 +33,10 @@ class PhotoPrefetch {
   // decodePhoto(path, extensions, bitmap, observer): when path was decoded ahead with the same
   // extensions and the file has not changed since, waits for that decode to end and swaps its
   // bitmap with `bitmap` (the observer hears the whole photo at once); else cancels and
-  // decodes here.
+  // decodes here. keepAhead: another photo decoded ahead is kept (and goes on decoding) while
+  // this one is decoded here, so that two photos are decoded at once.
   DecodeResult decode(const std::string& path, const PhotoExtensions& extensions, Bitmap& bitmap,
-                      DecodeObserver* observer);
+                      DecodeObserver* observer, bool keepAhead = false);
 
   // Waits until no decode ahead is wanted or running (for tests and benchmarks).
   void waitUntilIdle();
@@ -59,7 +60,7 @@ class PhotoPrefetch {
   static std::optional<FileStamp> stampOf(const std::string& path);
   static bool sameExtensions(const PhotoExtensions& a, const PhotoExtensions& b);
   std::optional<DecodeResult> take(const std::string& path, const PhotoExtensions& extensions,
-                                   Bitmap& bitmap);
+                                   Bitmap& bitmap, bool keepAhead);
   void run();
 
   std::mutex mutex_;

@@ -51,6 +51,18 @@ TEST_F(PhotoPrefetchTest, ThePhotoDecodedAheadIsSwappedInWithTheSamePixels) {
   EXPECT_TRUE(source.samePixels(direct("a.jpg")));
 }
 
+TEST_F(PhotoPrefetchTest, KeepingAheadDecodesTwoPhotosAtOnce) {
+  // The next panel is decoded ahead while this one is decoded here; both end with their own
+  // pixels.
+  ASSERT_TRUE(prefetch.start(path("b.jpg"), extensions));
+  ASSERT_TRUE(prefetch.decode(path("a.jpg"), extensions, source, nullptr, true).ok());
+  EXPECT_FALSE(prefetch.lastDecodeTaken());
+  EXPECT_TRUE(source.samePixels(direct("a.jpg")));
+  ASSERT_TRUE(prefetch.decode(path("b.jpg"), extensions, source, nullptr, true).ok());
+  EXPECT_TRUE(prefetch.lastDecodeTaken());
+  EXPECT_TRUE(source.samePixels(direct("b.jpg")));
+}
+
 TEST_F(PhotoPrefetchTest, AnotherPhotoAChangedFileOrOtherPluginClaimsAreDecodedHere) {
   // Going elsewhere drops the photo decoded ahead.
   prefetch.start(path("a.jpg"), extensions);
