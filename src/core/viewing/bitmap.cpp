@@ -1,10 +1,44 @@
 #include "core/viewing/bitmap.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstring>
 #include <new>
 
 namespace lumika {
+
+namespace {
+
+constexpr size_t kHugePage = size_t{2} << 20;
+// From this size on a picture gets a mapping of its own.
+constexpr size_t kMappedFrom = size_t{8} << 20;
+
+}  // namespace
+
+void PixelMemoryFree::operator()(uint8_t* p) const {
+  if (mapped)
+    munmap(p, mapped);
+  else
+    delete[] p;
+}
+
+std::unique_ptr<uint8_t, PixelMemoryFree> Bitmap::allocate(size_t bytes) {
+  if (bytes < kMappedFrom) return {new (std::nothrow) uint8_t[bytes], PixelMemoryFree{}};
+  // Huge pages need a 2 MB aligned start: map one page more and cut the ends off.
+  const size_t size = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  void* raw = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                   -1, 0);
+  if (raw == MAP_FAILED) return {nullptr, PixelMemoryFree{}};
+  const auto start = reinterpret_cast<uintptr_t>(raw);
+  const uintptr_t aligned = (start + kHugePage - 1) & ~(uintptr_t{kHugePage} - 1);
+  if (aligned > start) munmap(raw, aligned - start);
+  const size_t tail = start + size + kHugePage - (aligned + size);
+  if (tail > 0) munmap(reinterpret_cast<void*>(aligned + size), tail);
+  auto* p = reinterpret_cast<uint8_t*>(aligned);
+  madvise(p, size, MADV_HUGEPAGE);  // a hint: without huge pages the memory works the same
+  return {p, PixelMemoryFree{size}};
+}
 
 Bitmap::Bitmap(const Bitmap& other) { *this = other; }
 
@@ -30,7 +64,7 @@ bool Bitmap::resize(int width, int height) {
   if (bytes > capacity_) {
     data_.reset();
     capacity_ = 0;
-    data_.reset(new (std::nothrow) uint8_t[bytes]);
+    data_ = allocate(bytes);
     if (!data_) {
       width_ = height_ = stride_ = 0;
       return false;

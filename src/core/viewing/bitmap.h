@@ -15,6 +15,12 @@ struct Rgb {
   bool operator==(const Rgb&) const = default;
 };
 
+// Gives a bitmap's pixel memory back, the way it was taken.
+struct PixelMemoryFree {
+  size_t mapped = 0;  // bytes mapped; 0 for memory from new[]
+  void operator()(uint8_t* p) const;
+};
+
 class Bitmap {
  public:
   Bitmap() = default;
@@ -70,7 +76,12 @@ class Bitmap {
   static constexpr int64_t kMaxPixels = 900'000'000;
 
  private:
-  std::unique_ptr<uint8_t[]> data_;
+  // Large pictures live in their own mapping of huge pages: a photo's first show touches tens
+  // of megabytes of fresh memory, and faulting it in 2 MB at a time instead of 4 kB is many
+  // times faster.
+  static std::unique_ptr<uint8_t, PixelMemoryFree> allocate(size_t bytes);
+
+  std::unique_ptr<uint8_t, PixelMemoryFree> data_;
   size_t capacity_ = 0;
   int width_ = 0;
   int height_ = 0;
