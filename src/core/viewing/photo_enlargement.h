@@ -1,0 +1,29 @@
+#pragma once
+// The enlargement of the zoom mode. The turned photo (W x H) is doubled to 2W x 2H: each
+// pixel becomes four, each the average of the pixel and its diagonal neighbour on that side
+// (clamped at the edges), through the colour pipeline when tone edits or an effect apply.
+// The result may be doubled once more in the same way, without colour, to 4W x 4H, and may
+// then be stretched (nearest neighbour) to the final size.
+#include <cstdint>
+
+#include "core/viewing/bitmap.h"
+#include "core/viewing/tone_table.h"
+
+namespace lumika {
+
+struct EnlargementSpec {
+  uint8_t rotation = 0;         // a known rotation code
+  bool secondDoubling = false;  // 4W x 4H instead of 2W x 2H
+  // The final size; when it differs from the doubled size, the doubled photo is stretched to
+  // it, output pixel d reading doubled pixel d * doubled size div final size.
+  int outputWidth = 0;
+  int outputHeight = 0;
+  const ToneTable* tones = nullptr;  // the colour pipeline of the first doubling; null: none
+};
+
+// Writes the enlargement of `source` into `output` (resized to the final size). The doubled
+// photo is never held whole: it is made band by band as the output needs it. Returns false,
+// leaving `output` empty, when the output size cannot be had.
+bool EnlargePhoto(const Bitmap& source, const EnlargementSpec& spec, Bitmap& output);
+
+}  // namespace lumika
