@@ -15,6 +15,7 @@
 #include "core/viewing/histogram.h"
 #include "core/viewing/photo_decoder.h"
 #include "core/viewing/render_photo.h"
+#include "core/viewing/render_zoomed.h"
 #include "core/viewing/sharpness.h"
 #include "ui/shell/command_registry.h"
 #include "ui/shell/image_widget.h"
@@ -40,7 +41,7 @@ PhotoView::PhotoView(TMainForm& form, MainSession& session)
       loader_(session.list, session.extensions, session.paths.tempDir, session.displayed, *this,
               session.prompter),
       lmkEdits_([this] { return form_.DisplayWidth(); }) {
-  loader_.setLmkEditsReader(&lmkEdits_);
+  loader_.setLmkEditsReader(this);
 
   form_.onLayoutChanged = [this] {
     setBusy(true);
@@ -146,13 +147,27 @@ void PhotoView::showWhole() {
   form_.repaint();
 }
 
-void PhotoView::beginPan() { dragging_ = session_.displayed.shown() && session_.displayed.zoomed; }
-
-void PhotoView::panBy(int dx, int dy) {
-  if (!dragging_ || !session_.displayed.zoomed) return;
+void PhotoView::beginPan() {
+  zoom_.dragging = session_.panoramaMode == 0 && session_.displayed.shown() &&
+                   session_.displayed.zoomed;
 }
 
-void PhotoView::endPan() { dragging_ = false; }
+void PhotoView::panTo(QPoint previous, QPoint current) {
+  if (!PanZoom(zoom_, previous.x(), previous.y(), current.x(), current.y())) return;
+  // The window follows the pointer unsharpened; the drag's end sharpens it once.
+  if (!ShowZoomWindow(zoom_, session_.displayed, form_.viewPicture())) return;
+  form_.viewPictureChanged();
+  form_.ViewImg->repaint();
+}
+
+void PhotoView::endPan() {
+  if (!zoom_.dragging) return;
+  zoom_.dragging = false;
+  setBusy(true);
+  finishRender({1, 0, 0, form_.DisplayWidth(), form_.DisplayHeight()}, lastRenderHighQuality_);
+  form_.viewPictureChanged();
+  setBusy(false);
+}
 
 void PhotoView::ToggleWideMode() {
   wideMode_ = !wideMode_;
@@ -248,7 +263,16 @@ int PhotoView::effectiveSharpnessLevel() {
   return effectiveSharpness(&session_.displayed, session_.settings.sharpness);
 }
 
+bool PhotoView::readLmkEdits(const std::string& lmkFile, const Bitmap& source,
+                             DisplayedPhoto& photo) {
+  if (!lmkEdits_.readLmkEdits(lmkFile, source, photo)) return false;
+  zoom_.scale = lmkEdits_.lastZoom().scale;
+  zoom_.magnification = lmkEdits_.lastZoom().magnification;
+  return true;
+}
+
 void PhotoView::renderPanel(const PanelPlacement& placement) {
+  if (session_.displayed.zoomed) return renderZoomedPanel(placement);
   Bitmap& target = form_.viewPicture();
   DisplayedPhoto& photo = session_.displayed;
   RenderInput in{loader_.sourceImage(), photo, placement.width, placement.height, placement.x,
@@ -262,18 +286,40 @@ void PhotoView::renderPanel(const PanelPlacement& placement) {
   photo.zoomCentreX = photo.zoomCentreY = -1;
   if (session_.panoramaMode == 0)
     setSizeLabel(std::to_string(out.displayedWidth) + "x" + std::to_string(out.displayedHeight));
-  if (out.highQuality) {
-    ApplySharpness(target, placement.x, placement.y, placement.width, placement.height,
-                   effectiveSharpnessLevel());
-    if (session_.panoramaMode != 0 || session_.settings.histogramMode == 0)
-      clearHistogram();
-    else
-      drawHistogram();
-  } else {
-    clearHistogram();
-  }
-  renderLabels(placement, out.magnification);
+  finishRender(placement, out.highQuality);
+  renderLabels(placement, out.magnification, false);
   form_.viewPictureChanged();
+}
+
+void PhotoView::renderZoomedPanel(const PanelPlacement& placement) {
+  renderAhead_.cancel();  // nothing made ahead writes the view buffer meanwhile
+  DisplayedPhoto& photo = session_.displayed;
+  const ZoomInput in{loader_.sourceImage(), photo, placement.width, placement.height,
+                     placement.x, placement.y, session_.settings.qualityMode,
+                     session_.settings.colourEffect};
+  const ZoomOutput out = RenderZoomed(in, zoom_, form_.viewPicture());
+  if (!out.drawn) {
+    // A magnification that cannot be held shows the whole photo instead.
+    photo.zoomed = false;
+    return renderPanel(placement);
+  }
+  fit_ = out.fit;
+  lastRenderHighQuality_ = out.highQuality;
+  if (session_.panoramaMode == 0)
+    setSizeLabel(std::to_string(out.displayedWidth) + "x" + std::to_string(out.displayedHeight));
+  finishRender(placement, out.highQuality);
+  renderLabels(placement, out.magnification, true);
+  form_.viewPictureChanged();
+}
+
+void PhotoView::finishRender(const PanelPlacement& placement, bool highQuality) {
+  if (!highQuality) return clearHistogram();
+  ApplySharpness(form_.viewPicture(), placement.x, placement.y, placement.width,
+                 placement.height, effectiveSharpnessLevel());
+  if (session_.panoramaMode != 0 || session_.settings.histogramMode == 0)
+    clearHistogram();
+  else
+    drawHistogram();
 }
 
 DecodeObserver* PhotoView::decodeObserver(const PanelPlacement& placement,
@@ -290,16 +336,18 @@ DecodeObserver* PhotoView::decodeObserver(const PanelPlacement& placement,
   return &renderAhead_;
 }
 
-void PhotoView::renderLabels(const PanelPlacement& placement, int magnification) {
+void PhotoView::renderLabels(const PanelPlacement& placement, int magnification, bool zoomed) {
   form_.setWindowTitle(QStringLiteral("Lumika２"));
   if (session_.panoramaMode == 0) {
     form_.RitsuLbl->setText(magnificationText(magnification));
     form_.HenshuLbl->setToolTip(
         QStringLiteral("現在の表示倍率…「%1%」").arg(magnification));
-    form_.JoutaiLbl->setText(QStringLiteral("【通常モード】"));
-    form_.ZoomKaijoBtn->setEnabled(false);
-    form_.ViewImg->setCursor(Qt::ArrowCursor);
-    form_.ViewImg->setDragCursor(Qt::DragMoveCursor);
+    form_.JoutaiLbl->setText(zoomed ? QStringLiteral("【ズームモード】")
+                                    : QStringLiteral("【通常モード】"));
+    form_.ZoomKaijoBtn->setEnabled(zoomed);
+    // A magnified photo is moved about by dragging it.
+    form_.ViewImg->setCursor(zoomed ? Qt::SizeAllCursor : Qt::ArrowCursor);
+    form_.ViewImg->setDragCursor(zoomed ? Qt::SizeAllCursor : Qt::DragMoveCursor);
   } else if (placement.x == 0 && placement.y == 0) {
     form_.RitsuLbl->setText(QStringLiteral("   %"));
     form_.HenshuLbl->setToolTip(QStringLiteral(
@@ -351,15 +399,18 @@ void PhotoView::sharpenOnly() {
 void PhotoView::drawHistogram() {
   renderAhead_.cancel();  // a render made ahead and never used stops writing the view buffer
   const int VW = form_.DisplayWidth(), VH = form_.DisplayHeight();
-  // The fast path draws straight into the view; the high-quality one leaves the unsharpened
-  // picture in the view buffer.
-  if (!lastRenderHighQuality_) {
+  // The fast path and the zoom draw straight into the view; the high-quality one leaves the
+  // unsharpened picture in the view buffer.
+  const bool zoomed = session_.displayed.zoomed;
+  if (!lastRenderHighQuality_ || zoomed) {
     viewBuffer_.resize(VW, VH);
     const Bitmap& view = form_.viewPicture();
     for (int y = 0; y < VH; ++y)
       std::copy(view.row(y), view.row(y) + 3 * VW, viewBuffer_.row(y));
   }
-  const HistogramBins bins = computeHistogram(viewBuffer_, histogramRegion(fit_, VW, VH));
+  const HistogramBins bins = computeHistogram(
+      viewBuffer_, zoomed ? zoomHistogramRegion(VW, VH, zoom_.zoomedWidth, zoom_.zoomedHeight)
+                          : histogramRegion(fit_, VW, VH));
   DrawHistogram(bins, form_.histogramPicture());
   form_.histogramPictureChanged();
   histogramShown_ = true;

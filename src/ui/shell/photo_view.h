@@ -4,6 +4,7 @@
 // of the information bar, and the commands that change how the photo is shown. It joins the
 // loader, the renderer and the effect commands of the core to the controls of TMainForm.
 #include <QObject>
+#include <QPoint>
 #include <functional>
 #include <utility>
 
@@ -14,13 +15,17 @@
 #include "core/viewing/photo_loader.h"
 #include "core/viewing/photo_view_host.h"
 #include "core/viewing/render_ahead.h"
+#include "core/viewing/zoom_view.h"
 
 namespace lumika {
 
 class TMainForm;
 class MainSession;
 
-class PhotoView : public QObject, public PhotoViewHost, public ViewerHost {
+class PhotoView : public QObject,
+                  public PhotoViewHost,
+                  public ViewerHost,
+                  private LmkEditsReader {
  public:
   PhotoView(TMainForm& form, MainSession& session);
 
@@ -47,9 +52,12 @@ class PhotoView : public QObject, public PhotoViewHost, public ViewerHost {
   // pans), each move shifts the window by the pointer's travel, the release ends it with the
   // sharpening and histogram the moves left out.
   void beginPan();
-  bool dragging() const { return dragging_; }
-  void panBy(int dx, int dy);
+  bool dragging() const { return zoom_.dragging; }
+  void panTo(QPoint previous, QPoint current);
   void endPan();
+  // The next render of a magnified photo follows a rotate command.
+  void setAfterRotation() { zoom_.afterRotation = true; }
+  const ZoomView& zoom() const { return zoom_; }
   const FitInfo& fitInfo() const { return fit_; }
 
   // PhotoViewHost
@@ -99,7 +107,13 @@ class PhotoView : public QObject, public PhotoViewHost, public ViewerHost {
 
  private:
   void bindMenus();
-  void renderLabels(const PanelPlacement& placement, int magnification);
+  // LmkEditsReader: the file's edits, and the magnification of a zoomed one.
+  bool readLmkEdits(const std::string& lmkFile, const Bitmap& source,
+                    DisplayedPhoto& photo) override;
+  void renderZoomedPanel(const PanelPlacement& placement);
+  // Sharpening and the histogram after a render of the placement.
+  void finishRender(const PanelPlacement& placement, bool highQuality);
+  void renderLabels(const PanelPlacement& placement, int magnification, bool zoomed);
   int effectiveSharpnessLevel();
   void prefetchNext();
 
@@ -114,8 +128,8 @@ class PhotoView : public QObject, public PhotoViewHost, public ViewerHost {
   PhotoPrefetch prefetch_;
   bool prefetching_ = true;
   FitInfo fit_;
+  ZoomView zoom_;
   bool wideMode_ = false;
-  bool dragging_ = false;
   bool histogramShown_ = false;
   bool lastRenderHighQuality_ = false;
   int busyDepth_ = 0;

@@ -44,8 +44,8 @@ RotateContext RotateBinder::context() {
 bool RotateBinder::panoramaMode() const { return view_.panoramaMode() != 0; }
 
 void RotateBinder::rerender(bool afterRotation) {
-  // A magnified photo is drawn again by the zoom renderer once there is one; until then the
-  // plain render shows it whole.
+  // A magnified photo is drawn again magnified, its enlargement as after a turn.
+  if (afterRotation) view_.setAfterRotation();
   view_.rerender();
   form_.repaint();
 }

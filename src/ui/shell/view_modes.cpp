@@ -99,7 +99,7 @@ bool ViewModes::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseMove:
       if ((mouse->buttons() & Qt::LeftButton) && view_.dragging()) {
         const QPoint p = mouse->position().toPoint();
-        view_.panBy(lastDragPoint_.x() - p.x(), lastDragPoint_.y() - p.y());
+        view_.panTo(lastDragPoint_, p);
         lastDragPoint_ = p;
       }
       return false;
