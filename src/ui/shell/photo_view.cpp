@@ -39,12 +39,24 @@ PhotoView::PhotoView(TMainForm& form, MainSession& session)
       session_(session),
       loader_(session.list, session.extensions, session.paths.tempDir, session.displayed, *this,
               session.prompter),
-      lmkEdits_([this] { return form_.DisplayWidth(); }) {
+      lmkEdits_([this] { return form_.DisplayWidth(); }),
+      comments_(form_.ViewImg->parentWidget(),
+                [this] {
+                  return QRect(form_.ViewImg->pos(),
+                               QSize(form_.DisplayWidth(), form_.DisplayHeight()));
+                },
+                {&session.settings, &session.displayed, &loader_.panelStore(),
+                 [this] { return panoramaMode_; }}) {
   loader_.setLmkEditsReader(&lmkEdits_);
 
+  form_.onHideComments = [this] { comments_.HideCommentImages(); };
+  comments_.onMouseDown = [this] {
+    if (form_.commands().slideFlags().running) form_.commands().stopSlideshow();
+  };
   form_.onLayoutChanged = [this] {
     setBusy(true);
     rerender();
+    comments_.RedrawComments();
     setBusy(false);
   };
   for (QObject* o : std::initializer_list<QObject*>{
@@ -147,6 +159,7 @@ void PhotoView::QualityModeCommand(int mode) {
   if (session_.displayed.shown()) {
     setBusy(true);
     rerender();
+    comments_.RedrawComments();
     setBusy(false);
   }
 }
