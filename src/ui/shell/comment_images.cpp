@@ -6,7 +6,6 @@
 #include <QPainter>
 
 #include "core/viewing/comment_layout.h"
-#include "ui/shell/image_widget.h"
 #include "ui/shell/japanese_fonts.h"
 
 namespace lumika {
@@ -117,15 +116,19 @@ void drawVertical(TImage* image, const QRect& view, const std::string& comment,
 }  // namespace
 
 CommentImages::CommentImages(QWidget* window, std::function<QRect()> viewRect, CommentSource source)
-    : window_(window), viewRect_(std::move(viewRect)), source_(std::move(source)) {
-  for (TImage*& image : images_) {
-    image = new CommentImage(window_, onMouseDown);
+    : viewRect_(std::move(viewRect)), source_(std::move(source)) {
+  for (QPointer<TImage>& image : images_) {
+    image = new CommentImage(window, onMouseDown);
     image->hide();
   }
 }
 
+CommentImages::~CommentImages() {
+  for (const QPointer<TImage>& image : images_) delete image.data();
+}
+
 void CommentImages::DrawComment(int panel) {
-  if (panel < 1 || panel > 4 || source_.settings->commentDisplay == 0) return;
+  if (panel < 1 || panel > 4 || !image(panel) || source_.settings->commentDisplay == 0) return;
   const DisplayedPhoto& photo = *source_.displayed;
   const int mode = source_.panoramaMode ? source_.panoramaMode() : 0;
   const bool panorama = mode >= 1 && mode <= 3;
@@ -172,7 +175,8 @@ void CommentImages::RedrawComments() {
 }
 
 void CommentImages::HideCommentImages() {
-  for (TImage* image : images_) image->hide();
+  for (const QPointer<TImage>& image : images_)
+    if (image) image->hide();
 }
 
 }  // namespace lumika

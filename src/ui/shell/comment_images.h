@@ -4,18 +4,16 @@
 // the bottom or top edge or down the left or right edge (core/viewing/comment_layout.h).
 // The main window has one set; a window that shows photos elsewhere (the full screen) makes
 // its own over its own view.
+#include <QPointer>
 #include <QRect>
 #include <array>
 #include <functional>
 
 #include "core/library/displayed_photo.h"
 #include "core/settings/app_settings.h"
-
-class QWidget;
+#include "ui/shell/image_widget.h"
 
 namespace lumika {
-
-class TImage;
 
 // What the comments are drawn from.
 struct CommentSource {
@@ -30,6 +28,8 @@ class CommentImages {
   // The images are children of window; viewRect gives the view's place in it with the full
   // view size.
   CommentImages(QWidget* window, std::function<QRect()> viewRect, CommentSource source);
+  // The images go with the set (unless their window went first).
+  ~CommentImages();
   CommentImages(const CommentImages&) = delete;
   CommentImages& operator=(const CommentImages&) = delete;
 
@@ -49,10 +49,9 @@ class CommentImages {
   std::function<void()> onMouseDown;
 
  private:
-  QWidget* window_;
   std::function<QRect()> viewRect_;
   CommentSource source_;
-  std::array<TImage*, 4> images_{};
+  std::array<QPointer<TImage>, 4> images_{};
 };
 
 }  // namespace lumika
