@@ -40,12 +40,24 @@ PhotoView::PhotoView(TMainForm& form, MainSession& session)
       session_(session),
       loader_(session.list, session.extensions, session.paths.tempDir, session.displayed, *this,
               session.prompter),
-      lmkEdits_([this] { return form_.DisplayWidth(); }) {
+      lmkEdits_([this] { return form_.DisplayWidth(); }),
+      comments_(form_.ViewImg->parentWidget(),
+                [this] {
+                  return QRect(form_.ViewImg->pos(),
+                               QSize(form_.DisplayWidth(), form_.DisplayHeight()));
+                },
+                {&session.settings, &session.displayed, &loader_.panelStore(),
+                 [this] { return session_.panoramaMode; }}) {
   loader_.setLmkEditsReader(this);
 
+  form_.onHideComments = [this] { comments_.HideCommentImages(); };
+  comments_.onMouseDown = [this] {
+    if (form_.commands().slideFlags().running) form_.commands().stopSlideshow();
+  };
   form_.onLayoutChanged = [this] {
     setBusy(true);
     rerender();
+    comments_.RedrawComments();
     setBusy(false);
   };
   for (QObject* o : std::initializer_list<QObject*>{
@@ -188,6 +200,7 @@ void PhotoView::QualityModeCommand(int mode) {
   if (session_.displayed.shown()) {
     setBusy(true);
     rerender();
+    comments_.RedrawComments();
     setBusy(false);
   }
 }

@@ -16,6 +16,7 @@
 #include "core/viewing/photo_view_host.h"
 #include "core/viewing/render_ahead.h"
 #include "core/viewing/zoom_view.h"
+#include "ui/shell/comment_images.h"
 
 namespace lumika {
 
@@ -59,6 +60,7 @@ class PhotoView : public QObject,
   void setAfterRotation() { zoom_.afterRotation = true; }
   const ZoomView& zoom() const { return zoom_; }
   const FitInfo& fitInfo() const { return fit_; }
+  CommentImages& comments() { return comments_; }
 
   // PhotoViewHost
   bool slideRunning() const override { return false; }
@@ -78,13 +80,13 @@ class PhotoView : public QObject,
   void takeDownThumbNameLabel() override {
     if (onTakeDownThumbNameLabel) onTakeDownThumbNameLabel();
   }
-  void hideCommentImages() override {}
+  void hideCommentImages() override { comments_.HideCommentImages(); }
   void clearHistogram() override;
   void fillTargetBlack() override;
   void renderPanel(const PanelPlacement& placement) override;
   DecodeObserver* decodeObserver(const PanelPlacement& placement,
                                  const DisplayedPhoto& photo) override;
-  void drawComment(int panel) override {}
+  void drawComment(int panel) override { comments_.DrawComment(panel); }
   void repaint() override;
 
   // ViewerHost
@@ -121,6 +123,7 @@ class PhotoView : public QObject,
   MainSession& session_;
   PhotoLoader loader_;
   LmkEditsFromFile lmkEdits_;
+  CommentImages comments_;
   Bitmap viewBuffer_;
   // Declared after the loader and the view buffer: its worker reads the loader's source and
   // writes the view buffer, and is stopped before either goes.
