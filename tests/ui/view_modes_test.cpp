@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -171,6 +173,74 @@ TEST_F(ViewModesTest, WithoutAPhotoTheViewAndReleaseExplainThemselves) {
   QTest::mouseClick(form().JoutaiLbl, Qt::LeftButton);
   EXPECT_EQ(session->panoramaMode, 0);
   EXPECT_EQ(form().JoutaiLbl->text(), QStringLiteral("【写真未表示】"));
+  form().close();
+}
+
+// A move of the view with the left button held.
+void dragTo(QWidget* w, QPoint p) {
+  QMouseEvent move(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(w, &move);
+}
+
+TEST_F(ViewModesTest, AMagnifiedPhotoPansByDraggingAndNShowsItWhole) {
+  // Red counts columns and green rows, an eighth and a sixth of a step a pixel.
+  Bitmap picture(1600, 1200);
+  for (int y = 0; y < 1200; ++y)
+    for (int x = 0; x < 1600; ++x) picture.setPixel(x, y, {uint8_t(x / 8), uint8_t(y / 6), 0});
+  home.write("Pictures/z.jpg", test::makeJpeg(picture, {.quality = 100, .subsample = false}));
+  // Zoomed, four view widths wide (200 %), centred on (800, 600), no sharpening of its own.
+  std::string lmk;
+  for (const char* line : {"100", "", "0", "1", "4", "800", "600", "0", "256", "0", "0", "1",
+                           "0", "0"})
+    lmk += std::string(line) + "\r\n";
+  home.write("Pictures/z_jpg.lmk", lmk);
+  ASSERT_NO_FATAL_FAILURE(start());
+  session->settings.sharpness = 0;
+  session->settings.colourEffect = 0;
+  int index = 0;
+  for (int i = 1; i <= session->list.count(); ++i)
+    if (session->list.entry(i).name == "z_jpg.lmk") index = i;
+  ASSERT_TRUE(show(index));
+
+  const QPoint centre(form().DisplayWidth() / 2, form().DisplayHeight() / 2);
+  auto colourAt = [&](QPoint p) { return view().pixelColor(p); };
+  EXPECT_TRUE(session->displayed.zoomed);
+  EXPECT_EQ(form().JoutaiLbl->text(), QStringLiteral("【ズームモード】"));
+  EXPECT_EQ(form().RitsuLbl->text(), QStringLiteral("200%"));
+  EXPECT_TRUE(form().ZoomKaijoBtn->isEnabled());
+  EXPECT_EQ(form().ViewImg->cursor().shape(), Qt::SizeAllCursor);
+  EXPECT_NEAR(colourAt(centre).red(), 100, 3);
+  EXPECT_NEAR(colourAt(centre).green(), 100, 3);
+
+  // The photo follows the pointer: 100 view pixels left show 50 photo pixels further right.
+  QTest::mousePress(form().ViewImg, Qt::LeftButton, {}, centre);
+  dragTo(form().ViewImg, centre - QPoint(100, 0));
+  EXPECT_NEAR(colourAt(centre).red(), 106, 3);
+  EXPECT_NEAR(colourAt(centre).green(), 100, 3);
+  QTest::mouseRelease(form().ViewImg, Qt::LeftButton, {}, centre - QPoint(100, 0));
+  EXPECT_NEAR(session->displayed.zoomCentreX, 850, 2);
+
+  // Dragged far beyond the edge, the view stops at the photo's last column and first row.
+  QTest::mousePress(form().ViewImg, Qt::LeftButton, {}, centre);
+  dragTo(form().ViewImg, centre + QPoint(-5000, 5000));
+  QTest::mouseRelease(form().ViewImg, Qt::LeftButton, {}, centre + QPoint(-5000, 5000));
+  const QPoint corner(form().DisplayWidth() - 1, 0);
+  EXPECT_NEAR(colourAt(corner).red(), 199, 3);
+  EXPECT_NEAR(colourAt(corner).green(), 0, 3);
+
+  // Turned while magnified, it stays magnified.
+  test::pressKeyIn(&form(), Qt::Key_2);
+  EXPECT_TRUE(session->displayed.zoomed);
+  EXPECT_EQ(form().JoutaiLbl->text(), QStringLiteral("【ズームモード】"));
+
+  // N shows the whole photo.
+  test::pressKeyIn(&form(), Qt::Key_N);
+  EXPECT_FALSE(session->displayed.zoomed);
+  EXPECT_EQ(form().JoutaiLbl->text(), QStringLiteral("【通常モード】"));
+  EXPECT_FALSE(form().ZoomKaijoBtn->isEnabled());
+  EXPECT_EQ(form().ViewImg->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_TRUE(prompter.shown.empty());
   form().close();
 }
 

@@ -270,6 +270,8 @@ void TMainForm::FormActivate() {
 void TMainForm::ShowWelcome() {
   if (!session_.takeWelcomeDue()) return;
   session_.prompter.ShowMessageLines(WelcomeLines());
+  // The grey view has no photo, so no comment either.
+  if (onHideComments) onHideComments();
   viewPicture_.fill({128, 128, 128});
   viewPictureChanged();
   update();
