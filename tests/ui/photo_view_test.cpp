@@ -239,6 +239,23 @@ TEST_F(PhotoViewTest, ThePhotoDecodedAheadShowsExactlyAsADecodeAtTheStep) {
   EXPECT_TRUE(view->prefetch().lastDecodeTaken());
   EXPECT_TRUE(form->viewPicture().samePixels(ahead));
 
+  // A setting changed after the next view was made ahead: the step renders for itself.
+  stepTo(3);
+  QTest::qWait(10);
+  view->prefetch().waitUntilIdle();
+  const int sharpness = session->settings.sharpness;
+  session->settings.sharpness = sharpness == 4 ? 16 : 4;
+  session->list.setPosition(2);
+  ASSERT_TRUE(view->ShowPhoto(2));
+  EXPECT_TRUE(view->prefetch().lastDecodeTaken());
+  const Bitmap resharpened = form->viewPicture();
+  EXPECT_FALSE(resharpened.samePixels(ahead));
+  view->setPrefetching(false);
+  stepTo(3);
+  stepTo(2);
+  EXPECT_TRUE(form->viewPicture().samePixels(resharpened));
+  view->setPrefetching(true);
+
   // Nothing is decoded ahead while a modal window is open.
   QDialog modal(form.get());
   modal.setWindowModality(Qt::ApplicationModal);

@@ -32,7 +32,8 @@ bool PhotoPrefetch::sameExtensions(const PhotoExtensions& a, const PhotoExtensio
          a.pluginTif() == b.pluginTif() && a.entries() == b.entries();
 }
 
-bool PhotoPrefetch::start(const std::string& path, const PhotoExtensions& extensions) {
+bool PhotoPrefetch::start(const std::string& path, const PhotoExtensions& extensions,
+                          FollowUp followUp) {
   const std::optional<FileStamp> stamp = stampOf(path);
   {
     std::lock_guard lock(mutex_);
@@ -46,7 +47,7 @@ bool PhotoPrefetch::start(const std::string& path, const PhotoExtensions& extens
     ready_.reset();
     dropRunning_ = running_.has_value();
     if (!stamp) return false;
-    wanted_ = Job{path, extensions, *stamp};
+    wanted_ = Job{path, extensions, *stamp, std::move(followUp)};
   }
   changed_.notify_all();
   return true;
@@ -71,6 +72,12 @@ void PhotoPrefetch::run() {
     DecodeResult result = decodePhoto(running_->path, running_->extensions, ahead_);
     // A file written while it was read is read again when it is shown.
     const bool unchanged = stampOf(running_->path) == running_->stamp;
+    if (result.ok() && unchanged && running_->followUp) {
+      lock.lock();
+      const bool wanted = !dropRunning_;
+      lock.unlock();
+      if (wanted) running_->followUp(ahead_);
+    }
     lock.lock();
     if (!dropRunning_ && unchanged && result.ok()) {
       ready_ = std::move(running_);

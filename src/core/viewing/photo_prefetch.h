@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -24,9 +25,13 @@ class PhotoPrefetch {
   PhotoPrefetch(const PhotoPrefetch&) = delete;
   PhotoPrefetch& operator=(const PhotoPrefetch&) = delete;
 
+  // Work done on the decode-ahead thread right after a successful decode, before the photo
+  // counts as decoded ahead (a decode() of it waits for both).
+  using FollowUp = std::function<void(const Bitmap& decoded)>;
+
   // Starts decoding the regular file at path ahead, after any decode still running; drops what
   // was decoded ahead before. False (nothing started) when path is no regular file.
-  bool start(const std::string& path, const PhotoExtensions& extensions);
+  bool start(const std::string& path, const PhotoExtensions& extensions, FollowUp followUp = {});
   // Drops what is decoded ahead (a decode still running ends unused).
   void cancel();
 
@@ -56,6 +61,7 @@ class PhotoPrefetch {
     std::string path;
     PhotoExtensions extensions;
     FileStamp stamp;
+    FollowUp followUp;
   };
   static std::optional<FileStamp> stampOf(const std::string& path);
   static bool sameExtensions(const PhotoExtensions& a, const PhotoExtensions& b);

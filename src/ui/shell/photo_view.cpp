@@ -138,7 +138,42 @@ void PhotoView::prefetchNext() {
   if (next < 1 || next > list.count() || list.entry(next).name.empty()) return;
   const std::string path = list.entryPath(next);
   // A Lumika-format file or an archive member is read as it is shown.
-  if (photoFamily(path) != PhotoFamily::kLumika) prefetch_.start(path, session_.extensions);
+  if (photoFamily(path) == PhotoFamily::kLumika) return;
+  // Its view is made too, as a plain photo with the rotation it will be shown with.
+  DisplayedPhoto photo;
+  photo.rotation = list.entry(next).rotation;
+  const ViewSettings settings = viewSettingsFor(photo);
+  prefetch_.start(path, session_.extensions, [this, path, settings](const Bitmap& decoded) {
+    madeAhead_.make(path, decoded, settings);
+  });
+}
+
+ViewSettings PhotoView::viewSettingsFor(const DisplayedPhoto& photo) {
+  return viewSettingsOf(photo, form_.DisplayWidth(), form_.DisplayHeight(), wideMode_,
+                        session_.settings.qualityMode, session_.settings.colourEffect,
+                        effectiveSharpness(&photo, session_.settings.sharpness));
+}
+
+bool PhotoView::takeViewMadeAhead(const PanelPlacement& placement) {
+  const DisplayedPhoto& photo = session_.displayed;
+  if (session_.panoramaMode != 0 || placement.x != 0 || placement.y != 0 ||
+      !prefetch_.lastDecodeTaken() ||
+      !madeAhead_.holds(joinPath(photo.folder, photo.fileName), viewSettingsFor(photo)))
+    return false;
+  renderAhead_.cancel();  // the render that followed the decode is not needed
+  const RenderOutput out = madeAhead_.takeInto(form_.viewPicture(), viewBuffer_);
+  if (!out.drawn) return false;
+  fit_ = out.fit;
+  lastRenderHighQuality_ = out.highQuality;
+  session_.displayed.zoomCentreX = session_.displayed.zoomCentreY = -1;
+  setSizeLabel(std::to_string(out.displayedWidth) + "x" + std::to_string(out.displayedHeight));
+  if (!out.highQuality || session_.settings.histogramMode == 0)
+    clearHistogram();
+  else
+    drawHistogram();
+  renderLabels(placement, out.magnification, false);
+  form_.viewPictureChanged();
+  return true;
 }
 
 void PhotoView::panoramaModeChanged() {
@@ -286,6 +321,7 @@ bool PhotoView::readLmkEdits(const std::string& lmkFile, const Bitmap& source,
 
 void PhotoView::renderPanel(const PanelPlacement& placement) {
   if (session_.displayed.zoomed) return renderZoomedPanel(placement);
+  if (takeViewMadeAhead(placement)) return;
   Bitmap& target = form_.viewPicture();
   DisplayedPhoto& photo = session_.displayed;
   RenderInput in{loader_.sourceImage(), photo, placement.width, placement.height, placement.x,

@@ -15,6 +15,7 @@
 #include "core/viewing/photo_loader.h"
 #include "core/viewing/photo_view_host.h"
 #include "core/viewing/render_ahead.h"
+#include "core/viewing/view_made_ahead.h"
 #include "core/viewing/zoom_view.h"
 #include "ui/shell/comment_images.h"
 
@@ -118,6 +119,10 @@ class PhotoView : public QObject,
   void renderLabels(const PanelPlacement& placement, int magnification, bool zoomed);
   int effectiveSharpnessLevel();
   void prefetchNext();
+  // The settings a single view of the photo is rendered with now.
+  ViewSettings viewSettingsFor(const DisplayedPhoto& photo);
+  // Copies in the view made ahead for the displayed photo when it was made just so.
+  bool takeViewMadeAhead(const PanelPlacement& placement);
 
   TMainForm& form_;
   MainSession& session_;
@@ -128,6 +133,9 @@ class PhotoView : public QObject,
   // Declared after the loader and the view buffer: its worker reads the loader's source and
   // writes the view buffer, and is stopped before either goes.
   RenderAhead renderAhead_;
+  // Written by the prefetch's thread; declared before the prefetch, which stops that thread
+  // before it goes.
+  ViewMadeAhead madeAhead_;
   PhotoPrefetch prefetch_;
   bool prefetching_ = true;
   FitInfo fit_;
