@@ -378,6 +378,9 @@ DecodeObserver* PhotoView::decodeObserver(const PanelPlacement& placement,
   if (session_.panoramaMode != 0 || session_.settings.qualityMode != 0 ||
       lowerExtension(photo.fileName) == ".lmk")
     return nullptr;
+  // A view made ahead for it needs no render at all.
+  if (madeAhead_.holds(joinPath(photo.folder, photo.fileName), viewSettingsFor(photo)))
+    return nullptr;
   const RenderInput in{loader_.sourceImage(), photo, placement.width, placement.height,
                        placement.x, placement.y, wideMode_, session_.settings.qualityMode,
                        session_.settings.colourEffect};
