@@ -83,6 +83,9 @@ class MainSession {
   AppSettings settings;
   PhotoList list;
   PhotoExtensions extensions;
+  // The program's plug-in manager (SPIs1), loaded before the windows are made; null when the
+  // session runs without plug-ins.
+  const TSPIs* plugins = nullptr;
   DisplayedPhoto displayed;
   // The configured folders, the folder tree and the commands that choose the folder.
   FolderTree tree;
