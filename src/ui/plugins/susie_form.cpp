@@ -178,6 +178,13 @@ void TSusieForm::HomePageBtnClick() {
   platform_.openDocument(dataDir_ + "/Plugin.html");
 }
 
+void TSusieForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Selecting the last row scrolled the grid down to it; the list is shown from the top.
+  PluginGrid->scrollToTop();
+  TojiruBtn->setFocus();
+}
+
 void TSusieForm::mousePressEvent(QMouseEvent* event) {
   QDialog::mousePressEvent(event);
   TojiruBtn->setFocus();

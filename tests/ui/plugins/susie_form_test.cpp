@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include "core/plugins/spis.h"
@@ -53,6 +55,12 @@ TEST_F(SusieFormTest, ListsThePluginsWithTheirFirstFilterAndNoRowHighlighted) {
   EXPECT_EQ(row(grid, 19)[2], "*.triv");
   EXPECT_EQ(row(grid, 20), std::vector<QString>(4));
   EXPECT_EQ(grid->currentRow(), 21);
+  // Shown, the list starts at its top although the last row is selected.
+  form.show();
+  QApplication::processEvents();
+  EXPECT_EQ(grid->verticalScrollBar()->value(), 0);
+  EXPECT_TRUE(form.TojiruBtn->hasFocus());
+  form.close();
 }
 
 TEST_F(SusieFormTest, FolderButtonAsksFirstAndOpensTheDataFolderOnYes) {
