@@ -1,5 +1,7 @@
 #include "spi_plugin_kit.h"
 
+#include <sys/mman.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +36,16 @@ bool readFile(const char* path, int32_t offset, std::vector<uint8_t>& out, size_
   return ok;
 }
 
+void preferHugePages(void* block, size_t bytes) {
+  // A fresh block is mapped in page by page as the decoder first writes it, and for a photo of
+  // tens of megabytes those faults cost as much as decoding; large pages cut them 512-fold.
+  constexpr size_t kHuge = 2u << 20;
+  if (bytes < 4 * kHuge) return;
+  const auto start = (reinterpret_cast<uintptr_t>(block) + kHuge - 1) & ~(kHuge - 1);
+  const auto end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(kHuge - 1);
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
 Dib24::~Dib24() {
   std::free(info_);
   std::free(bits_);
@@ -44,8 +56,10 @@ bool Dib24::allocate(int width, int height) {
   if (static_cast<int64_t>(width) * height > 900'000'000) return false;
   stride_ = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
   info_ = std::calloc(1, sizeof(SpiBitmapInfoHeader));
-  bits_ = static_cast<uint8_t*>(std::malloc(stride_ * static_cast<size_t>(height)));
+  const size_t bytes = stride_ * static_cast<size_t>(height);
+  bits_ = static_cast<uint8_t*>(std::malloc(bytes));
   if (!info_ || !bits_) return false;
+  preferHugePages(bits_, bytes);
   auto* h = static_cast<SpiBitmapInfoHeader*>(info_);
   h->biSize = sizeof(SpiBitmapInfoHeader);
   h->biWidth = width;

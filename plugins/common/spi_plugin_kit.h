@@ -44,6 +44,10 @@ class Dib24 {
   int height_ = 0;
 };
 
+// Asks the system to back a large fresh block with large pages (a hint; nothing happens when it
+// cannot).
+void preferHugePages(void* block, size_t bytes);
+
 // One row of RGB, RGBA or BGRA pixels into BGR; alpha is composed over black.
 void rgbToBgr(const uint8_t* rgb, uint8_t* bgr, int width);
 void rgbaOverBlack(const uint8_t* rgba, uint8_t* bgr, int width);

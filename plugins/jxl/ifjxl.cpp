@@ -3,27 +3,61 @@
 #include <jxl/decode.h>
 #include <jxl/thread_parallel_runner.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "lazy_library.h"
 #include "spi_import_entry.h"
 
 namespace {
 
+#define JXL_FUNCTIONS(X)                                                                     \
+  X(JxlDecoderCreate) X(JxlDecoderDestroy) X(JxlDecoderSubscribeEvents) X(JxlDecoderSetInput) \
+  X(JxlDecoderCloseInput) X(JxlDecoderProcessInput) X(JxlDecoderGetBasicInfo)                 \
+  X(JxlDecoderSetImageOutCallback) X(JxlDecoderSetParallelRunner)
+#define JXL_THREAD_FUNCTIONS(X)                                        \
+  X(JxlThreadParallelRunnerCreate) X(JxlThreadParallelRunnerDestroy) \
+  X(JxlThreadParallelRunnerDefaultNumWorkerThreads) X(JxlThreadParallelRunner)
+
+struct JxlApi {
+  JXL_FUNCTIONS(LAZY_API_MEMBER)
+  JXL_THREAD_FUNCTIONS(LAZY_API_MEMBER)
+};
+
+// libjxl and its thread pool, loaded at the first decode; null when they cannot be had.
+const JxlApi* jxl() {
+  static spi_kit::LazyLibrary lib(SPI_JXL_SONAME);
+  static spi_kit::LazyLibrary threads(SPI_JXL_THREADS_SONAME);
+  static JxlApi table;
+  static const bool ok = [] {
+#define LOAD(name) LAZY_API_LOAD(lib, table, name)
+    JXL_FUNCTIONS(LOAD)
+#undef LOAD
+#define LOAD(name) LAZY_API_LOAD(threads, table, name)
+    JXL_THREAD_FUNCTIONS(LOAD)
+#undef LOAD
+    return true;
+  }();
+  return ok ? &table : nullptr;
+}
+
 const char* const kTexts[] = {"00IN", "JPEG XL plug-in for Lumika2 (libjxl)", "*.jxl",
                               "JPEG XL", nullptr};
 
+// A bare codestream, or the container's signature box.
 bool sniff(const uint8_t* head) {
-  const JxlSignature s = JxlSignatureCheck(head, 12);
-  return s == JXL_SIG_CODESTREAM || s == JXL_SIG_CONTAINER;
+  static const uint8_t container[12] = {0, 0, 0, 0x0C, 'J', 'X', 'L', ' ', 0x0D, 0x0A, 0x87, 0x0A};
+  return (head[0] == 0xFF && head[1] == 0x0A) || std::memcmp(head, container, 12) == 0;
 }
 
 struct Decoder {
-  JxlDecoder* dec = JxlDecoderCreate(nullptr);
+  const JxlApi* api = jxl();
+  JxlDecoder* dec = api ? api->JxlDecoderCreate(nullptr) : nullptr;
   void* runner = nullptr;
   ~Decoder() {
-    if (dec) JxlDecoderDestroy(dec);
-    if (runner) JxlThreadParallelRunnerDestroy(runner);
+    if (dec) api->JxlDecoderDestroy(dec);
+    if (runner) api->JxlThreadParallelRunnerDestroy(runner);
   }
 };
 
@@ -31,16 +65,31 @@ bool measure(const char* path, int32_t offset, int& width, int& height) {
   std::vector<uint8_t> data;
   if (!spi_kit::readFile(path, offset, data, 65536)) return false;
   Decoder d;
-  if (!d.dec || JxlDecoderSubscribeEvents(d.dec, JXL_DEC_BASIC_INFO) != JXL_DEC_SUCCESS)
-    return false;
-  JxlDecoderSetInput(d.dec, data.data(), data.size());
-  JxlDecoderCloseInput(d.dec);
-  if (JxlDecoderProcessInput(d.dec) != JXL_DEC_BASIC_INFO) return false;
+  if (!d.dec) return false;
+  const JxlApi& api = *d.api;
+  if (api.JxlDecoderSubscribeEvents(d.dec, JXL_DEC_BASIC_INFO) != JXL_DEC_SUCCESS) return false;
+  api.JxlDecoderSetInput(d.dec, data.data(), data.size());
+  api.JxlDecoderCloseInput(d.dec);
+  if (api.JxlDecoderProcessInput(d.dec) != JXL_DEC_BASIC_INFO) return false;
   JxlBasicInfo info;
-  if (JxlDecoderGetBasicInfo(d.dec, &info) != JXL_DEC_SUCCESS) return false;
+  if (api.JxlDecoderGetBasicInfo(d.dec, &info) != JXL_DEC_SUCCESS) return false;
   width = static_cast<int>(info.xsize);
   height = static_cast<int>(info.ysize);
   return true;
+}
+
+// A run of RGB or RGBA pixels from the decoder into the picture, alpha over black.
+template <int kChannels>
+void putRun(void* opaque, size_t x, size_t y, size_t count, const void* pixels) {
+  auto& dib = *static_cast<spi_kit::Dib24*>(opaque);
+  if (y >= static_cast<size_t>(dib.height()) || x >= static_cast<size_t>(dib.width())) return;
+  count = std::min(count, static_cast<size_t>(dib.width()) - x);
+  uint8_t* out = dib.row(static_cast<int>(y)) + 3 * x;
+  const auto* in = static_cast<const uint8_t*>(pixels);
+  if (kChannels == 4)
+    spi_kit::rgbaOverBlack(in, out, static_cast<int>(count));
+  else
+    spi_kit::rgbToBgr(in, out, static_cast<int>(count));
 }
 
 int32_t decode(const char* path, int32_t offset, spi_kit::Dib24& dib) {
@@ -48,47 +97,41 @@ int32_t decode(const char* path, int32_t offset, spi_kit::Dib24& dib) {
   if (!spi_kit::readFile(path, offset, data)) return kSpiFileReadError;
   Decoder d;
   if (!d.dec) return kSpiNoMemory;
-  d.runner = JxlThreadParallelRunnerCreate(nullptr, JxlThreadParallelRunnerDefaultNumWorkerThreads());
-  if (d.runner) JxlDecoderSetParallelRunner(d.dec, JxlThreadParallelRunner, d.runner);
-  if (JxlDecoderSubscribeEvents(d.dec, JXL_DEC_BASIC_INFO | JXL_DEC_FULL_IMAGE) != JXL_DEC_SUCCESS)
+  const JxlApi& api = *d.api;
+  d.runner = api.JxlThreadParallelRunnerCreate(nullptr,
+                                               api.JxlThreadParallelRunnerDefaultNumWorkerThreads());
+  if (d.runner) api.JxlDecoderSetParallelRunner(d.dec, api.JxlThreadParallelRunner, d.runner);
+  if (api.JxlDecoderSubscribeEvents(d.dec, JXL_DEC_BASIC_INFO | JXL_DEC_FULL_IMAGE) !=
+      JXL_DEC_SUCCESS)
     return kSpiInternalError;
-  JxlDecoderSetInput(d.dec, data.data(), data.size());
-  JxlDecoderCloseInput(d.dec);
+  api.JxlDecoderSetInput(d.dec, data.data(), data.size());
+  api.JxlDecoderCloseInput(d.dec);
 
   JxlPixelFormat format{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
-  std::vector<uint8_t> pixels;
+  bool output = false;
   for (;;) {
-    const JxlDecoderStatus status = JxlDecoderProcessInput(d.dec);
+    const JxlDecoderStatus status = api.JxlDecoderProcessInput(d.dec);
     if (status == JXL_DEC_BASIC_INFO) {
       JxlBasicInfo info;
-      if (JxlDecoderGetBasicInfo(d.dec, &info) != JXL_DEC_SUCCESS) return kSpiBrokenData;
+      if (api.JxlDecoderGetBasicInfo(d.dec, &info) != JXL_DEC_SUCCESS) return kSpiBrokenData;
       if (info.xsize > 1000000 || info.ysize > 1000000) return kSpiBrokenData;
       format.num_channels = info.alpha_bits > 0 ? 4 : 3;
       if (!dib.allocate(static_cast<int>(info.xsize), static_cast<int>(info.ysize)))
         return kSpiNoMemory;
     } else if (status == JXL_DEC_NEED_IMAGE_OUT_BUFFER) {
-      size_t size = 0;
-      if (dib.width() == 0 ||
-          JxlDecoderImageOutBufferSize(d.dec, &format, &size) != JXL_DEC_SUCCESS)
+      // The decoder hands over runs of pixels, from its worker threads, and they go straight
+      // into the picture's rows.
+      if (dib.width() == 0) return kSpiBrokenData;
+      const auto callback = format.num_channels == 4 ? putRun<4> : putRun<3>;
+      if (api.JxlDecoderSetImageOutCallback(d.dec, &format, callback, &dib) != JXL_DEC_SUCCESS)
         return kSpiBrokenData;
-      pixels.resize(size);
-      if (JxlDecoderSetImageOutBuffer(d.dec, &format, pixels.data(), size) != JXL_DEC_SUCCESS)
-        return kSpiBrokenData;
+      output = true;
     } else if (status == JXL_DEC_FULL_IMAGE) {
+      if (!output) return kSpiBrokenData;
       break;  // the first frame is enough
     } else {
       return kSpiBrokenData;  // an error, or the input ended before the picture did
     }
-  }
-  if (pixels.empty()) return kSpiBrokenData;
-  const size_t rowBytes = static_cast<size_t>(dib.width()) * format.num_channels;
-  if (pixels.size() < rowBytes * dib.height()) return kSpiBrokenData;
-  for (int y = 0; y < dib.height(); ++y) {
-    const uint8_t* src = pixels.data() + rowBytes * y;
-    if (format.num_channels == 4)
-      spi_kit::rgbaOverBlack(src, dib.row(y), dib.width());
-    else
-      spi_kit::rgbToBgr(src, dib.row(y), dib.width());
   }
   return kSpiSuccess;
 }

@@ -11,7 +11,7 @@ SharedObject::~SharedObject() {
 bool SharedObject::open(const std::string& absolutePath) {
   if (handle_ || absolutePath.empty() || absolutePath.front() != '/') return false;
   // Local binding: the entry points of one plug-in never stand in for another's.
-  handle_ = dlopen(absolutePath.c_str(), RTLD_NOW | RTLD_LOCAL);
+  handle_ = dlopen(absolutePath.c_str(), RTLD_LAZY | RTLD_LOCAL);
   return handle_ != nullptr;
 }
 
