@@ -4,7 +4,10 @@
 #include <jxl/thread_parallel_runner.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "lazy_library.h"
@@ -15,7 +18,7 @@ namespace {
 #define JXL_FUNCTIONS(X)                                                                     \
   X(JxlDecoderCreate) X(JxlDecoderDestroy) X(JxlDecoderSubscribeEvents) X(JxlDecoderSetInput) \
   X(JxlDecoderCloseInput) X(JxlDecoderProcessInput) X(JxlDecoderGetBasicInfo)                 \
-  X(JxlDecoderSetImageOutCallback) X(JxlDecoderSetParallelRunner)
+  X(JxlDecoderSetImageOutBuffer) X(JxlDecoderSetParallelRunner)
 #define JXL_THREAD_FUNCTIONS(X)                                        \
   X(JxlThreadParallelRunnerCreate) X(JxlThreadParallelRunnerDestroy) \
   X(JxlThreadParallelRunnerDefaultNumWorkerThreads) X(JxlThreadParallelRunner)
@@ -78,20 +81,6 @@ bool measure(const char* path, int32_t offset, int& width, int& height) {
   return true;
 }
 
-// A run of RGB or RGBA pixels from the decoder into the picture, alpha over black.
-template <int kChannels>
-void putRun(void* opaque, size_t x, size_t y, size_t count, const void* pixels) {
-  auto& dib = *static_cast<spi_kit::Dib24*>(opaque);
-  if (y >= static_cast<size_t>(dib.height()) || x >= static_cast<size_t>(dib.width())) return;
-  count = std::min(count, static_cast<size_t>(dib.width()) - x);
-  uint8_t* out = dib.row(static_cast<int>(y)) + 3 * x;
-  const auto* in = static_cast<const uint8_t*>(pixels);
-  if (kChannels == 4)
-    spi_kit::rgbaOverBlack(in, out, static_cast<int>(count));
-  else
-    spi_kit::rgbToBgr(in, out, static_cast<int>(count));
-}
-
 int32_t decode(const char* path, int32_t offset, spi_kit::Dib24& dib) {
   std::vector<uint8_t> data;
   if (!spi_kit::readFile(path, offset, data)) return kSpiFileReadError;
@@ -109,6 +98,7 @@ int32_t decode(const char* path, int32_t offset, spi_kit::Dib24& dib) {
 
   JxlPixelFormat format{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
   bool output = false;
+  std::unique_ptr<uint8_t, void (*)(void*)> rgba(nullptr, std::free);
   for (;;) {
     const JxlDecoderStatus status = api.JxlDecoderProcessInput(d.dec);
     if (status == JXL_DEC_BASIC_INFO) {
@@ -119,11 +109,20 @@ int32_t decode(const char* path, int32_t offset, spi_kit::Dib24& dib) {
       if (!dib.allocate(static_cast<int>(info.xsize), static_cast<int>(info.ysize)))
         return kSpiNoMemory;
     } else if (status == JXL_DEC_NEED_IMAGE_OUT_BUFFER) {
-      // The decoder hands over runs of pixels, from its worker threads, and they go straight
-      // into the picture's rows.
       if (dib.width() == 0) return kSpiBrokenData;
-      const auto callback = format.num_channels == 4 ? putRun<4> : putRun<3>;
-      if (api.JxlDecoderSetImageOutCallback(d.dec, &format, callback, &dib) != JXL_DEC_SUCCESS)
+      void* out = dib.row(0);
+      size_t bytes = dib.stride() * static_cast<size_t>(dib.height());
+      if (format.num_channels == 3) {
+        // RGB rows padded as the picture's: decoded in place, then turned into BGR.
+        format.align = dib.stride();
+      } else {
+        bytes = static_cast<size_t>(dib.width()) * dib.height() * 4;
+        rgba.reset(static_cast<uint8_t*>(std::malloc(bytes)));
+        if (!rgba) return kSpiNoMemory;
+        spi_kit::preferHugePages(rgba.get(), bytes);
+        out = rgba.get();
+      }
+      if (api.JxlDecoderSetImageOutBuffer(d.dec, &format, out, bytes) != JXL_DEC_SUCCESS)
         return kSpiBrokenData;
       output = true;
     } else if (status == JXL_DEC_FULL_IMAGE) {
@@ -131,6 +130,15 @@ int32_t decode(const char* path, int32_t offset, spi_kit::Dib24& dib) {
       break;  // the first frame is enough
     } else {
       return kSpiBrokenData;  // an error, or the input ended before the picture did
+    }
+  }
+  for (int y = 0; y < dib.height(); ++y) {
+    uint8_t* row = dib.row(y);
+    if (rgba) {
+      spi_kit::rgbaOverBlack(rgba.get() + static_cast<size_t>(y) * dib.width() * 4, row,
+                             dib.width());
+    } else {
+      for (int x = 0; x < dib.width(); ++x) std::swap(row[3 * x], row[3 * x + 2]);
     }
   }
   return kSpiSuccess;
