@@ -63,7 +63,8 @@ bool writeSource(const fs::path& ppm) {
       const int n = static_cast<int>(rng() % 9) - 4;
       row[3 * x] = static_cast<unsigned char>(std::clamp(x * 255 / kWidth + n, 0, 255));
       row[3 * x + 1] = static_cast<unsigned char>(std::clamp(y * 255 / kHeight + n, 0, 255));
-      row[3 * x + 2] = static_cast<unsigned char>(std::clamp((x + y) * 255 / (kWidth + kHeight) + n, 0, 255));
+      row[3 * x + 2] =
+          static_cast<unsigned char>(std::clamp((x + y) * 255 / (kWidth + kHeight) + n, 0, 255));
     }
     out.write(reinterpret_cast<const char*>(row.data()), static_cast<std::streamsize>(row.size()));
   }
@@ -111,7 +112,8 @@ bool decodePng(const fs::path& p) {
 
 bool decodeWebp(const fs::path& p) {
   const auto data = readAll(p);
-  return WebPDecodeRGBInto(data.data(), data.size(), output(), reused.size(), kWidth * 3) != nullptr;
+  return WebPDecodeRGBInto(data.data(), data.size(), output(), reused.size(), kWidth * 3) !=
+         nullptr;
 }
 
 bool decodeHeif(const fs::path& p) {
@@ -119,9 +121,12 @@ bool decodeHeif(const fs::path& p) {
   heif_context* ctx = heif_context_alloc();
   heif_image_handle* handle = nullptr;
   heif_image* image = nullptr;
-  bool ok = heif_context_read_from_memory_without_copy(ctx, data.data(), data.size(), nullptr).code == heif_error_Ok &&
-            heif_context_get_primary_image_handle(ctx, &handle).code == heif_error_Ok &&
-            heif_decode_image(handle, &image, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr).code == heif_error_Ok;
+  bool ok =
+      heif_context_read_from_memory_without_copy(ctx, data.data(), data.size(), nullptr).code ==
+          heif_error_Ok &&
+      heif_context_get_primary_image_handle(ctx, &handle).code == heif_error_Ok &&
+      heif_decode_image(handle, &image, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr)
+              .code == heif_error_Ok;
   if (image) heif_image_release(image);
   if (handle) heif_image_handle_release(handle);
   heif_context_free(ctx);
@@ -131,7 +136,8 @@ bool decodeHeif(const fs::path& p) {
 bool decodeJxl(const fs::path& p) {
   const auto data = readAll(p);
   JxlDecoder* dec = JxlDecoderCreate(nullptr);
-  void* runner = JxlThreadParallelRunnerCreate(nullptr, JxlThreadParallelRunnerDefaultNumWorkerThreads());
+  void* runner =
+      JxlThreadParallelRunnerCreate(nullptr, JxlThreadParallelRunnerDefaultNumWorkerThreads());
   JxlDecoderSetParallelRunner(dec, JxlThreadParallelRunner, runner);
   JxlDecoderSubscribeEvents(dec, JXL_DEC_FULL_IMAGE);
   JxlDecoderSetInput(dec, data.data(), data.size());
@@ -141,7 +147,8 @@ bool decodeJxl(const fs::path& p) {
   for (;;) {
     const JxlDecoderStatus s = JxlDecoderProcessInput(dec);
     if (s == JXL_DEC_NEED_IMAGE_OUT_BUFFER) {
-      JxlDecoderSetImageOutBuffer(dec, &format, output(), static_cast<size_t>(kWidth) * kHeight * 3);
+      JxlDecoderSetImageOutBuffer(dec, &format, output(),
+                                  static_cast<size_t>(kWidth) * kHeight * 3);
     } else {
       ok = s == JXL_DEC_FULL_IMAGE;
       break;
@@ -248,9 +255,10 @@ int main(int argc, char** argv) {
       QApplication::processEvents();
     }
     const double rm = median(ref), fm = median(refFresh), sm = median(show);
-    std::printf("%-8s library's own decode: reused buffer %7.1f ms, fresh buffer %7.1f ms; "
-                "ShowPhoto 800x600 HQ %7.1f ms; ratio %.2f to the fresh, %.2f to the reused\n",
-                f.name, rm, fm, sm, sm / fm, sm / rm);
+    std::printf(
+        "%-8s library's own decode: reused buffer %7.1f ms, fresh buffer %7.1f ms; "
+        "ShowPhoto 800x600 HQ %7.1f ms; ratio %.2f to the fresh, %.2f to the reused\n",
+        f.name, rm, fm, sm, sm / fm, sm / rm);
   }
   if (!allOk) std::fprintf(stderr, "a decode or show failed\n");
   return allOk ? 0 : 1;

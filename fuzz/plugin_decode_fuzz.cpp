@@ -14,7 +14,6 @@ namespace {
 
 const char* const kExtensions[] = {"png", "gif", "webp", "heic", "avif", "jxl"};
 
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -29,6 +29,6 @@ class LazyLibrary {
 // Declares a table of library functions with the types of their declarations in the library's
 // header: LAZY_API_MEMBER(name) in the struct, LAZY_API_LOAD(lib, table, name) to fill it.
 #define LAZY_API_MEMBER(name) decltype(&::name) name = nullptr;
-#define LAZY_API_LOAD(lib, table, name)                  \
-  table.name = lib.get<decltype(&::name)>(#name);        \
+#define LAZY_API_LOAD(lib, table, name)           \
+  table.name = lib.get<decltype(&::name)>(#name); \
   if (!table.name) return false;

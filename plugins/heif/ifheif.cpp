@@ -11,12 +11,13 @@
 
 namespace {
 
-#define HEIF_FUNCTIONS(X)                                                                  \
-  X(heif_context_alloc) X(heif_context_free) X(heif_context_read_from_memory_without_copy) \
-  X(heif_context_get_primary_image_handle) X(heif_image_handle_get_width)                  \
-  X(heif_image_handle_get_height) X(heif_image_handle_has_alpha_channel)                   \
-  X(heif_decode_image) X(heif_image_get_plane_readonly) X(heif_image_get_width)            \
-  X(heif_image_get_height) X(heif_image_release) X(heif_image_handle_release)
+#define HEIF_FUNCTIONS(X)                                                                   \
+  X(heif_context_alloc)                                                                     \
+  X(heif_context_free) X(heif_context_read_from_memory_without_copy)                        \
+      X(heif_context_get_primary_image_handle) X(heif_image_handle_get_width)               \
+          X(heif_image_handle_get_height) X(heif_image_handle_has_alpha_channel)            \
+              X(heif_decode_image) X(heif_image_get_plane_readonly) X(heif_image_get_width) \
+                  X(heif_image_get_height) X(heif_image_release) X(heif_image_handle_release)
 
 struct HeifApi {
   HEIF_FUNCTIONS(LAZY_API_MEMBER)
@@ -55,8 +56,8 @@ bool sniff(const uint8_t* head) {
 #ifdef SPI_AVIF
   return hasBrand(head, {"avif", "avis"});
 #else
-  return hasBrand(head, {"heic", "heix", "hevc", "hevx", "heim", "heis", "hevm", "hevs", "mif1",
-                         "msf1"});
+  return hasBrand(head,
+                  {"heic", "heix", "hevc", "hevx", "heim", "heis", "hevm", "hevs", "mif1", "msf1"});
 #endif
 }
 
@@ -73,8 +74,7 @@ struct Heif {
   }
   bool open(const std::vector<uint8_t>& data) {
     if (!context) return false;
-    if (api->heif_context_read_from_memory_without_copy(context, data.data(), data.size(),
-                                                        nullptr)
+    if (api->heif_context_read_from_memory_without_copy(context, data.data(), data.size(), nullptr)
             .code != heif_error_Ok)
       return false;
     return api->heif_context_get_primary_image_handle(context, &handle).code == heif_error_Ok;
@@ -98,8 +98,8 @@ int32_t decode(const char* path, int32_t offset, spi_kit::Dib24& dib) {
   const HeifApi& api = *h.api;
   const bool alpha = api.heif_image_handle_has_alpha_channel(h.handle);
   if (api.heif_decode_image(h.handle, &h.image, heif_colorspace_RGB,
-                        alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
-                        nullptr)
+                            alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
+                            nullptr)
           .code != heif_error_Ok)
     return kSpiBrokenData;
   int stride = 0;

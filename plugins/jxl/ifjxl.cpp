@@ -15,13 +15,15 @@
 
 namespace {
 
-#define JXL_FUNCTIONS(X)                                                                     \
-  X(JxlDecoderCreate) X(JxlDecoderDestroy) X(JxlDecoderSubscribeEvents) X(JxlDecoderSetInput) \
-  X(JxlDecoderCloseInput) X(JxlDecoderProcessInput) X(JxlDecoderGetBasicInfo)                 \
-  X(JxlDecoderSetImageOutBuffer) X(JxlDecoderSetParallelRunner)
-#define JXL_THREAD_FUNCTIONS(X)                                        \
-  X(JxlThreadParallelRunnerCreate) X(JxlThreadParallelRunnerDestroy) \
-  X(JxlThreadParallelRunnerDefaultNumWorkerThreads) X(JxlThreadParallelRunner)
+#define JXL_FUNCTIONS(X)                                                                          \
+  X(JxlDecoderCreate)                                                                             \
+  X(JxlDecoderDestroy) X(JxlDecoderSubscribeEvents) X(JxlDecoderSetInput) X(JxlDecoderCloseInput) \
+      X(JxlDecoderProcessInput) X(JxlDecoderGetBasicInfo) X(JxlDecoderSetImageOutBuffer)          \
+          X(JxlDecoderSetParallelRunner)
+#define JXL_THREAD_FUNCTIONS(X)                                                       \
+  X(JxlThreadParallelRunnerCreate)                                                    \
+  X(JxlThreadParallelRunnerDestroy) X(JxlThreadParallelRunnerDefaultNumWorkerThreads) \
+      X(JxlThreadParallelRunner)
 
 struct JxlApi {
   JXL_FUNCTIONS(LAZY_API_MEMBER)
@@ -45,8 +47,8 @@ const JxlApi* jxl() {
   return ok ? &table : nullptr;
 }
 
-const char* const kTexts[] = {"00IN", "JPEG XL plug-in for Lumika2 (libjxl)", "*.jxl",
-                              "JPEG XL", nullptr};
+const char* const kTexts[] = {"00IN", "JPEG XL plug-in for Lumika2 (libjxl)", "*.jxl", "JPEG XL",
+                              nullptr};
 
 // A bare codestream, or the container's signature box.
 bool sniff(const uint8_t* head) {
@@ -87,8 +89,8 @@ int32_t decode(const char* path, int32_t offset, spi_kit::Dib24& dib) {
   Decoder d;
   if (!d.dec) return kSpiNoMemory;
   const JxlApi& api = *d.api;
-  d.runner = api.JxlThreadParallelRunnerCreate(nullptr,
-                                               api.JxlThreadParallelRunnerDefaultNumWorkerThreads());
+  d.runner = api.JxlThreadParallelRunnerCreate(
+      nullptr, api.JxlThreadParallelRunnerDefaultNumWorkerThreads());
   if (d.runner) api.JxlDecoderSetParallelRunner(d.dec, api.JxlThreadParallelRunner, d.runner);
   if (api.JxlDecoderSubscribeEvents(d.dec, JXL_DEC_BASIC_INFO | JXL_DEC_FULL_IMAGE) !=
       JXL_DEC_SUCCESS)

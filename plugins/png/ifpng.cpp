@@ -10,8 +10,7 @@
 
 namespace {
 
-const char* const kTexts[] = {"00IN", "PNG plug-in for Lumika2 (libpng)", "*.png", "PNG",
-                              nullptr};
+const char* const kTexts[] = {"00IN", "PNG plug-in for Lumika2 (libpng)", "*.png", "PNG", nullptr};
 
 bool sniff(const uint8_t* head) { return png_sig_cmp(head, 0, 8) == 0; }
 
@@ -69,7 +68,8 @@ int32_t decodeInto(Reader& r, FILE* f, spi_kit::Dib24& dib) {
   const png_uint_32 w = png_get_image_width(r.png, r.info);
   const png_uint_32 h = png_get_image_height(r.png, r.info);
   const int colourType = png_get_color_type(r.png, r.info);
-  const bool alpha = (colourType & PNG_COLOR_MASK_ALPHA) || png_get_valid(r.png, r.info, PNG_INFO_tRNS);
+  const bool alpha =
+      (colourType & PNG_COLOR_MASK_ALPHA) || png_get_valid(r.png, r.info, PNG_INFO_tRNS);
   png_set_expand(r.png);  // palette to RGB, low grey depths to 8 bits, tRNS to alpha
   png_set_strip_16(r.png);
   png_set_gray_to_rgb(r.png);

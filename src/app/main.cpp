@@ -16,8 +16,8 @@ int main(int argc, char** argv) {
   lumika::QtPrompter prompter;
   lumika::MainSession session(platform, prompter, lumika::resolveDataDir());
   // The plug-ins are loaded once, before the main window is made, and stay until the end.
-  lumika::TSPIs spis(lumika::SpiFolders::fromEnvironment(session.paths.dataDir,
-                                                         lumika::programDir()));
+  lumika::TSPIs spis(
+      lumika::SpiFolders::fromEnvironment(session.paths.dataDir, lumika::programDir()));
   spis.SearchPlugins("*.spi");
   session.plugins = &spis;
   const std::string startPath = argc > 1 ? std::string(argv[1]) : std::string();

@@ -2,8 +2,8 @@
 #include "test_plugin.h"
 
 namespace {
-const char* const kTexts[] = {"00AM", "archive test plug-in", "*.arc;*.ar2", "Archive",
-                              "*.zzz", "Other", nullptr};
+const char* const kTexts[] = {
+    "00AM", "archive test plug-in", "*.arc;*.ar2", "Archive", "*.zzz", "Other", nullptr};
 }
 
 TEST_SPI int32_t GetPluginInfo(int32_t n, char* buf, int32_t len) {

@@ -35,8 +35,8 @@ inline std::vector<uint8_t> readFrom(const char* path, int32_t offset) {
 
 // A BITMAPINFO block: the header and `colours` table entries.
 inline SpiBitmapInfoHeader* newInfo(int32_t w, int32_t h, uint16_t bits, uint32_t colours) {
-  auto* hdr = static_cast<SpiBitmapInfoHeader*>(
-      std::calloc(1, sizeof(SpiBitmapInfoHeader) + 4 * colours));
+  auto* hdr =
+      static_cast<SpiBitmapInfoHeader*>(std::calloc(1, sizeof(SpiBitmapInfoHeader) + 4 * colours));
   hdr->biSize = sizeof(SpiBitmapInfoHeader);
   hdr->biWidth = w;
   hdr->biHeight = h;

@@ -34,8 +34,15 @@ std::optional<DibLayout> checkDib(const void* info, size_t infoSize, const void*
   d.topDown = h.biHeight < 0;
   d.bitCount = h.biBitCount;
   switch (d.bitCount) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
-    default: return refuse(why, "unsupported bit count");
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+      break;
+    default:
+      return refuse(why, "unsupported bit count");
   }
   const bool bitfields = h.biCompression == kSpiBiBitfields;
   if (h.biCompression != kSpiBiRgb && !(bitfields && (d.bitCount == 16 || d.bitCount == 32)))

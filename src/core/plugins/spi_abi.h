@@ -82,8 +82,8 @@ typedef int32_t (*SpiGetPreview)(const char* buf, int32_t len, uint32_t flag, vo
                                  intptr_t lData);
 typedef int32_t (*SpiConfigurationDlg)(void* parent, int32_t fnc);
 typedef int32_t (*SpiGetArchiveInfo)(const char* buf, int32_t len, uint32_t flag, void** lphInf);
-typedef int32_t (*SpiGetFileInfo)(const char* buf, int32_t len, const char* filename,
-                                  uint32_t flag, void* lpInfo);
+typedef int32_t (*SpiGetFileInfo)(const char* buf, int32_t len, const char* filename, uint32_t flag,
+                                  void* lpInfo);
 typedef int32_t (*SpiGetFile)(const char* src, int32_t len, char* dest, uint32_t flag,
                               SpiProgressCallback prgressCallback, intptr_t lData);
 

@@ -118,8 +118,8 @@ SpiPicture TSPIs::LoadPicture(const std::string& path) const {
       // malloc_usable_size tells how much the plug-in really allocated, so that a header
       // claiming more pixels than the block holds is caught before a byte is read.
       std::optional<DibLayout> layout =
-          checkDib(picture.info.get(), malloc_usable_size(picture.info.get()),
-                   picture.bits.get(), malloc_usable_size(picture.bits.get()));
+          checkDib(picture.info.get(), malloc_usable_size(picture.info.get()), picture.bits.get(),
+                   malloc_usable_size(picture.bits.get()));
       if (!layout) continue;
       picture.layout = *layout;
       return picture;

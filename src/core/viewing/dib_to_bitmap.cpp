@@ -51,8 +51,8 @@ bool dibToBitmap(const DibLayout& dib, Bitmap& bitmap) {
   if (!bitmap.resize(dib.width, dib.height)) return false;
   const size_t rowBytes = static_cast<size_t>(dib.width) * 3;
   const Channel red(dib.masks[0]), green(dib.masks[1]), blue(dib.masks[2]);
-  const bool plain32 = dib.masks[0] == 0x00FF0000 && dib.masks[1] == 0x0000FF00 &&
-                       dib.masks[2] == 0x000000FF;
+  const bool plain32 =
+      dib.masks[0] == 0x00FF0000 && dib.masks[1] == 0x0000FF00 && dib.masks[2] == 0x000000FF;
   for (int y = 0; y < dib.height; ++y) {
     const uint8_t* src = dib.row(y);
     uint8_t* dst = bitmap.row(y);

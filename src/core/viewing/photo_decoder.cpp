@@ -3,8 +3,8 @@
 #include <sys/stat.h>
 
 #include "core/library/lmk_path.h"
-#include "core/viewing/spi_nkdib.h"
 #include "core/viewing/jpeg_decoder.h"
+#include "core/viewing/spi_nkdib.h"
 #include "core/viewing/tiff_reader.h"
 
 namespace lumika {

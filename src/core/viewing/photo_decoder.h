@@ -23,9 +23,9 @@ DecodeResult pluginCapableLoad(const std::string& path, const TSPIs* plugins, Bi
 
 // Decodes a photo file (not a Lumika-format file: resolve it to its source first) into bitmap:
 // JPEG and uncompressed TIFF through the built-in decoders unless a plug-in claims ".jpg" or
-// ".tif"; everything else through pluginCapableLoad with the table's plug-ins. Only regular files are opened. An
-// observer follows the decode (the built-in JPEG decoder reports its rows; every decode ends
-// with ended).
+// ".tif"; everything else through pluginCapableLoad with the table's plug-ins. Only regular files
+// are opened. An observer follows the decode (the built-in JPEG decoder reports its rows; every
+// decode ends with ended).
 DecodeResult decodePhoto(const std::string& path, const PhotoExtensions& extensions, Bitmap& bitmap,
                          DecodeObserver* observer = nullptr);
 

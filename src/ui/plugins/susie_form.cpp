@@ -87,7 +87,8 @@ void TSusieForm::buildControls() {
   label(this, "Label3", QStringLiteral("現在読み込まれているプラグイン"), 16, 68);
 
   // The narrow panels frame the grid.
-  panel(this, "HidariPnl", QColor(128, 128, 128), {kGridLeft - 2, kGridTop - 2, 2, kGridHeight + 4});
+  panel(this, "HidariPnl", QColor(128, 128, 128),
+        {kGridLeft - 2, kGridTop - 2, 2, kGridHeight + 4});
   panel(this, "MigiPnl", QColor(0xE0, 0xDE, 0xE0) /* 14737632 */,
         {kGridLeft + kGridWidth, kGridTop - 2, 2, kGridHeight + 4});
   panel(this, "MigiPnl2", QColor(128, 128, 128), {kGridLeft - 2, kGridTop - 2, kGridWidth + 4, 2});
@@ -107,7 +108,8 @@ void TSusieForm::buildControls() {
       QStringLiteral("QHeaderView::section { background-color: silver; border: 1px solid gray; }"));
   PluginGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   PluginGrid->setHorizontalHeaderLabels({QStringLiteral("ファイル名"), QStringLiteral("説明"),
-                                         QStringLiteral("拡張子"), QStringLiteral("ファイルタイプ")});
+                                         QStringLiteral("拡張子"),
+                                         QStringLiteral("ファイルタイプ")});
   PluginGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
   PluginGrid->setSelectionMode(QAbstractItemView::SingleSelection);
   PluginGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -9,8 +9,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QWindow>
 #include <QTimer>
+#include <QWindow>
 
 #include "core/services/open_document.h"
 #include "core/session/about.h"

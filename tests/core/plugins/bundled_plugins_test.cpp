@@ -27,7 +27,8 @@ QImage sourcePicture(int w, int h) {
   QImage image(w, h, QImage::Format_RGB888);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      image.setPixelColor(x, y, QColor(x * 255 / (w - 1), y * 255 / (h - 1), (x / 8 + y / 8) % 2 ? 200 : 40));
+      image.setPixelColor(
+          x, y, QColor(x * 255 / (w - 1), y * 255 / (h - 1), (x / 8 + y / 8) % 2 ? 200 : 40));
   return image;
 }
 
@@ -114,8 +115,10 @@ TEST_F(BundledPlugins, EachFormatGivesTheLibrarysOwnPixels) {
       {"png", "convert", "convert {in} {out}", "convert", "convert {in} {out}"},
       {"gif", "convert", "convert {in} -colors 50 {out}", "convert", "convert {in}[0] {out}"},
       {"webp", "cwebp", "cwebp -q 90 {in} -o {out}", "dwebp", "dwebp {in} -ppm -o {out}"},
-      {"heic", "convert", "convert {in} -quality 90 {out}", "heif-convert", "heif-convert {in} {out}"},
-      {"avif", "convert", "convert {in} -quality 90 {out}", "heif-convert", "heif-convert {in} {out}"},
+      {"heic", "convert", "convert {in} -quality 90 {out}", "heif-convert",
+       "heif-convert {in} {out}"},
+      {"avif", "convert", "convert {in} -quality 90 {out}", "heif-convert",
+       "heif-convert {in} {out}"},
       {"jxl", "cjxl", "cjxl {in} {out} -d 1", "djxl", "djxl {in} {out}"},
   };
   for (const Format& f : formats) {
@@ -125,7 +128,8 @@ TEST_F(BundledPlugins, EachFormatGivesTheLibrarysOwnPixels) {
       continue;
     }
     const std::string photo = file(std::string("photo.") + f.name);
-    const std::string reference = file(std::string("reference-") + f.name + (f.name == std::string("webp") ? ".ppm" : ".png"));
+    const std::string reference = file(std::string("reference-") + f.name +
+                                       (f.name == std::string("webp") ? ".ppm" : ".png"));
     ASSERT_TRUE(run(fill(f.encode, source_, photo)));
     ASSERT_TRUE(run(fill(f.reference, photo, reference)));
     EXPECT_EQ(maxDifference(load(photo), readReference(reference)), 0);
@@ -156,10 +160,19 @@ TEST_F(BundledPlugins, BrokenFilesFailWithoutHarm) {
     if (std::string(ext) == "png") head = whole.substr(0, 40);
     if (std::string(ext) == "gif") head = "GIF89a\x40\x00\x40\x00";
     if (std::string(ext) == "webp") head = std::string("RIFF\x40\x00\x00\x00WEBPVP8 ", 16);
-    if (std::string(ext) == "heic") head = std::string("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24);
-    if (std::string(ext) == "avif") head = std::string("\0\0\0\x18" "ftypavif\0\0\0\0mif1avif", 24);
+    if (std::string(ext) == "heic")
+      head = std::string(
+          "\0\0\0\x18"
+          "ftypheic\0\0\0\0mif1heic",
+          24);
+    if (std::string(ext) == "avif")
+      head = std::string(
+          "\0\0\0\x18"
+          "ftypavif\0\0\0\0mif1avif",
+          24);
     if (std::string(ext) == "jxl") head = "\xFF\x0A\xFF\x07";
-    const std::string path = dir_.write(std::string("broken.") + ext, head + std::string(100, '\x55')).string();
+    const std::string path =
+        dir_.write(std::string("broken.") + ext, head + std::string(100, '\x55')).string();
     Bitmap b;
     EXPECT_EQ(decodePhoto(path, PhotoExtensions(spis_.get()), b).error,
               "Susie Plugins could not decode");

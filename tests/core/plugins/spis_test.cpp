@@ -30,16 +30,17 @@ TEST(SearchPlugins, LoadsWhatItCanAndSkipsTheRest) {
   PluginFolder folder;
   folder.addTestPlugin("trivial");
   folder.addTestPlugin("archive");
-  folder.addTestPlugin("no_get_picture");       // an import plug-in without GetPicture
-  folder.addTestPlugin("pic_red", "Upper.SPI");  // the mask ignores case
-  folder.addTestPlugin("pic_blue", ".hidden.spi");   // hidden files are left alone
+  folder.addTestPlugin("no_get_picture");           // an import plug-in without GetPicture
+  folder.addTestPlugin("pic_red", "Upper.SPI");     // the mask ignores case
+  folder.addTestPlugin("pic_blue", ".hidden.spi");  // hidden files are left alone
   folder.dir().write("notso.spi", "MZ this is a Windows DLL, not a shared object");
   std::filesystem::create_directory(folder.dir().path() / "folder.spi");
   folder.dir().write("other.dll", "");
 
   TSPIs spis(only(folder.str()));
   spis.SearchPlugins("*.spi");
-  EXPECT_EQ(loadedNames(spis), (std::vector<std::string>{"Upper.SPI", "archive.spi", "trivial.spi"}));
+  EXPECT_EQ(loadedNames(spis),
+            (std::vector<std::string>{"Upper.SPI", "archive.spi", "trivial.spi"}));
   EXPECT_EQ(spis.plugin(0).kind(), SpiKind::kImport);
   EXPECT_EQ(spis.plugin(1).kind(), SpiKind::kArchive);
   EXPECT_EQ(spis.plugin(1).APIVersion(), "00AM");
@@ -61,8 +62,8 @@ TEST(SearchPlugins, SusieFolderFirstThenDataFolderThenProgramFolder) {
   program.addTestPlugin("pic_blue");
   TSPIs spis(SpiFolders{susie.str(), data.str(), program.str()});
   spis.SearchPlugins("*.spi");
-  EXPECT_EQ(loadedNames(spis),
-            (std::vector<std::string>{"pic_red.spi", "trivial.spi", "archive.spi", "pic_blue.spi"}));
+  EXPECT_EQ(loadedNames(spis), (std::vector<std::string>{"pic_red.spi", "trivial.spi",
+                                                         "archive.spi", "pic_blue.spi"}));
 }
 
 TEST(SearchPlugins, OnlyAbsoluteFoldersAreSearchedAndEachOnce) {
@@ -70,7 +71,8 @@ TEST(SearchPlugins, OnlyAbsoluteFoldersAreSearchedAndEachOnce) {
   data.addTestPlugin("trivial");
   const std::string sameFolder = data.str() + "/./";
   // A relative name would mean the current folder, which is never searched.
-  const std::string relative = std::filesystem::relative(data.dir().path(), std::filesystem::current_path()).string();
+  const std::string relative =
+      std::filesystem::relative(data.dir().path(), std::filesystem::current_path()).string();
   TSPIs spis(SpiFolders{relative, data.str(), sameFolder});
   spis.SearchPlugins("*.spi");
   EXPECT_EQ(spis.count(), 1);
@@ -94,7 +96,9 @@ TEST(SearchPlugins, SearchEventsMayRefuse) {
   data.addTestPlugin("archive");
   data.addTestPlugin("pic_red");
   TSPIs spis(only(data.str()));
-  spis.OnSearching = [](const std::string& file) { return file.find("archive") == std::string::npos; };
+  spis.OnSearching = [](const std::string& file) {
+    return file.find("archive") == std::string::npos;
+  };
   spis.OnSearch = [](const TSPI& p) { return p.Description() != "red"; };
   spis.SearchPlugins("*.spi");
   EXPECT_EQ(loadedNames(spis), (std::vector<std::string>{"trivial.spi"}));
@@ -195,15 +199,24 @@ TEST(PluginLoad, APluginThatLiesFailsAndTheNextOneIsAsked) {
   data.addTestPlugin("zliar");
   TSPIs spis(only(data.str()));
   spis.SearchPlugins("*.spi");
-  const char* lies[] = {"",           "huge size, small block", "300 colours",
-                        "negative width", "same block twice",   "short bits",
-                        "error with handles", "over 900 Mpixels", "zero height",
-                        "12 bits",    "short info block",       "RLE",
+  const char* lies[] = {"",
+                        "huge size, small block",
+                        "300 colours",
+                        "negative width",
+                        "same block twice",
+                        "short bits",
+                        "error with handles",
+                        "over 900 Mpixels",
+                        "zero height",
+                        "12 bits",
+                        "short info block",
+                        "RLE",
                         "no bits"};
   for (uint8_t lie = 1; lie < std::size(lies); ++lie) {
     SCOPED_TRACE(lies[lie]);
     const std::string path =
-        data.dir().write("lie" + std::to_string(lie) + ".triv", trivialFile(3, 2, lie, 40, 50, 60))
+        data.dir()
+            .write("lie" + std::to_string(lie) + ".triv", trivialFile(3, 2, lie, 40, 50, 60))
             .string();
     Bitmap b;
     ASSERT_TRUE(pluginCapableLoad(path, &spis, b).ok());

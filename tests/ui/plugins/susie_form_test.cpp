@@ -23,7 +23,8 @@ struct SusieFormTest : ::testing::Test {
 
 std::vector<QString> row(QTableWidget* grid, int r) {
   std::vector<QString> cells;
-  for (int c = 0; c < 4; ++c) cells.push_back(grid->item(r, c) ? grid->item(r, c)->text() : QString());
+  for (int c = 0; c < 4; ++c)
+    cells.push_back(grid->item(r, c) ? grid->item(r, c)->text() : QString());
   return cells;
 }
 
@@ -42,7 +43,8 @@ TEST_F(SusieFormTest, WithoutPluginsTheGridShowsTheHeaderAndFourteenEmptyRows) {
 TEST_F(SusieFormTest, ListsThePluginsWithTheirFirstFilterAndNoRowHighlighted) {
   data.addTestPlugin("archive");
   data.addTestPlugin("trivial");
-  for (int i = 0; i < 18; ++i) data.addTestPlugin("pic_red", "red" + std::to_string(10 + i) + ".spi");
+  for (int i = 0; i < 18; ++i)
+    data.addTestPlugin("pic_red", "red" + std::to_string(10 + i) + ".spi");
   TSPIs spis(SpiFolders{"", data.str(), data.str()});
   spis.SearchPlugins("*.spi");
   ASSERT_EQ(spis.count(), 20);
@@ -50,7 +52,7 @@ TEST_F(SusieFormTest, ListsThePluginsWithTheirFirstFilterAndNoRowHighlighted) {
   QTableWidget* grid = form.PluginGrid;
   EXPECT_EQ(grid->rowCount(), 22);  // 23 with the header
   EXPECT_EQ(row(grid, 0), (std::vector<QString>{"archive.spi", "archive test plug-in",
-                                                 "*.arc;*.ar2", "Archive"}));
+                                                "*.arc;*.ar2", "Archive"}));
   EXPECT_EQ(row(grid, 1)[0], "red10.spi");
   EXPECT_EQ(row(grid, 19)[2], "*.triv");
   EXPECT_EQ(row(grid, 20), std::vector<QString>(4));
