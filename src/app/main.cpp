@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "core/plugins/spis.h"
 #include "core/session/data_dir.h"
 #include "platform/qt_platform.h"
 #include "ui/app/desktop_setup.h"
@@ -14,6 +15,11 @@ int main(int argc, char** argv) {
   lumika::QtPlatform platform;
   lumika::QtPrompter prompter;
   lumika::MainSession session(platform, prompter, lumika::resolveDataDir());
+  // The plug-ins are loaded once, before the main window is made, and stay until the end.
+  lumika::TSPIs spis(
+      lumika::SpiFolders::fromEnvironment(session.paths.dataDir, lumika::programDir()));
+  spis.SearchPlugins("*.spi");
+  session.plugins = &spis;
   const std::string startPath = argc > 1 ? std::string(argv[1]) : std::string();
 
   lumika::ViewerWindows windows(session, startPath);

@@ -1,6 +1,7 @@
 #include "core/library/photo_extensions.h"
 
 #include "core/library/lmk_path.h"
+#include "core/plugins/spis.h"
 
 namespace lumika {
 
@@ -14,6 +15,15 @@ std::string asciiLower(std::string_view text) {
 
 PhotoExtensions::PhotoExtensions() {
   for (const char* ext : {".lmk", ".jpg", ".jpe", ".jpeg", ".bmp", ".tif", ".tiff"}) add(ext);
+}
+
+PhotoExtensions::PhotoExtensions(const TSPIs* plugins) : PhotoExtensions() {
+  plugins_ = plugins;
+  if (!plugins) return;
+  for (int i = 0; i < plugins->count(); ++i) {
+    const auto& filters = plugins->plugin(i).Filters();
+    if (!filters.empty()) addPluginFilter(filters.front());
+  }
 }
 
 void PhotoExtensions::add(std::string entry) {

@@ -8,6 +8,8 @@
 
 namespace lumika {
 
+class TSPIs;
+
 class PhotoExtensions {
  public:
   static constexpr size_t kMaxEntries = 1000;
@@ -15,6 +17,10 @@ class PhotoExtensions {
 
   // Starts with ".lmk", ".jpg", ".jpe", ".jpeg", ".bmp", ".tif", ".tiff".
   PhotoExtensions();
+  // The same, then the patterns of the first filter of every loaded plug-in, in load order
+  // and whatever its kind. The plug-ins (null: none) also decode what the built-in decoders
+  // leave to them; they must outlive the table.
+  explicit PhotoExtensions(const TSPIs* plugins);
 
   // Adds the patterns of a plug-in's first file-type filter, such as "*.png;*.gif": each
   // loses its first character, is lower-cased and cut to 5 characters. Patterns beyond
@@ -32,6 +38,8 @@ class PhotoExtensions {
   bool pluginBmp() const { return pluginBmp_; }
   bool pluginTif() const { return pluginTif_; }
 
+  const TSPIs* plugins() const { return plugins_; }
+
  private:
   void add(std::string entry);
 
@@ -40,6 +48,7 @@ class PhotoExtensions {
   bool pluginJpg_ = false;
   bool pluginBmp_ = false;
   bool pluginTif_ = false;
+  const TSPIs* plugins_ = nullptr;
 };
 
 // ASCII lower-case; other bytes stay as they are.

@@ -22,6 +22,9 @@ struct DataPaths {
 
 // The folder of the running executable, or LUMIKA2_DATA_DIR when that is set.
 std::string resolveDataDir();
+// The folder of the running executable (the bundled plug-ins lie there), whatever
+// LUMIKA2_DATA_DIR says.
+std::string programDir();
 
 // True when path is a folder itself, not a symbolic link (to a folder or not) nor a file.
 bool isRealFolder(const std::string& path);

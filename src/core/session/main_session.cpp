@@ -116,7 +116,7 @@ void MainSession::create(const StartupEnvironment& env) {
   appReady = true;
 }
 
-void MainSession::buildExtensions() { extensions = PhotoExtensions(); }
+void MainSession::buildExtensions() { extensions = PhotoExtensions(plugins); }
 
 void MainSession::scanCurrentFolder() {
   ScanContext context{extensions, settings.sortMode, settings.stripDirection, prompter};

@@ -83,6 +83,9 @@ class MainSession {
   AppSettings settings;
   PhotoList list;
   PhotoExtensions extensions;
+  // The program's plug-in manager (SPIs1), loaded before the windows are made; null when the
+  // session runs without plug-ins.
+  const TSPIs* plugins = nullptr;
   DisplayedPhoto displayed;
   // 0 one photo, 1 two photos, 2 two reversed, 3 four; not saved, one photo at start.
   int panoramaMode = 0;

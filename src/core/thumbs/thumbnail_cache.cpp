@@ -191,6 +191,7 @@ ThumbnailRequest ThumbnailCache::requestFor(const ThumbnailTarget& target, int i
   request.rotation = target.rotation(index);
   request.globalSharpness = settings.globalSharpness;
   request.pluginTif = settings.pluginTif;
+  request.plugins = settings.plugins;
   request.tempDir = settings.tempDir;
   return request;
 }

@@ -46,6 +46,7 @@ struct ThumbnailSettings {
   std::array<std::string, 4> slotRoots;  // roots of configured folders 1..3 ([0] unused)
   int globalSharpness = 12;
   bool pluginTif = false;
+  const TSPIs* plugins = nullptr;  // the loaded plug-ins (null: none)
   bool slideshowRunning = false;  // no hourglass during a slideshow
   // Photos without a rotation of their own start turned by their Exif Orientation.
   bool exifRotation = false;

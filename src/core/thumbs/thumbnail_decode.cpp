@@ -71,7 +71,7 @@ ThumbnailDecode decodeForThumbnail(const std::string& path, const ThumbnailDecod
     default:
       break;
   }
-  out.result = pluginCapableLoad(path, bitmap);
+  out.result = pluginCapableLoad(path, options.plugins, bitmap);
   return out;
 }
 

@@ -4,6 +4,7 @@
 // everything else through the plug-in-capable load.
 #include <string>
 
+#include "core/plugins/spis.h"
 #include "core/viewing/bitmap.h"
 #include "core/viewing/decode_result.h"
 
@@ -18,6 +19,7 @@ int thumbnailJpegDenominator(int quarterWidth, int quarterHeight, int targetWidt
 struct ThumbnailDecodeOptions {
   bool pluginTif = false;    // a plug-in claims ".tif": TIFF goes to the plug-in-capable load
   double magnification = 0;  // > 0 when the thumbnail is zoomed
+  const TSPIs* plugins = nullptr;  // the loaded plug-ins (null: none)
 };
 
 struct ThumbnailDecode {

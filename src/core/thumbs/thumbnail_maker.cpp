@@ -56,6 +56,7 @@ ThumbnailOutcome makeThumbnail(const ThumbnailRequest& request, ThumbnailWorkspa
   Bitmap& photo = workspace.decoded;
   ThumbnailDecodeOptions options;
   options.pluginTif = request.pluginTif;
+  options.plugins = request.plugins;
   options.magnification = zoomed ? magnification : 0;
   const ThumbnailDecode decode = decodeForThumbnail(path, options, photo);
   out.missingJpegStart = decode.missingJpegStart;

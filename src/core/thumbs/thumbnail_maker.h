@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/plugins/spis.h"
 #include "core/viewing/bitmap.h"
 
 namespace lumika {
@@ -16,6 +17,7 @@ struct ThumbnailRequest {
   uint8_t rotation = 0;      // the rotation recorded for the photo
   int globalSharpness = 12;  // the sharpness setting, for Lumika-format files that follow it
   bool pluginTif = false;    // a plug-in claims ".tif"
+  const TSPIs* plugins = nullptr;  // the loaded plug-ins (null: none)
   std::string tempDir;       // where archive members are extracted
 };
 

@@ -3,8 +3,8 @@
 #include <sys/stat.h>
 
 #include "core/library/lmk_path.h"
-#include "core/viewing/bmp_reader.h"
 #include "core/viewing/jpeg_decoder.h"
+#include "core/viewing/spi_nkdib.h"
 #include "core/viewing/tiff_reader.h"
 
 namespace lumika {
@@ -18,9 +18,8 @@ PhotoFamily photoFamily(const std::string& path) {
   return PhotoFamily::kOther;
 }
 
-DecodeResult pluginCapableLoad(const std::string& path, Bitmap& bitmap) {
-  if (photoFamily(path) == PhotoFamily::kBmp) return readBmp(path, bitmap);
-  return readImageWithQt(path, "", bitmap);
+DecodeResult pluginCapableLoad(const std::string& path, const TSPIs* plugins, Bitmap& bitmap) {
+  return TSPINkDIB(plugins, bitmap).LoadFromFile(path);
 }
 
 namespace {
@@ -43,7 +42,7 @@ DecodeResult decodeByFamily(const std::string& path, const PhotoExtensions& exte
     default:
       break;
   }
-  return pluginCapableLoad(path, bitmap);
+  return pluginCapableLoad(path, extensions.plugins(), bitmap);
 }
 
 }  // namespace

@@ -16,15 +16,16 @@ enum class PhotoFamily { kJpeg, kBmp, kTiff, kLumika, kOther };
 // else other (plug-in formats).
 PhotoFamily photoFamily(const std::string& path);
 
-// The load that plug-ins will extend: for ".bmp" the BMP reader, for any other extension
-// whatever format Qt recognises in the file; fails when nothing can decode it.
-DecodeResult pluginCapableLoad(const std::string& path, Bitmap& bitmap);
+// The plug-in-capable load (TSPINkDIB): for ".bmp" the BMP reader and then the plug-ins, for
+// any other extension the plug-ins and then the BMP reader; fails when nothing can decode the
+// file. plugins may be null (no plug-ins loaded).
+DecodeResult pluginCapableLoad(const std::string& path, const TSPIs* plugins, Bitmap& bitmap);
 
 // Decodes a photo file (not a Lumika-format file: resolve it to its source first) into bitmap:
 // JPEG and uncompressed TIFF through the built-in decoders unless a plug-in claims ".jpg" or
-// ".tif"; everything else through pluginCapableLoad. Only regular files are opened. An
-// observer follows the decode (the built-in JPEG decoder reports its rows; every decode ends
-// with ended).
+// ".tif"; everything else through pluginCapableLoad with the table's plug-ins. Only regular files
+// are opened. An observer follows the decode (the built-in JPEG decoder reports its rows; every
+// decode ends with ended).
 DecodeResult decodePhoto(const std::string& path, const PhotoExtensions& extensions, Bitmap& bitmap,
                          DecodeObserver* observer = nullptr);
 

@@ -29,7 +29,7 @@ std::optional<PhotoPrefetch::FileStamp> PhotoPrefetch::stampOf(const std::string
 
 bool PhotoPrefetch::sameExtensions(const PhotoExtensions& a, const PhotoExtensions& b) {
   return a.pluginJpg() == b.pluginJpg() && a.pluginBmp() == b.pluginBmp() &&
-         a.pluginTif() == b.pluginTif() && a.entries() == b.entries();
+         a.pluginTif() == b.pluginTif() && a.plugins() == b.plugins() && a.entries() == b.entries();
 }
 
 bool PhotoPrefetch::start(const std::string& path, const PhotoExtensions& extensions,

@@ -114,6 +114,7 @@ void ViewerWindows::keepCacheSettingsCurrent() {
   for (size_t k = 1; k <= 3; ++k) cache_.settings.slotRoots[k] = session_.settings.folder[k - 1];
   cache_.settings.globalSharpness = session_.settings.sharpness;
   cache_.settings.pluginTif = session_.extensions.pluginTif();
+  cache_.settings.plugins = session_.extensions.plugins();
 }
 
 const Bitmap& ViewerWindows::thumbnail(int index) {

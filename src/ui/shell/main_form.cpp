@@ -9,14 +9,15 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QWindow>
 #include <QTimer>
+#include <QWindow>
 
 #include "core/services/open_document.h"
 #include "core/session/about.h"
 #include "core/session/help_topics.h"
 #include "core/session/welcome_text.h"
 #include "core/viewing/histogram.h"
+#include "ui/plugins/susie_form.h"
 #include "ui/shell/command_registry.h"
 #include "ui/shell/help_form.h"
 #include "ui/shell/image_widget.h"
@@ -126,6 +127,10 @@ void TMainForm::bindMenus() {
   c.add(CommandId::kOpenManual, document(kManualDocument));
   c.add(CommandId::kOpenHomePage, document(kHomePageDocument));
   c.add(CommandId::kAbout, [this] { ShowAbout(session_.prompter); });
+  c.add(CommandId::kPluginList, [this] {
+    ShowSusieForm(session_.plugins, session_.platform, session_.prompter, session_.paths.dataDir,
+                  this);
+  });
 
   c.add(CommandId::kDisplaySize480, [this] { setDisplaySize(1); });
   c.add(CommandId::kDisplaySize640, [this] { setDisplaySize(2); });

@@ -70,7 +70,7 @@ TEST(ThumbnailDecode, PhotoThatMayNotBeReadSaysSo) {
 TEST(ThumbnailDecode, JpegNameWithoutTheStartMarkerGoesToThePlugInLoad) {
   TempDir dir;
   const std::string path = (dir.path() / "really.jpg").string();
-  test::filled(30, 20, {1, 2, 3}).view().save(QString::fromStdString(path), "PNG");
+  test::filled(30, 20, {1, 2, 3}).view().save(QString::fromStdString(path), "BMP");
   Bitmap b;
   const ThumbnailDecode d = decodeForThumbnail(path, {}, b);
   EXPECT_TRUE(d.missingJpegStart);

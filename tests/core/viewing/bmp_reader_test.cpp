@@ -196,17 +196,21 @@ TEST(BmpReader, BrokenOrMissingFilesFail) {
   EXPECT_FALSE(readBmp((dir.path() / "gone.bmp").string(), b).ok());
 }
 
-TEST(PluginCapableLoad, OtherFormatsQtKnowsAreReadByContent) {
+// Without plug-ins the load reads BMP content under any name, and nothing else.
+TEST(PluginCapableLoad, WithoutPluginsOnlyBmpContentIsRead) {
   test::TempDir dir;
   QImage image(3, 2, QImage::Format_RGB32);
   image.fill(QColor(10, 200, 30));
+  const std::string bmp = (dir.path() / "p.xyz").string();
   const std::string png = (dir.path() / "p.png").string();
+  ASSERT_TRUE(image.save(QString::fromStdString(bmp), "BMP"));
   ASSERT_TRUE(image.save(QString::fromStdString(png), "PNG"));
   Bitmap b;
-  ASSERT_TRUE(pluginCapableLoad(png, b).ok());
+  ASSERT_TRUE(pluginCapableLoad(bmp, nullptr, b).ok());
   EXPECT_EQ(b.width(), 3);
   EXPECT_EQ(b.pixel(2, 1), (Rgb{10, 200, 30}));
-  EXPECT_FALSE(pluginCapableLoad(dir.write("x.xyz", "plain text").string(), b).ok());
+  EXPECT_EQ(pluginCapableLoad(png, nullptr, b).error, "Susie Plugins could not decode");
+  EXPECT_FALSE(pluginCapableLoad(dir.write("x.xyz", "plain text").string(), nullptr, b).ok());
 }
 
 }  // namespace

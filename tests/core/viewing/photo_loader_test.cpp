@@ -211,7 +211,8 @@ TEST_F(LoaderFixture, BmpTiffAndOtherFormatsDecode) {
   QImage bmp(6, 5, QImage::Format_RGB32);
   bmp.fill(qRgb(200, 100, 50));
   ASSERT_TRUE(bmp.save(QString::fromStdString((photos / "b.bmp").string()), "BMP"));
-  ASSERT_TRUE(bmp.save(QString::fromStdString((photos / "c.png").string()), "PNG"));
+  // BMP content under another name: the plain loader reads it after the plug-ins.
+  ASSERT_TRUE(bmp.save(QString::fromStdString((photos / "c.png").string()), "BMP"));
   test::TiffWriter tiff(false);
   tiff.directory({{256, 3, 1, 1}, {257, 3, 1, 1}, {273, 4, 1, 8 + 2 + 36 + 4}});
   tiff.raw("\x0A\x14\x1E");
@@ -228,10 +229,10 @@ TEST_F(LoaderFixture, BmpTiffAndOtherFormatsDecode) {
 }
 
 TEST_F(LoaderFixture, APlugInClaimingJpgTakesJpegFilesToThePlugInLoad) {
-  // A PNG under a .jpg name: the built-in decoder would fail, the plug-in-capable load reads it.
+  // A BMP under a .jpg name: the built-in decoder would fail, the plug-in-capable load reads it.
   QImage png(3, 3, QImage::Format_RGB32);
   png.fill(qRgb(1, 2, 3));
-  ASSERT_TRUE(png.save(QString::fromStdString((photos / "x.jpg").string()), "PNG"));
+  ASSERT_TRUE(png.save(QString::fromStdString((photos / "x.jpg").string()), "BMP"));
   listFolder(photos.string(), {"x.jpg"});
   EXPECT_FALSE(loader->ShowPhoto(1, 1));
   prompter.shown.clear();

@@ -1,0 +1,108 @@
+#include "core/plugins/spis.h"
+
+#include <fnmatch.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/plugins/spi_errors.h"
+
+namespace lumika {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::atomic<TSPIs*> theManager{nullptr};
+
+// An absolute folder without "." or ".." steps and with symbolic links resolved, so that one
+// folder named two ways is searched once; "" when the name is relative or empty.
+std::string searchableFolder(const std::string& folder) {
+  if (folder.empty() || folder.front() != '/') return {};
+  std::error_code ec;
+  fs::path canonical = fs::weakly_canonical(fs::path(folder), ec);
+  if (ec) return {};
+  return canonical.string();
+}
+
+}  // namespace
+
+SpiFolders SpiFolders::fromEnvironment(const std::string& dataDir, const std::string& programDir) {
+  SpiFolders f;
+  if (const char* susie = std::getenv("SUSIE_PLUGIN_DIR")) f.susieDir = susie;
+  f.appDir = dataDir;
+  f.programDir = programDir;
+  return f;
+}
+
+TSPIs::TSPIs(SpiFolders folders) : folders_(std::move(folders)) {
+  TSPIs* none = nullptr;
+  if (!theManager.compare_exchange_strong(none, this)) throw ESPIDupCreateSPIs();
+}
+
+TSPIs::~TSPIs() {
+  plugins_.clear();
+  theManager.store(nullptr);
+}
+
+std::vector<std::string> TSPIs::searchFolders() const {
+  std::vector<std::string> names;
+  if (SearchOptions.count(TSPISearchOption::spsSusieDir)) names.push_back(folders_.susieDir);
+  if (SearchOptions.count(TSPISearchOption::spsAppDir)) {
+    names.push_back(folders_.appDir);
+    names.push_back(folders_.programDir);
+  }
+  std::vector<std::string> out;
+  for (const std::string& name : names) {
+    std::string folder = searchableFolder(name);
+    if (!folder.empty() && std::find(out.begin(), out.end(), folder) == out.end())
+      out.push_back(std::move(folder));
+  }
+  return out;
+}
+
+bool TSPIs::loaded(const std::string& path) const {
+  return std::any_of(plugins_.begin(), plugins_.end(),
+                     [&](const auto& p) { return p->FileName() == path; });
+}
+
+void TSPIs::SearchPlugins(const std::string& mask) {
+  const size_t slash = mask.rfind('/');
+  if (slash != std::string::npos) {
+    const std::string folder = searchableFolder(slash == 0 ? "/" : mask.substr(0, slash));
+    if (!folder.empty()) searchFolder(folder, mask.substr(slash + 1));
+    return;
+  }
+  for (const std::string& folder : searchFolders()) searchFolder(folder, mask);
+}
+
+void TSPIs::searchFolder(const std::string& folder, const std::string& mask) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    // Hidden files are left alone, as are folders, fifos and devices.
+    if (name.empty() || name.front() == '.') continue;
+    if (fnmatch(mask.c_str(), name.c_str(), FNM_CASEFOLD) != 0) continue;
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+
+  const std::string prefix = folder == "/" ? folder : folder + "/";
+  for (const std::string& name : names) {
+    const std::string path = prefix + name;
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (loaded(path)) continue;
+    if (OnSearching && !OnSearching(path)) continue;
+    std::unique_ptr<TSPI> plugin = CreatePlugin(path);
+    if (!plugin) continue;
+    if (OnSearch && !OnSearch(*plugin)) continue;
+    plugins_.push_back(std::move(plugin));
+  }
+}
+
+}  // namespace lumika
