@@ -160,15 +160,20 @@ Sample pressX(lumika::TMainForm& form, lumika::MainSession& session, lumika::Thu
   s.pendingAt = cache.pendingCount();
   const int next = session.list.position + 1;
   watch.expect(session.list.entry(next).name);
-  QElapsedTimer limit;
-  limit.start();
+  // Waits for events without spinning, so that the workers keep both cores; the timer ends
+  // the wait when the photo never comes.
+  bool timedOut = false;
+  QTimer limit;
+  limit.setSingleShot(true);
+  QObject::connect(&limit, &QTimer::timeout, [&] { timedOut = true; });
+  limit.start(5000);
   const auto t0 = Clock::now();
   QCoreApplication::postEvent(&form,
                               new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x"));
   QCoreApplication::postEvent(&form,
                               new QKeyEvent(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, "x"));
-  while (!watch.seen() && limit.elapsed() < 5000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+  while (!watch.seen() && !timedOut)
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   if (watch.seen() && session.list.position == next)
     s.ms = std::chrono::duration<double, std::milli>(watch.when() - t0).count();
   return s;
