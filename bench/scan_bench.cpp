@@ -1,6 +1,8 @@
-// Time of a folder scan with name order against a plain readdir + stat of the same folder.
-// Creates 10000 small photos in a scratch folder (removed afterwards) and prints both medians
-// and their ratio.
+// Time of a folder scan with name order against a plain lister of the same folder: readdir +
+// stat of every entry, the photos picked by their extension, then their names sorted. Creates
+// 10000 small photos and 500 other files (side files, notes) in a scratch folder (removed
+// afterwards); the two run by turns, and the program's list must hold the same photos in the
+// same order as the reference's. Prints both medians and their ratio.
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -8,9 +10,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,17 +33,37 @@ class SilentPrompter : public lumika::Prompter {
   int AskChoice(const lumika::MessageLines&, const std::vector<std::string>&) override { return 0; }
 };
 
-// Reference: every name of the folder read and every entry stat'ed.
-size_t readdirAndStat(const std::string& folder) {
+const char* const kPhotoExtensions[] = {".jpg", ".jpeg", ".bmp", ".tif"};
+
+bool isPhotoName(const std::string& name) {
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return false;
+  std::string ext = name.substr(dot);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* photo : kPhotoExtensions)
+    if (ext == photo) return true;
+  return false;
+}
+
+// Reference: every name of the folder read and every entry stat'ed; the photos' names kept.
+void readdirAndStat(const std::string& folder, std::vector<std::string>& photos) {
+  photos.clear();
   DIR* dir = opendir(folder.c_str());
-  if (!dir) return 0;
-  size_t files = 0;
+  if (!dir) return;
   struct stat st;
   while (dirent* e = readdir(dir)) {
-    if (fstatat(dirfd(dir), e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode)) ++files;
+    if (fstatat(dirfd(dir), e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode) &&
+        isPhotoName(e->d_name))
+      photos.emplace_back(e->d_name);
   }
   closedir(dir);
-  return files;
+}
+
+std::string loadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string line;
+  std::getline(in, line);
+  return line;
 }
 
 double msSince(Clock::time_point start) {
@@ -54,6 +78,7 @@ double median(std::vector<double> times) {
 }  // namespace
 
 int main() {
+  std::printf("load average at the start: %s\n", loadAverage().c_str());
   std::string tmpl = (std::filesystem::temp_directory_path() / "scan-bench-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) return 1;
   const std::string folder = tmpl;
@@ -64,6 +89,12 @@ int main() {
   for (int i = 0; i < 10000; ++i) {
     char name[64];
     std::snprintf(name, sizeof name, "IMG_%05d%s", i, exts[i % 5]);
+    names.push_back(name);
+  }
+  // Files that are no photos: side files and notes beside some of them.
+  for (int i = 0; i < 500; ++i) {
+    char name[64];
+    std::snprintf(name, sizeof name, "IMG_%05d%s", i * 20, i % 2 ? ".xmp" : ".txt");
     names.push_back(name);
   }
   std::shuffle(names.begin(), names.end(), std::mt19937(42));
@@ -80,16 +111,18 @@ int main() {
   lumika::PhotoList list;
   list.currentFolder = folder;
 
-  size_t referenceFiles = 0;
+  std::vector<std::string> referenceNames;
   auto scan = [&] { lumika::scanFolder(list, context); };
-  auto reference = [&] { referenceFiles = readdirAndStat(folder); };
+  auto reference = [&] { readdirAndStat(folder, referenceNames); };
+  auto referenceSort = [&] { std::sort(referenceNames.begin(), referenceNames.end()); };
   scan();  // warm the caches
   reference();
 
   // The runs alternate, so that both sides see the same load of a shared machine.
   const int runs = 31;
-  std::vector<double> scanTimes, referenceTimes, sortTimes;
+  std::vector<double> scanTimes, referenceTimes, referenceSortTimes, sortTimes;
   std::vector<lumika::PhotoEntry> sorted;
+  bool sameList = true;
   for (int i = 0; i < runs; ++i) {
     auto start = Clock::now();
     scan();
@@ -97,6 +130,13 @@ int main() {
     start = Clock::now();
     reference();
     referenceTimes.push_back(msSince(start));
+    start = Clock::now();
+    referenceSort();
+    referenceSortTimes.push_back(msSince(start));
+    // The names differ in their numbers only, so the byte order is the name order.
+    std::vector<std::string> listed;
+    for (const auto& e : list.entries()) listed.push_back(e.name);
+    sameList = sameList && listed == referenceNames;
     // The share of the name order: sorting the scanned entries once more.
     sorted = list.entries();
     start = Clock::now();
@@ -104,14 +144,25 @@ int main() {
     sortTimes.push_back(msSince(start));
   }
   const double scanMs = median(scanTimes), referenceMs = median(referenceTimes);
+  const double referenceSortMs = median(referenceSortTimes);
 
-  std::printf("photos listed: %d (reference saw %zu files)\n", list.count(), referenceFiles);
-  std::printf("scanFolder + name sort:  %8.2f ms (median of %d)\n", scanMs, runs);
-  std::printf("  of which name sort:     %8.2f ms\n", median(sortTimes));
-  std::printf("readdir + stat of all:   %8.2f ms (median of %d)\n", referenceMs, runs);
-  std::printf("ratio: %.2fx (goal <= 1.5x)\n", scanMs / referenceMs);
+  std::printf("10000 photos and 500 other files, warm caches, medians of %d runs taken by turns\n",
+              runs);
+  std::printf("scanFolder + name sort:        %8.2f ms\n", scanMs);
+  std::printf("  of which name sort:           %8.2f ms\n", median(sortTimes));
+  std::printf(
+      "reference: readdir + stat of all, photos picked: %8.2f ms; their names sorted: "
+      "%.2f ms more\n",
+      referenceMs, referenceSortMs);
+  std::printf("ratio to readdir + stat: %.2fx (goal <= 1.5x) %s; to the whole reference: %.2fx\n",
+              scanMs / referenceMs, scanMs / referenceMs <= 1.5 ? "met" : "MISSED",
+              scanMs / (referenceMs + referenceSortMs));
+  std::printf("photos listed: program %d, reference %zu; %s\n", list.count(), referenceNames.size(),
+              sameList ? "the same names in the same order in every run" : "LISTS DIFFER");
+  std::printf("load average at the end: %s\n", loadAverage().c_str());
 
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
-  return list.count() == 10000 ? 0 : 1;
+  if (!sameList) std::fprintf(stderr, "the program's list differs from the reference's\n");
+  return sameList && list.count() == 10000 ? 0 : 1;
 }

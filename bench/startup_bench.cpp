@@ -1,8 +1,17 @@
-// Start-up to the first folder listed: the real main window with a 1000-photo folder as
-// configured folder 1, warm (the folder was listed before). Each run is a fresh process;
-// the figure is from the entry of main() to the list being filled.
+// Start-up, two figures.
+//  (1) To the photo on screen, beside other viewers: the program, feh and qimgv (each when
+//      installed) are started by turns as fresh processes with the same 24-megapixel JPEG as
+//      their argument, and the time runs from the fork to the first look at the screen that
+//      shows the photo: the bench reads a few lines of the X screen over and over (every 2 ms)
+//      until one of them crosses the photo's colours for more than a thumbnail's width. Needs
+//      an X server: run it under xvfb-run -s '-screen 0 1280x1024x24'.
+//  (2) To the first folder listed: the real main window with a 1000-photo folder as
+//      configured folder 1, warm (the folder was listed before). Each run is a fresh process;
+//      the figure is from the entry of main() to the list being filled.
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <QApplication>
 #include <QBuffer>
@@ -11,13 +20,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "core/settings/app_settings.h"
 #include "core/session/main_session.h"
+#include "core/settings/app_settings.h"
 #include "platform/qt_platform.h"
 #include "ui/app/viewer_windows.h"
 #include "ui/shell/main_form.h"
@@ -25,6 +37,267 @@
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double msSince(Clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+std::string loadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+// The photo's colours: reds and blues high, green low. Window frames, the viewers' backgrounds
+// and the X root are greys or black, so a pixel of these colours belongs to the photo.
+bool photoColour(int r, int g, int b) { return r >= 150 && g <= 100 && b >= 130; }
+
+// A 6000 x 4000 photo in those colours: gradients, soft shapes and noise, quality 90, made once.
+bool makeScreenPhoto(const fs::path& file) {
+  if (fs::exists(file)) return true;
+  constexpr int kWidth = 6000, kHeight = 4000;
+  QImage image(kWidth, kHeight, QImage::Format_RGB888);
+  uint32_t noise = 99;
+  for (int y = 0; y < kHeight; ++y) {
+    uint8_t* p = image.scanLine(y);
+    for (int x = 0; x < kWidth; ++x, p += 3) {
+      noise = noise * 1664525u + 1013904223u;
+      const int n = static_cast<int>(noise >> 28) - 8;
+      const int dx = x - kWidth / 2, dy = y - kHeight / 3;
+      const int ring = ((dx * dx + dy * dy) >> 15) % 24;
+      p[0] = static_cast<uint8_t>(190 + 40 * x / kWidth + ring / 2 + n);
+      p[1] = static_cast<uint8_t>(20 + 40 * y / kHeight + ring / 3 + n / 2 + 8);
+      p[2] = static_cast<uint8_t>(170 + 50 * (x + y) / (kWidth + kHeight) + n);
+    }
+  }
+  fs::create_directories(file.parent_path());
+  const fs::path part = file.string() + ".part";
+  if (!image.save(QString::fromStdString(part.string()), "JPEG", 90)) return false;
+  fs::rename(part, file);
+  return true;
+}
+
+// Reads lines of the X screen: five rows and five columns spread over it.
+class ScreenProbe {
+ public:
+  ~ScreenProbe() {
+    if (conn_) xcb_disconnect(conn_);
+  }
+  bool open() {
+    conn_ = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(conn_)) return false;
+    const xcb_setup_t* setup = xcb_get_setup(conn_);
+    screen_ = xcb_setup_roots_iterator(setup).data;
+    lsbFirst_ = setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+    return screen_ && screen_->root_depth >= 24;
+  }
+  int width() const { return screen_->width_in_pixels; }
+  int height() const { return screen_->height_in_pixels; }
+
+  // The most pixels of the photo's colours on one of the lines.
+  int photoPixels() {
+    const int w = width(), h = height();
+    struct Line {
+      int x, y, w, h;
+    };
+    std::vector<Line> lines;
+    for (int k = 1; k <= 5; ++k) {
+      lines.push_back({0, h * k / 6, w, 1});
+      lines.push_back({w * k / 6, 0, 1, h});
+    }
+    // All requests first, then the replies: one round trip.
+    std::vector<xcb_get_image_cookie_t> cookies;
+    for (const Line& l : lines)
+      cookies.push_back(xcb_get_image(conn_, XCB_IMAGE_FORMAT_Z_PIXMAP, screen_->root,
+                                      static_cast<int16_t>(l.x), static_cast<int16_t>(l.y),
+                                      static_cast<uint16_t>(l.w), static_cast<uint16_t>(l.h), ~0u));
+    int best = 0;
+    for (xcb_get_image_cookie_t cookie : cookies) {
+      xcb_get_image_reply_t* reply = xcb_get_image_reply(conn_, cookie, nullptr);
+      if (!reply) continue;
+      const uint8_t* d = xcb_get_image_data(reply);
+      const int bytes = xcb_get_image_data_length(reply);
+      int count = 0;
+      for (int i = 0; i + 3 < bytes; i += 4) {
+        const int r = lsbFirst_ ? d[i + 2] : d[i + 1], g = lsbFirst_ ? d[i + 1] : d[i + 2],
+                  b = lsbFirst_ ? d[i] : d[i + 3];
+        if (photoColour(r, g, b)) ++count;
+      }
+      best = std::max(best, count);
+      free(reply);
+    }
+    return best;
+  }
+
+ private:
+  xcb_connection_t* conn_ = nullptr;
+  xcb_screen_t* screen_ = nullptr;
+  bool lsbFirst_ = true;
+};
+
+// More than a thumbnail (80 pixels) and less than any view of the whole photo.
+constexpr int kPhotoShownPixels = 120;
+
+struct Viewer {
+  std::string name;
+  std::vector<std::string> argv;  // the file is appended
+  std::map<std::string, std::string> env;
+};
+
+bool onPath(const std::string& program) {
+  for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
+    if (access((std::string(dir) + "/" + program).c_str(), X_OK) == 0) return true;
+  return false;
+}
+
+void stop(pid_t pid) {
+  kill(pid, SIGTERM);
+  for (int i = 0; i < 200; ++i) {
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+// From the fork to the photo on screen, in ms; < 0 when it did not show within 20 s or the
+// viewer ended first.
+double timeToPhoto(ScreenProbe& screen, const Viewer& viewer, const fs::path& photo) {
+  // The screen must be clear of the last viewer's photo first.
+  for (int i = 0; i < 400 && screen.photoPixels() >= kPhotoShownPixels; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::vector<std::string> args = viewer.argv;
+  args.push_back(photo.string());
+  std::vector<char*> cargs;
+  for (std::string& a : args) cargs.push_back(a.data());
+  cargs.push_back(nullptr);
+  std::fflush(stdout);  // or the child's freopen would print it again
+  const auto t0 = Clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    unsetenv("QT_QPA_PLATFORM");
+    for (const auto& [k, v] : viewer.env) setenv(k.c_str(), v.c_str(), 1);
+    freopen("/dev/null", "w", stdout);
+    freopen("/dev/null", "w", stderr);
+    execvp(cargs[0], cargs.data());
+    _exit(127);
+  }
+  double ms = -1;
+  while (msSince(t0) < 20000) {
+    if (screen.photoPixels() >= kPhotoShownPixels) {
+      ms = msSince(t0);
+      break;
+    }
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  stop(pid);
+  return ms;
+}
+
+struct Figure {
+  double median = 0, best = 0;
+  int failed = 0;
+};
+
+Figure summarise(std::vector<double> ms, int failed) {
+  Figure f;
+  f.failed = failed;
+  if (ms.empty()) return f;
+  std::sort(ms.begin(), ms.end());
+  f.median = ms[ms.size() / 2];
+  f.best = ms.front();
+  return f;
+}
+
+// (1): returns false when a figure could not be taken.
+bool photoOnScreen(const fs::path& root) {
+  ScreenProbe screen;
+  if (!screen.open()) {
+    std::printf("(1) cannot read the X screen of DISPLAY=%s (24-bit colour needed)\n",
+                getenv("DISPLAY"));
+    return false;
+  }
+  const fs::path photo = "/tmp/lumika-startup-bench/IMG_0001.JPG";
+  if (!makeScreenPhoto(photo)) {
+    std::printf("(1) cannot write %s\n", photo.c_str());
+    return false;
+  }
+  // A fresh home for every viewer (their settings and caches), and the program's data folder
+  // with settings that place its window at the screen's corner.
+  const fs::path home = root / "home", data = root / "screen-data", runtime = root / "run";
+  fs::create_directories(home);
+  fs::create_directories(data);
+  fs::create_directories(runtime);
+  fs::permissions(runtime, fs::perms::owner_all);
+  lumika::AppSettings settings;
+  settings.windowLeft = 0;
+  settings.windowTop = 0;
+  lumika::SaveSettingsInitial(data / lumika::kSettingsFileName, settings, nullptr);
+  const std::map<std::string, std::string> env = {{"HOME", home.string()},
+                                                  {"XDG_CONFIG_HOME", (home / ".config").string()},
+                                                  {"XDG_CACHE_HOME", (home / ".cache").string()},
+                                                  {"XDG_RUNTIME_DIR", runtime.string()}};
+  std::vector<Viewer> viewers;
+  Viewer ours{"Lumika2", {LUMIKA_APP_PATH}, env};
+  ours.env["LUMIKA2_DATA_DIR"] = data.string();
+  viewers.push_back(ours);
+  for (const char* other : {"feh", "qimgv"}) {
+    if (onPath(other))
+      viewers.push_back({other, {other}, env});
+    else
+      std::printf("(1) %s is not installed (scripts/install-bench-deps.sh): left out\n", other);
+  }
+
+  // By turns, so that every viewer sees the same load; the first round warms the caches.
+  constexpr int kRounds = 7;
+  std::vector<std::vector<double>> times(viewers.size());
+  std::vector<int> failed(viewers.size(), 0);
+  for (int round = 0; round <= kRounds; ++round)
+    for (size_t v = 0; v < viewers.size(); ++v) {
+      const double ms = timeToPhoto(screen, viewers[v], photo);
+      if (round == 0) continue;
+      if (ms < 0)
+        ++failed[v];
+      else
+        times[v].push_back(ms);
+    }
+
+  std::printf(
+      "(1) exec to the 24-megapixel photo on screen (%dx%d X screen), median of %d "
+      "runs by turns:\n",
+      screen.width(), screen.height(), kRounds);
+  bool ok = true;
+  double fastest = 0;
+  std::vector<Figure> figures;
+  for (size_t v = 0; v < viewers.size(); ++v) {
+    figures.push_back(summarise(times[v], failed[v]));
+    const Figure& f = figures.back();
+    if (times[v].empty()) {
+      std::printf("  %-8s never showed the photo\n", viewers[v].name.c_str());
+      ok = false;
+      continue;
+    }
+    std::printf("  %-8s median %7.1f ms, best %7.1f ms%s\n", viewers[v].name.c_str(), f.median,
+                f.best, f.failed ? " (some runs never showed it)" : "");
+    if (f.failed) ok = false;
+    if (v > 0 && (fastest == 0 || f.median < fastest)) fastest = f.median;
+  }
+  if (!figures.empty() && figures[0].median > 0 && fastest > 0) {
+    const double ratio = figures[0].median / fastest;
+    std::printf("  ratio to the fastest other viewer: %.2fx (goal <= 0.75x) %s\n", ratio,
+                ratio <= 0.75 ? "met" : "MISSED");
+  } else if (fastest == 0) {
+    std::printf("  no other viewer to compare with\n");
+    ok = false;
+  }
+  return ok;
+}
+
+}  // namespace
 
 static int child(int argc, char** argv, const std::string& dataDir) {
   const auto t0 = Clock::now();
@@ -49,10 +322,22 @@ static int child(int argc, char** argv, const std::string& dataDir) {
 }
 
 int main(int argc, char** argv) {
-  if (!getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const bool display = getenv("DISPLAY") && *getenv("DISPLAY");
+  if (!display) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   if (argc > 2 && std::string(argv[1]) == "--child") return child(argc, argv, argv[2]);
 
+  std::printf("load average at the start: %s\n", loadAverage().c_str());
   const fs::path root = fs::temp_directory_path() / ("lumika-startup-" + std::to_string(getpid()));
+  bool screenOk = false;
+  if (display) {
+    screenOk = photoOnScreen(root);
+  } else {
+    std::printf(
+        "(1) exec to the photo on screen: NOT MEASURED, DISPLAY is not set. It needs an X "
+        "server; run\n    xvfb-run -s '-screen 0 1280x1024x24' %s\n",
+        argv[0]);
+  }
+  std::fflush(stdout);
   const fs::path photos = root / "photos";
   const fs::path data = root / "data";
   fs::create_directories(photos);
@@ -108,7 +393,10 @@ int main(int argc, char** argv) {
   fs::remove_all(root);
   if (times.empty()) return 1;
   std::sort(times.begin(), times.end());
-  std::printf("start-up to the first folder listed and its strip drawn (1000 photos, warm cache): median %.1f ms, best %.1f ms\n",
-              times[times.size() / 2], times.front());
-  return 0;
+  std::printf(
+      "(2) start-up to the first folder listed and its strip drawn (1000 photos, warm cache): "
+      "median %.1f ms, best %.1f ms\n",
+      times[times.size() / 2], times.front());
+  std::printf("load average at the end: %s\n", loadAverage().c_str());
+  return screenOk ? 0 : 1;
 }
