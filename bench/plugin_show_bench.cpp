@@ -33,6 +33,7 @@
 #include "ui/shell/main_form.h"
 #include "ui/shell/photo_view.h"
 #include "ui/shell/qt_prompter.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -171,17 +172,11 @@ struct Format {
 int main(int argc, char** argv) {
   if (!getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   const std::string programDir = argc > 1 ? argv[1] : (fs::current_path() / "Lumika2").string();
-  const fs::path root = fs::temp_directory_path() / ("lumika-spishow-" + std::to_string(getpid()));
+  const ScratchFolder scratch("lumika-spishow");
+  const fs::path& root = scratch.root;
   const fs::path photos = root / "photos", data = root / "data";
   fs::create_directories(photos);
   fs::create_directories(data);
-  struct Cleanup {
-    fs::path root;
-    ~Cleanup() {
-      std::error_code ec;
-      fs::remove_all(root, ec);
-    }
-  } cleanup{root};
 
   const fs::path source = root / "source.ppm";
   if (!writeSource(source)) return 1;

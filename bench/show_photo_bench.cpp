@@ -39,6 +39,7 @@
 #include "ui/shell/main_form.h"
 #include "ui/shell/photo_view.h"
 #include "ui/shell/qt_prompter.h"
+#include "scratch_folder.h"
 
 extern char** environ;
 
@@ -281,19 +282,13 @@ Figure measureStepping(lumika::MainSession& session, lumika::PhotoView& view, bo
 
 int main(int argc, char** argv) {
   if (!getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  const fs::path root = fs::temp_directory_path() / ("lumika-show-" + std::to_string(getpid()));
+  const ScratchFolder scratch("lumika-show");
+  const fs::path& root = scratch.root;
   const fs::path photos = root / "photos";
   const fs::path data = root / "data";
   const fs::path photo = photos / "IMG_0001.JPG";
   fs::create_directories(photos);
   fs::create_directories(data);
-  struct Cleanup {
-    fs::path root;
-    ~Cleanup() {
-      std::error_code ec;
-      fs::remove_all(root, ec);
-    }
-  } cleanup{root};
 
   if (!writePhoto(photo)) {
     std::fprintf(stderr, "cannot write %s\n", photo.c_str());

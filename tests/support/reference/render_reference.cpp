@@ -122,38 +122,12 @@ RenderOutput RenderPhotoReference(const RenderInput& in, Bitmap& target, Bitmap&
       sampledCropX = 2 * cropX;
       sampledCropY = 2 * cropY;
     }
-    // The sampled photo's own width and height, before rotation.
-    const bool swapped = rotation == 1 || rotation == 255;
-    const int dimX = swapped ? sampledH : sampledW;
-    const int dimY = swapped ? sampledW : sampledH;
     for (int m = 0; m < VH; ++m) {
       for (int t = 0; t < VW; ++t) {
         const int X0 = nearest(t * sampledScale) + sampledCropX;
         const int Y0 = nearest(m * sampledScale) + sampledCropY;
-        long long sumR = 0, sumG = 0, sumB = 0, count = 0;
-        for (int j = 0; j <= n; ++j) {
-          for (int i = 0; i <= n; ++i) {
-            Point p = mapRotation(rotation, X0 + i, Y0 + j, sampledW, sampledH);
-            if (!clampSample(p.x, dimX, n) || !clampSample(p.y, dimY, n)) continue;
-            if (doubled) {
-              p.x /= 2;
-              p.y /= 2;
-            }
-            const Rgb c = source.pixel(p.x, p.y);
-            sumR += c.r;
-            sumG += c.g;
-            sumB += c.b;
-            count += 1;
-          }
-        }
-        Rgb c = black;
-        if (toneNeeded || effect != 0) {
-          c = ColourPipeline(static_cast<int>(sumR), static_cast<int>(sumG), static_cast<int>(sumB),
-                             static_cast<int>(count), params);
-        } else if (count > 0) {
-          c = Rgb{static_cast<uint8_t>(sumR / count), static_cast<uint8_t>(sumG / count),
-                  static_cast<uint8_t>(sumB / count)};
-        }
+        const Rgb c = boxSample(source, rotation, X0, Y0, n, sampledW, sampledH, doubled,
+                                toneNeeded || effect != 0 ? &params : nullptr);
         const int x = t + leftMargin, y = m + topMargin;
         if (x < VW && y < VH) viewBuffer.setPixel(x, y, c);
       }

@@ -120,36 +120,11 @@ ZoomOutput RenderZoomedReference(const ZoomInput& in, ZoomView& zoom, Bitmap& ta
       sampledScale = 2 * scale;
       n = static_cast<int>(std::ceil(2 * scale)) - 1;
     }
-    const bool swapped = rotation == 1 || rotation == 255;
-    const int dimX = swapped ? sampledH : sampledW;
-    const int dimY = swapped ? sampledW : sampledH;
     for (int y = 0; y < zoomedHeight; ++y) {
       for (int x = 0; x < zoomedWidth; ++x) {
         const int X0 = nearest(x * sampledScale), Y0 = nearest(y * sampledScale);
-        long long sumR = 0, sumG = 0, sumB = 0, count = 0;
-        for (int j = 0; j <= n; ++j) {
-          for (int i = 0; i <= n; ++i) {
-            Point p = mapRotation(rotation, X0 + i, Y0 + j, sampledW, sampledH);
-            if (!clampSample(p.x, dimX, n) || !clampSample(p.y, dimY, n)) continue;
-            if (doubled) {
-              p.x /= 2;
-              p.y /= 2;
-            }
-            const Rgb c = source.pixel(p.x, p.y);
-            sumR += c.r;
-            sumG += c.g;
-            sumB += c.b;
-            count += 1;
-          }
-        }
-        Rgb c = kBlack;
-        if (colour) {
-          c = ColourPipeline(static_cast<int>(sumR), static_cast<int>(sumG), static_cast<int>(sumB),
-                             static_cast<int>(count), params);
-        } else if (count > 0) {
-          c = Rgb{static_cast<uint8_t>(sumR / count), static_cast<uint8_t>(sumG / count),
-                  static_cast<uint8_t>(sumB / count)};
-        }
+        const Rgb c = boxSample(source, rotation, X0, Y0, n, sampledW, sampledH, doubled,
+                                colour ? &params : nullptr);
         image.setPixel(x, y, c);
       }
     }
