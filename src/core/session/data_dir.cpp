@@ -62,6 +62,10 @@ std::optional<DataFolderProblem::Kind> makeRealFolder(const std::string& dir) {
 
 std::vector<DataFolderProblem> createDataFolders(DataPaths& paths) {
   std::vector<DataFolderProblem> problems;
+  // A data folder named by LUMIKA2_DATA_DIR may not exist yet; the program folder always does.
+  // What cannot be made shows in the folders below.
+  std::error_code ec;
+  if (!paths.dataDir.empty()) fs::create_directories(paths.dataDir, ec);
   if (auto kind = makeRealFolder(paths.tempDir)) {
     problems.push_back({*kind, DataFolderProblem::kTemp, paths.tempDir});
     paths.tempDir.clear();

@@ -163,6 +163,15 @@ TEST_F(MainSessionTest, FailedSaveIsReportedAndCloseStillWorks) {
   EXPECT_EQ(prompter.shown[0].lines[0], "設定ファイルを保存できませんでした。");
 }
 
+TEST_F(MainSessionTest, ADataFolderThatDoesNotExistYetIsMade) {
+  const std::string dataDir = data.str() + "/new/data";
+  MainSession s(platform, prompter, dataDir);
+  s.create(env());
+  EXPECT_TRUE(s.pendingMessages.empty());
+  EXPECT_TRUE(fs::is_directory(dataDir + "/Temp"));
+  EXPECT_TRUE(fs::is_regular_file(dataDir + "/Lumika2-ini.dat"));
+}
+
 TEST_F(MainSessionTest, UncreatableDataFolderIsReportedOnce) {
   // A data folder below a file: nothing can be made in it.
   const std::string dataDir = data.write("file", "x").string() + "/data";
