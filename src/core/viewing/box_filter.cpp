@@ -129,28 +129,28 @@ void runBox(const BoxJob& job, int outerBegin, int outerEnd) {
 
 }  // namespace
 
-void planBoxFilter(const Bitmap& source, const BoxSpec& spec, bool colour,
+void planBoxFilter(const Bitmap& source, const BoxLayout& layout, bool colour,
                    const ColourParams& params, Bitmap& output, BoxPlan& plan) {
-  const int W = spec.displayedWidth, H = spec.displayedHeight;
-  const uint8_t rotation = spec.rotation;
-  int n = spec.step - 1;
-  double scale = spec.scale;
-  int cropX = spec.cropX, cropY = spec.cropY, sampledW = W, sampledH = H;
-  const bool doubled = spec.scale > 1 && spec.scale < 2;
+  const int W = layout.displayedWidth, H = layout.displayedHeight;
+  const uint8_t rotation = layout.rotation;
+  int n = layout.step - 1;
+  double scale = layout.scale;
+  int cropX = layout.cropX, cropY = layout.cropY, sampledW = W, sampledH = H;
+  const bool doubled = layout.scale > 1 && layout.scale < 2;
   if (doubled) {
     sampledW = 2 * W;
     sampledH = 2 * H;
-    scale = 2 * spec.scale;
-    n = static_cast<int>(std::ceil(2 * spec.scale)) - 1;
+    scale = 2 * layout.scale;
+    n = static_cast<int>(std::ceil(2 * layout.scale)) - 1;
     // The crop moves with the grid, so that both sides are cut alike.
-    cropX = 2 * spec.cropX;
-    cropY = 2 * spec.cropY;
+    cropX = 2 * layout.cropX;
+    cropY = 2 * layout.cropY;
   }
   // Pixels that land right of or below the output are discarded, so they are not sampled.
-  plan.countX = spec.outputWidth - spec.leftMargin;
-  plan.countY = spec.outputHeight - spec.topMargin;
-  plan.leftMargin = spec.leftMargin;
-  plan.topMargin = spec.topMargin;
+  plan.countX = layout.outputWidth - layout.leftMargin;
+  plan.countY = layout.outputHeight - layout.topMargin;
+  plan.leftMargin = layout.leftMargin;
+  plan.topMargin = layout.topMargin;
   plan.empty = plan.countX <= 0 || plan.countY <= 0 || n < 0;
   if (plan.empty) return;
   const int countX = plan.countX, countY = plan.countY;
@@ -185,7 +185,7 @@ void planBoxFilter(const Bitmap& source, const BoxSpec& spec, bool colour,
   job.spanBegin = spanBegin;
   job.spanEnd = spanEnd;
   job.innerCount = innerCount;
-  job.outBase = output.row(spec.topMargin) + 3 * spec.leftMargin;
+  job.outBase = output.row(layout.topMargin) + 3 * layout.leftMargin;
   const ptrdiff_t rowBytes = output.stride();
   job.outerStep = axes.xFeedsSourceRows ? 3 : rowBytes;
   job.innerStep = axes.xFeedsSourceRows ? rowBytes : 3;

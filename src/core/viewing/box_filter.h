@@ -18,7 +18,7 @@
 namespace lumika {
 
 // What to filter and where the result goes.
-struct BoxSpec {
+struct BoxLayout {
   int displayedWidth = 0;  // W x H: the photo after rotation
   int displayedHeight = 0;
   uint8_t rotation = 0;  // a known rotation code
@@ -77,9 +77,9 @@ struct BoxPlan {
   double work = 0;  // samples read, to decide whether a second core pays
 };
 
-// Plans the filter of `source` into `output`, which is already sized to the spec's output.
+// Plans the filter of `source` into `output`, which is already sized to the layout's output.
 // The plan keeps pointers to source and output.
-void planBoxFilter(const Bitmap& source, const BoxSpec& spec, bool colour,
+void planBoxFilter(const Bitmap& source, const BoxLayout& layout, bool colour,
                    const ColourParams& params, Bitmap& output, BoxPlan& plan);
 // Outer positions begin..end-1.
 void runBoxFilter(const BoxPlan& plan, int begin, int end);

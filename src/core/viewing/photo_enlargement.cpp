@@ -154,32 +154,32 @@ void runRows(const Job& job, int o0, int o1, Band& l0, Band& l1, Band& l2) {
 
 }  // namespace
 
-bool EnlargePhoto(const Bitmap& source, const EnlargementSpec& spec, Bitmap& output) {
-  const uint8_t rotation = knownRotation(spec.rotation);
+bool EnlargePhoto(const Bitmap& source, const EnlargementLayout& layout, Bitmap& output) {
+  const uint8_t rotation = knownRotation(layout.rotation);
   const bool turned = rotation == 1 || rotation == 255;
   Job job;
   job.source = &source;
   job.W = turned ? source.height() : source.width();
   job.H = turned ? source.width() : source.height();
   job.axes = axesFor(rotation, job.W, job.H);
-  job.second = spec.secondDoubling;
+  job.second = layout.secondDoubling;
   const int factor = job.second ? 4 : 2;
   job.finalW = factor * job.W;
   job.finalH = factor * job.H;
-  job.tones = spec.tones;
-  if (!output.resize(spec.outputWidth, spec.outputHeight)) return false;
+  job.tones = layout.tones;
+  if (!output.resize(layout.outputWidth, layout.outputHeight)) return false;
   if (output.empty() || source.empty()) return true;
   job.output = &output;
-  job.direct = spec.outputWidth == job.finalW && spec.outputHeight == job.finalH;
+  job.direct = layout.outputWidth == job.finalW && layout.outputHeight == job.finalH;
   if (!job.direct) {
-    job.colBytes.resize(static_cast<size_t>(spec.outputWidth));
-    for (int x = 0; x < spec.outputWidth; ++x)
+    job.colBytes.resize(static_cast<size_t>(layout.outputWidth));
+    for (int x = 0; x < layout.outputWidth; ++x)
       job.colBytes[x] =
-          3 * static_cast<int>(static_cast<int64_t>(x) * job.finalW / spec.outputWidth);
+          3 * static_cast<int>(static_cast<int64_t>(x) * job.finalW / layout.outputWidth);
   }
   // Bands of output rows, so that each core holds only a few rows of every stage.
   constexpr int kRowsPerBand = 64;
-  const int outH = spec.outputHeight;
+  const int outH = layout.outputHeight;
   const int bands = (outH + kRowsPerBand - 1) / kRowsPerBand;
   const double work = static_cast<double>(job.finalW) * std::max(job.finalH, outH);
   splitOverCores(bands, work, [&](int begin, int end) {

@@ -11,7 +11,7 @@
 
 namespace lumika {
 
-struct EnlargementSpec {
+struct EnlargementLayout {
   uint8_t rotation = 0;         // a known rotation code
   bool secondDoubling = false;  // 4W x 4H instead of 2W x 2H
   // The final size; when it differs from the doubled size, the doubled photo is stretched to
@@ -24,6 +24,6 @@ struct EnlargementSpec {
 // Writes the enlargement of `source` into `output` (resized to the final size). The doubled
 // photo is never held whole: it is made band by band as the output needs it. Returns false,
 // leaving `output` empty, when the output size cannot be had.
-bool EnlargePhoto(const Bitmap& source, const EnlargementSpec& spec, Bitmap& output);
+bool EnlargePhoto(const Bitmap& source, const EnlargementLayout& layout, Bitmap& output);
 
 }  // namespace lumika

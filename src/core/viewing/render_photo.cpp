@@ -15,9 +15,9 @@
 namespace lumika {
 namespace {
 
-// The box filter's spec for the view: the fitted photo into the view at its margins.
-BoxSpec boxSpecFor(const FitResult& fit, uint8_t rotation, int VW, int VH) {
-  BoxSpec s;
+// The box filter's layout for the view: the fitted photo into the view at its margins.
+BoxLayout boxLayoutFor(const FitResult& fit, uint8_t rotation, int VW, int VH) {
+  BoxLayout s;
   s.displayedWidth = fit.displayedWidth;
   s.displayedHeight = fit.displayedHeight;
   s.rotation = rotation;
@@ -127,7 +127,7 @@ StagedRender::StagedRender(const RenderInput& in, Bitmap& target, Bitmap& viewBu
     viewBuffer.fillRect(0, 0, VW, p.fit.topMargin, Rgb{});
   }
   if (highQuality) {
-    planBoxFilter(in.source, boxSpecFor(p.fit, rotation, VW, VH), toneNeeded || effect != 0,
+    planBoxFilter(in.source, boxLayoutFor(p.fit, rotation, VW, VH), toneNeeded || effect != 0,
                   p.params, viewBuffer, p.boxes);
     // A photo turned a quarter reads every source row for every view column.
     if (!p.boxes.empty && !p.boxes.xFeedsSourceRows) p.bandCount = p.boxes.outerCount;

@@ -71,16 +71,16 @@ bool buildBoxes(const Bitmap& source, uint8_t rotation, const Geometry& g, bool 
                 const ColourParams& params, Bitmap& image) {
   if (!image.resize(g.zoomedW, g.zoomedH)) return false;
   if (image.empty()) return true;
-  BoxSpec spec;
-  spec.displayedWidth = g.W;
-  spec.displayedHeight = g.H;
-  spec.rotation = rotation;
-  spec.scale = g.scale;
-  spec.step = static_cast<int>(std::ceil(g.scale));
-  spec.outputWidth = g.zoomedW;
-  spec.outputHeight = g.zoomedH;
+  BoxLayout layout;
+  layout.displayedWidth = g.W;
+  layout.displayedHeight = g.H;
+  layout.rotation = rotation;
+  layout.scale = g.scale;
+  layout.step = static_cast<int>(std::ceil(g.scale));
+  layout.outputWidth = g.zoomedW;
+  layout.outputHeight = g.zoomedH;
   BoxPlan plan;
-  planBoxFilter(source, spec, colour, params, image, plan);
+  planBoxFilter(source, layout, colour, params, image, plan);
   if (plan.empty) {
     blankBoxFilter(plan, image.height(), image);
     return true;
@@ -98,11 +98,11 @@ bool buildEnlargement(const Bitmap& source, uint8_t rotation, const Geometry& g,
   const double scale = g.scale;
   const int W = g.W, H = g.H;
   const bool large = isLargePhoto(W, H);
-  EnlargementSpec spec;
-  spec.rotation = rotation;
-  spec.secondDoubling = (scale < 0.5 && !large) || (scale < 0.25 && g.afterRotation);
-  spec.tones = tones;
-  const int64_t factor = spec.secondDoubling ? 4 : 2;
+  EnlargementLayout layout;
+  layout.rotation = rotation;
+  layout.secondDoubling = (scale < 0.5 && !large) || (scale < 0.25 && g.afterRotation);
+  layout.tones = tones;
+  const int64_t factor = layout.secondDoubling ? 4 : 2;
   const bool stretch = scale > 0.25 && scale < 1 && scale != 0.5;
   const int64_t outW = stretch ? g.zoomedW : factor * W;
   const int64_t outH = stretch ? g.zoomedH : factor * H;
@@ -111,9 +111,9 @@ bool buildEnlargement(const Bitmap& source, uint8_t rotation, const Geometry& g,
     image.resize(0, 0);
     return false;
   }
-  spec.outputWidth = static_cast<int>(outW);
-  spec.outputHeight = static_cast<int>(outH);
-  return EnlargePhoto(source, spec, image);
+  layout.outputWidth = static_cast<int>(outW);
+  layout.outputHeight = static_cast<int>(outH);
+  return EnlargePhoto(source, layout, image);
 }
 
 // The offsets in a row of ZoomImage that the view's columns show (-1: black), and whether the
