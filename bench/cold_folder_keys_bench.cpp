@@ -38,6 +38,7 @@
 #include "ui/shell/photo_view.h"
 #include "ui/shell/qt_prompter.h"
 #include "ui/thumbs/thumb_strip.h"
+#include "bench_settings.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -203,13 +204,7 @@ int main(int argc, char** argv) {
   const fs::path photos = kRoot / "photos";
   makePhotos(photos);
   const fs::path data = kRoot / ("data-" + std::to_string(getpid()));
-  fs::remove_all(data);
-  fs::create_directories(data);
-  lumika::AppSettings settings;
-  settings.folder[0] = photos.string();
-  settings.windowLeft = 0;
-  settings.windowTop = 0;
-  lumika::SaveSettingsInitial((data / lumika::kSettingsFileName).string(), settings, nullptr);
+  writeFreshDataFolder(data, benchSettings(photos));
 
   lumika::QtPlatform platform;
   lumika::QtPrompter prompter;

@@ -34,19 +34,15 @@
 #include "ui/shell/photo_view.h"
 #include "ui/shell/qt_prompter.h"
 #include "scratch_folder.h"
+#include "bench_clock.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
 constexpr int kRounds = 5;
-
-double msSince(Clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());

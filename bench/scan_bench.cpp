@@ -21,10 +21,10 @@
 
 #include "core/library/scan_folder.h"
 #include "core/library/sort_list.h"
+#include "bench_clock.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 class SilentPrompter : public lumika::Prompter {
  public:
@@ -64,10 +64,6 @@ std::string loadAverage() {
   std::string line;
   std::getline(in, line);
   return line;
-}
-
-double msSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 double median(std::vector<double> times) {

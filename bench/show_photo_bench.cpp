@@ -40,25 +40,23 @@
 #include "ui/shell/photo_view.h"
 #include "ui/shell/qt_prompter.h"
 #include "scratch_folder.h"
+#include "bench_clock.h"
+#include "bench_settings.h"
 
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
 constexpr int kRounds = 7;
 constexpr int kSteps = 20;
 
-double msSince(Clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
-
 struct Figure {
   double median = 0, best = 0;
+  double first = 0;  // the warm-up run before the steady ones (timeSteady only)
 };
 
 Figure summarise(std::vector<double> ms) {
@@ -66,16 +64,20 @@ Figure summarise(std::vector<double> ms) {
   return {ms[ms.size() / 2], ms.front()};
 }
 
-// Steady state: one warm-up, then the median of kRounds.
+// Steady state: one warm-up (kept as the first figure), then the median of kRounds.
 Figure timeSteady(const std::function<void()>& job) {
+  const auto t0 = Clock::now();
   job();
+  const double first = msSince(t0);
   std::vector<double> ms;
   for (int i = 0; i < kRounds; ++i) {
-    const auto t0 = Clock::now();
+    const auto t = Clock::now();
     job();
-    ms.push_back(msSince(t0));
+    ms.push_back(msSince(t));
   }
-  return summarise(ms);
+  Figure f = summarise(ms);
+  f.first = first;
+  return f;
 }
 
 // The peak resident memory of this process so far, in MB (10^6 bytes, as every figure here).
@@ -320,10 +322,7 @@ int main(int argc, char** argv) {
               djpeg.median, djpeg.best);
 
   // (b), (c): the real window.
-  lumika::AppSettings settings;
-  settings.folder[0] = photos.string();
-  settings.windowLeft = 0;
-  settings.windowTop = 0;
+  lumika::AppSettings settings = benchSettings(photos);
   settings.displaySize = 3;  // 800 x 600
   settings.qualityMode = 0;
   settings.colourEffect = 1;  // chrome
@@ -437,12 +436,21 @@ int main(int argc, char** argv) {
       kSteps, stepWith.median, stepWith.best, stepWith.median <= 20 ? "met" : "MISSED",
       stepWithout.median, stepWithout.best);
 
+  // Four photos: the reference is four decodes one after another, in this process and as
+  // djpeg processes; the first panorama (the panels' memory not yet used by one) is set against
+  // one first decode and three steady ones.
   const double panoramaRatio = panorama.median / (4 * djpeg.median);
+  const double fourDecodes = 4 * decodeOnly.median;
+  const double fourFirst = decodeFirstMs + 3 * decodeOnly.median;
   std::printf(
-      "four-photo panorama (ShowPhoto, high quality): median %6.1f ms, best %6.1f ms;\n"
-      "  four djpeg runs one after another %6.1f ms: %.2fx (goal <= 0.80x) %s\n",
-      panorama.median, panorama.best, 4 * djpeg.median, panoramaRatio,
-      verdict(panoramaRatio, 0.8));
+      "four-photo panorama (ShowPhoto, high quality): median %6.1f ms, best %6.1f ms, "
+      "first %6.1f ms;\n"
+      "  four djpeg runs one after another %6.1f ms: %.2fx (goal <= 0.80x) %s\n"
+      "  four in-process decodes %6.1f ms: %.2fx; first against a first and three steady "
+      "decodes (%6.1f ms): %.2fx\n",
+      panorama.median, panorama.best, panorama.first, 4 * djpeg.median, panoramaRatio,
+      verdict(panoramaRatio, 0.8), fourDecodes, panorama.median / fourDecodes, fourFirst,
+      panorama.first / fourFirst);
 
   const double goalMb = 1.3 * decodedMb + 80;
   std::printf(

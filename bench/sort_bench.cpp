@@ -29,11 +29,11 @@
 #include "core/library/exif_date.h"
 #include "core/library/sort_list.h"
 #include "support/exif_fixture.h"
+#include "bench_clock.h"
 
 namespace {
 
 using lumika::test::TiffWriter;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kPhotos = 10000;
 constexpr int kRounds = 9;
@@ -220,10 +220,6 @@ std::vector<std::string> namesOf(const std::vector<lumika::PhotoEntry>& entries)
   std::vector<std::string> names;
   for (const auto& e : entries) names.push_back(e.name);
   return names;
-}
-
-double msSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 double median(std::vector<double> times) {

@@ -34,15 +34,12 @@
 #include "ui/app/viewer_windows.h"
 #include "ui/shell/main_form.h"
 #include "ui/shell/qt_prompter.h"
+#include "bench_clock.h"
+#include "bench_settings.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 namespace {
-
-double msSince(Clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
 
 std::string loadAverage() {
   std::ifstream in("/proc/loadavg");
@@ -233,10 +230,7 @@ bool photoOnScreen(const fs::path& root) {
   fs::create_directories(data);
   fs::create_directories(runtime);
   fs::permissions(runtime, fs::perms::owner_all);
-  lumika::AppSettings settings;
-  settings.windowLeft = 0;
-  settings.windowTop = 0;
-  lumika::SaveSettingsInitial(data / lumika::kSettingsFileName, settings, nullptr);
+  lumika::SaveSettingsInitial(data / lumika::kSettingsFileName, benchSettings(), nullptr);
   const std::map<std::string, std::string> env = {{"HOME", home.string()},
                                                   {"XDG_CONFIG_HOME", (home / ".config").string()},
                                                   {"XDG_CACHE_HOME", (home / ".cache").string()},
@@ -359,11 +353,8 @@ int main(int argc, char** argv) {
     std::snprintf(name, sizeof name, "IMG_%04d.JPG", i);
     std::ofstream(photos / name, std::ios::binary) << tinyJpeg;
   }
-  lumika::AppSettings settings;
-  settings.folder[0] = photos.string();
-  settings.windowLeft = 0;
-  settings.windowTop = 0;
-  lumika::SaveSettingsInitial((data / "Lumika2-ini.dat").string(), settings, nullptr);
+  lumika::SaveSettingsInitial((data / lumika::kSettingsFileName).string(),
+                              benchSettings(photos), nullptr);
 
   std::vector<double> times;
   for (int run = 0; run < 6; ++run) {

@@ -29,19 +29,16 @@
 #include "ui/shell/main_form.h"
 #include "ui/shell/qt_prompter.h"
 #include "ui/thumbs/thumb_strip.h"
+#include "bench_clock.h"
+#include "bench_settings.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
 constexpr int kPhotos = 10000;
 constexpr double kFrameMs = 1000.0 / 60.0;
 const fs::path kRoot = "/tmp/lumika-strip-bench";
-
-double msSince(Clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
 
 std::string photoName(int i) {
   char name[32];
@@ -140,13 +137,7 @@ int main(int argc, char** argv) {
   const fs::path photos = kRoot / "photos";
   makePhotos(photos);
   const fs::path data = kRoot / ("data-" + std::to_string(getpid()));
-  fs::remove_all(data);
-  fs::create_directories(data);
-  lumika::AppSettings settings;
-  settings.folder[0] = photos.string();
-  settings.windowLeft = 0;
-  settings.windowTop = 0;
-  lumika::SaveSettingsInitial((data / "Lumika2-ini.dat").string(), settings, nullptr);
+  writeFreshDataFolder(data, benchSettings(photos));
 
   lumika::QtPlatform platform;
   lumika::QtPrompter prompter;

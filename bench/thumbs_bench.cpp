@@ -27,6 +27,7 @@
 #include "core/library/photo_list.h"
 #include "core/thumbs/cache_bmp.h"
 #include "core/thumbs/thumbnail_cache.h"
+#include "bench_clock.h"
 
 namespace {
 
@@ -37,11 +38,6 @@ const fs::path kBase = "/tmp/lumika-thumbs-bench";
 constexpr int kPhotos = 200;
 constexpr int kWidth = 4000, kHeight = 3000;
 constexpr int kStrip = 47;
-
-double msSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
-}
 
 std::string photoName(int i) {
   char name[32];

@@ -4,7 +4,7 @@
 //    the view's bytes (the least a step can do); a drag follows the pointer at 60 frames per
 //    second when a step takes well under 2 ms;
 //  - RenderZoomed at 200 % in high quality with chrome, beside RenderPhoto of the same photo
-//    into the same view.
+//    into the same view, the first runs (fresh working pictures) as well as the steady ones.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,6 +23,7 @@ using namespace lumika;
 
 struct Figure {
   double median, best;
+  double first;  // the first run, its working pictures fresh
 };
 
 double since(std::chrono::steady_clock::time_point start) {
@@ -31,7 +32,9 @@ double since(std::chrono::steady_clock::time_point start) {
 }
 
 Figure time(int rounds, const std::function<void()>& job) {
-  job();  // warm the caches and the working pictures
+  const auto cold = std::chrono::steady_clock::now();
+  job();  // warms the caches and the working pictures
+  const double first = since(cold);
   std::vector<double> ms;
   for (int i = 0; i < rounds; ++i) {
     const auto start = std::chrono::steady_clock::now();
@@ -39,7 +42,7 @@ Figure time(int rounds, const std::function<void()>& job) {
     ms.push_back(since(start));
   }
   std::sort(ms.begin(), ms.end());
-  return {ms[ms.size() / 2], ms.front()};
+  return {ms[ms.size() / 2], ms.front(), first};
 }
 
 Bitmap randomPhoto(int w, int h) {
@@ -60,7 +63,7 @@ Bitmap randomPhoto(int w, int h) {
 int main() {
   constexpr int VW = 1024, VH = 768;
   const Bitmap photo = randomPhoto(6000, 4000);
-  Bitmap target(VW, VH), viewBuffer(VW, VH), copy(VW, VH);
+  Bitmap target(VW, VH), copy(VW, VH);
 
   const Figure viewCopy = time(200, [&] {
     std::memcpy(copy.row(0), target.row(0), static_cast<size_t>(target.stride()) * VH);
@@ -99,23 +102,28 @@ int main() {
   }
 
   // (b) RenderZoomed at 200 % in high quality with chrome: one doubling with colour into a
-  // 12000 x 8000 ZoomImage, no stretch, R 1.
+  // 12000 x 8000 ZoomImage, no stretch, R 1. Both renderers start with fresh working pictures,
+  // so that their first runs are judged alike.
   {
     DisplayedPhoto edits;
+    Bitmap plainTarget(VW, VH), plainBuffer;
     const RenderInput in{photo, edits, VW, VH, 0, 0, false, 0, kEffectChrome};
-    const Figure plain = time(9, [&] { RenderPhoto(in, target, viewBuffer); });
-    std::printf("RenderPhoto into 1024x768, high quality, chrome: median %7.1f ms, best %7.1f ms\n",
-                plain.median, plain.best);
+    const Figure plain = time(9, [&] { RenderPhoto(in, plainTarget, plainBuffer); });
+    std::printf(
+        "RenderPhoto into 1024x768, high quality, chrome: median %7.1f ms, best %7.1f ms, "
+        "first %7.1f ms\n",
+        plain.median, plain.best, plain.first);
     ZoomView zoom;
     zoom.scale = 0.5;
     zoom.magnification = 200;
+    Bitmap zoomTarget(VW, VH);
     const ZoomInput zin{photo, edits, VW, VH, 0, 0, 0, kEffectChrome};
-    const Figure zoomed = time(5, [&] { RenderZoomed(zin, zoom, target); });
+    const Figure zoomed = time(5, [&] { RenderZoomed(zin, zoom, zoomTarget); });
     std::printf(
-        "RenderZoomed at 200 %%, high quality, chrome:     median %7.1f ms, best %7.1f ms "
-        "(%.2fx RenderPhoto; ZoomImage %dx%d)\n",
-        zoomed.median, zoomed.best, zoomed.median / plain.median, zoom.ZoomImage.width(),
-        zoom.ZoomImage.height());
+        "RenderZoomed at 200 %%, high quality, chrome:     median %7.1f ms, best %7.1f ms, "
+        "first %7.1f ms\n  %.2fx RenderPhoto steady, %.2fx first (ZoomImage %dx%d)\n",
+        zoomed.median, zoomed.best, zoomed.first, zoomed.median / plain.median,
+        zoomed.first / plain.first, zoom.ZoomImage.width(), zoom.ZoomImage.height());
   }
   return 0;
 }
