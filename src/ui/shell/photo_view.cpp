@@ -163,16 +163,9 @@ bool PhotoView::takeViewMadeAhead(const PanelPlacement& placement) {
   renderAhead_.cancel();  // the render that followed the decode is not needed
   const RenderOutput out = madeAhead_.takeInto(form_.viewPicture(), viewBuffer_);
   if (!out.drawn) return false;
-  fit_ = out.fit;
-  lastRenderHighQuality_ = out.highQuality;
   session_.displayed.zoomCentreX = session_.displayed.zoomCentreY = -1;
-  setSizeLabel(std::to_string(out.displayedWidth) + "x" + std::to_string(out.displayedHeight));
-  if (!out.highQuality || session_.settings.histogramMode == 0)
-    clearHistogram();
-  else
-    drawHistogram();
-  renderLabels(placement, out.magnification, false);
-  form_.viewPictureChanged();
+  showRendered(placement, {out.fit, out.highQuality, true, out.displayedWidth,
+                           out.displayedHeight, out.magnification, false});
   return true;
 }
 
@@ -211,7 +204,8 @@ void PhotoView::endPan() {
   if (!zoom_.dragging) return;
   zoom_.dragging = false;
   setBusy(true);
-  finishRender({1, 0, 0, form_.DisplayWidth(), form_.DisplayHeight()}, lastRenderHighQuality_);
+  finishRender({1, 0, 0, form_.DisplayWidth(), form_.DisplayHeight()}, lastRenderHighQuality_,
+               true);
   form_.viewPictureChanged();
   setBusy(false);
 }
@@ -329,15 +323,10 @@ void PhotoView::renderPanel(const PanelPlacement& placement) {
                  session_.settings.colourEffect};
   const RenderOutput out = renderAhead_.render(in, target, viewBuffer_);
   if (!out.drawn) return;
-  fit_ = out.fit;
-  lastRenderHighQuality_ = out.highQuality;
   photo.zoomed = false;
   photo.zoomCentreX = photo.zoomCentreY = -1;
-  if (session_.panoramaMode == 0)
-    setSizeLabel(std::to_string(out.displayedWidth) + "x" + std::to_string(out.displayedHeight));
-  finishRender(placement, out.highQuality);
-  renderLabels(placement, out.magnification, false);
-  form_.viewPictureChanged();
+  showRendered(placement, {out.fit, out.highQuality, false, out.displayedWidth,
+                           out.displayedHeight, out.magnification, false});
 }
 
 void PhotoView::renderZoomedPanel(const PanelPlacement& placement) {
@@ -352,19 +341,25 @@ void PhotoView::renderZoomedPanel(const PanelPlacement& placement) {
     photo.zoomed = false;
     return renderPanel(placement);
   }
-  fit_ = out.fit;
-  lastRenderHighQuality_ = out.highQuality;
+  showRendered(placement, {out.fit, out.highQuality, false, out.displayedWidth,
+                           out.displayedHeight, out.magnification, true});
+}
+
+void PhotoView::showRendered(const PanelPlacement& placement, const RenderedView& view) {
+  fit_ = view.fit;
+  lastRenderHighQuality_ = view.highQuality;
   if (session_.panoramaMode == 0)
-    setSizeLabel(std::to_string(out.displayedWidth) + "x" + std::to_string(out.displayedHeight));
-  finishRender(placement, out.highQuality);
-  renderLabels(placement, out.magnification, true);
+    setSizeLabel(std::to_string(view.width) + "x" + std::to_string(view.height));
+  finishRender(placement, view.highQuality, !view.sharpened);
+  renderLabels(placement, view.magnification, view.zoomed);
   form_.viewPictureChanged();
 }
 
-void PhotoView::finishRender(const PanelPlacement& placement, bool highQuality) {
+void PhotoView::finishRender(const PanelPlacement& placement, bool highQuality, bool sharpen) {
   if (!highQuality) return clearHistogram();
-  ApplySharpness(form_.viewPicture(), placement.x, placement.y, placement.width,
-                 placement.height, effectiveSharpnessLevel());
+  if (sharpen)
+    ApplySharpness(form_.viewPicture(), placement.x, placement.y, placement.width,
+                   placement.height, effectiveSharpnessLevel());
   if (session_.panoramaMode != 0 || session_.settings.histogramMode == 0)
     clearHistogram();
   else

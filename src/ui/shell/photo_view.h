@@ -114,8 +114,20 @@ class PhotoView : public QObject,
   bool readLmkEdits(const std::string& lmkFile, const Bitmap& source,
                     DisplayedPhoto& photo) override;
   void renderZoomedPanel(const PanelPlacement& placement);
-  // Sharpening and the histogram after a render of the placement.
-  void finishRender(const PanelPlacement& placement, bool highQuality);
+  // What a render of a panel leaves for the window to show.
+  struct RenderedView {
+    FitInfo fit;
+    bool highQuality = false;
+    bool sharpened = false;  // sharpened already (a view made ahead)
+    int width = 0, height = 0;  // the photo after rotation
+    int magnification = 100;
+    bool zoomed = false;
+  };
+  // After a render of the placement: the fit, the size label, sharpening and the histogram,
+  // the labels and the repaint.
+  void showRendered(const PanelPlacement& placement, const RenderedView& view);
+  // Sharpening (unless the view is sharpened already) and the histogram after a render.
+  void finishRender(const PanelPlacement& placement, bool highQuality, bool sharpen);
   void renderLabels(const PanelPlacement& placement, int magnification, bool zoomed);
   int effectiveSharpnessLevel();
   void prefetchNext();
