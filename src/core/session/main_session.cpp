@@ -122,6 +122,7 @@ void MainSession::scanCurrentFolder() {
   ScanContext context{extensions, settings.sortMode, settings.stripDirection, prompter};
   context.displayed = &displayed;
   context.setBusyCursor = onBusy;
+  context.watchFolder = onWatchFolder;
   for (int k = 1; k <= 3; ++k)
     context.slotRoots[static_cast<size_t>(k)] = settings.folder[static_cast<size_t>(k - 1)];
   scanFolder(list, context);

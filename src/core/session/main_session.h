@@ -104,6 +104,8 @@ class MainSession {
   std::function<void()> onListChanged;
   // Busy cursor around long work.
   std::function<void(bool)> onBusy;
+  // Every scan hands the folder to watch to the change watcher.
+  std::function<void(const std::string&)> onWatchFolder;
 
  private:
   std::string lastSaveError_;  // the last failed save's error, told once

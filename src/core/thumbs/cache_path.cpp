@@ -54,13 +54,17 @@ std::string cacheFilePath(const std::string& thumbDir, int slot, const std::stri
   if (dir.empty()) return {};
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);  // a failure shows when the file is written
+  return dir + "/" + cacheFileName(fileName);
+}
+
+std::string cacheFileName(const std::string& fileName) {
   std::string base = fileName, ext;
   const auto dot = fileName.find_last_of('.');
   if (dot != std::string::npos) {
     base = fileName.substr(0, dot);
     ext = fileName.substr(dot + 1);
   }
-  return dir + "/" + base + "_" + ext + ".bmp";
+  return base + "_" + ext + ".bmp";
 }
 
 std::string sideFilePath(const std::string& cacheFile) {

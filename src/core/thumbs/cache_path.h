@@ -14,6 +14,9 @@ namespace lumika {
 std::string cacheFilePath(const std::string& thumbDir, int slot, const std::string& slotRoot,
                           const std::string& folder, const std::string& fileName);
 
+// The name of a photo's cache file: <base>_<ext>.bmp.
+std::string cacheFileName(const std::string& fileName);
+
 // The cache folder alone, without creating it; empty when thumbDir is empty.
 std::string cacheFolderPath(const std::string& thumbDir, int slot, const std::string& slotRoot,
                             const std::string& folder);

@@ -6,6 +6,7 @@
 
 #include "core/thumbs/cache_path.h"
 #include "core/thumbs/refresh_commands.h"
+#include "ui/library/file_commands.h"
 #include "ui/library/folder_panel.h"
 #include "ui/shell/command_registry.h"
 #include "ui/shell/help_form.h"
@@ -75,8 +76,6 @@ ViewerWindows::ViewerWindows(MainSession& session, const std::string& startPath)
 
   folders_->onShowPhoto = [this](int index) { view_->ShowPhoto(index); };
   folders_->onRedrawStrips = [this](int dir, bool moveMouse) { strip_->redrawStrips(dir, moveMouse); };
-  // folders_->onDropPhotoOnFolder stays empty until photos can be moved: a thumbnail dropped
-  // on the tree moves nothing.
   folders_->onPaintStripGrey = [this] {
     for (TImage* slot : form_->ThumbImg) {
       slot->resetPicture(80, 60, QColor(128, 128, 128));
@@ -102,6 +101,9 @@ ViewerWindows::ViewerWindows(MainSession& session, const std::string& startPath)
   missingSource_ = std::make_unique<MissingSourceDialogs>(
       *form_, session, *view_, [this] { strip_->redrawStrips(1, false); });
   viewModes_ = std::make_unique<ViewModes>(*form_, session, *view_);
+  fileCommands_ = std::make_unique<FileCommands>(
+      *form_, session, *view_, *folders_,
+      [this](int first, bool resetSelection) { strip_->redrawStrips(first, resetSelection); });
 }
 
 ViewerWindows::~ViewerWindows() { cache_.stopWorkers(); }

@@ -13,6 +13,7 @@
 #include "core/session/main_session.h"
 #include "core/text/cp932.h"
 #include "ui/library/folder_form.h"
+#include "ui/library/view_drag.h"
 #include "core/services/open_document.h"
 #include "ui/shell/command_registry.h"
 #include "ui/shell/main_form.h"
@@ -209,8 +210,9 @@ bool FolderPanel::FolderTreeDragEvent(QEvent* event) {
   if (event->type() == QEvent::DragLeave) return true;
   auto* drop = static_cast<QDropEvent*>(event);
   const std::optional<int> entry = thumbDragEntry(drop->mimeData());
-  // Only a strip thumbnail, and only while a configured folder is shown.
-  if (!entry || session_.list.folderSlot <= 0) {
+  const bool fromView = isViewDrag(drop->mimeData());
+  // Only a strip thumbnail or the big view, and only while a configured folder is shown.
+  if ((!entry && !fromView) || session_.list.folderSlot <= 0) {
     drop->ignore();
     return true;
   }
@@ -228,12 +230,16 @@ bool FolderPanel::FolderTreeDragEvent(QEvent* event) {
       }
       return true;
     case QEvent::Drop: {
-      if (!node || !form_.commandAllowed() || *entry > session_.list.count()) {
+      if (!node || !form_.commandAllowed() || (entry && *entry > session_.list.count())) {
         drop->ignore();
         return true;
       }
       drop->acceptProposedAction();
-      if (onDropPhotoOnFolder) onDropPhotoOnFolder(*entry, tree_.nodeFolder(node));
+      if (fromView) {
+        if (onDropViewOnFolder) onDropViewOnFolder(tree_.nodeFolder(node));
+      } else if (onDropPhotoOnFolder) {
+        onDropPhotoOnFolder(*entry, tree_.nodeFolder(node));
+      }
       return true;
     }
     default:

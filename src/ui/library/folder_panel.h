@@ -40,6 +40,9 @@ class FolderPanel : public QObject, public FolderTreeView {
   // A thumbnail of the strip dropped on a node of the tree while a configured folder is
   // shown: the photo's list entry and the node's folder. Empty: the drop does nothing.
   std::function<void(int entryIndex, const std::string& folder)> onDropPhotoOnFolder;
+  // The big view dropped on a node of the tree while a configured folder is shown: the
+  // node's folder. Empty: the drop does nothing.
+  std::function<void(const std::string& folder)> onDropViewOnFolder;
 
   // The tree item of a node and back (null when the tree does not show it).
   QTreeWidgetItem* itemOf(const FolderNode* node) const { return items_.value(node, nullptr); }
