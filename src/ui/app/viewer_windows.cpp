@@ -17,6 +17,8 @@
 #include "ui/shell/missing_source_dialogs.h"
 #include "ui/shell/rotate_binder.h"
 #include "ui/shell/view_modes.h"
+#include "ui/shell/open_with_menus.h"
+#include "ui/shell/custom_size_command.h"
 #include "ui/thumbs/thumb_strip.h"
 
 namespace lumika {
@@ -102,6 +104,8 @@ ViewerWindows::ViewerWindows(MainSession& session, const std::string& startPath)
   missingSource_ = std::make_unique<MissingSourceDialogs>(
       *form_, session, *view_, [this] { strip_->redrawStrips(1, false); });
   viewModes_ = std::make_unique<ViewModes>(*form_, session, *view_);
+  openWith_ = std::make_unique<OpenWithMenus>(*form_, session, *view_);
+  customSize_ = std::make_unique<CustomSizeCommand>(*form_, session, *view_);
 }
 
 ViewerWindows::~ViewerWindows() { cache_.stopWorkers(); }

@@ -22,6 +22,8 @@ class RotateBinder;
 class MissingSourceDialogs;
 class ExifRotationItem;
 class ViewModes;
+class OpenWithMenus;
+class CustomSizeCommand;
 
 class ViewerWindows : public ThumbnailSource, private RefreshHost {
  public:
@@ -60,6 +62,8 @@ class ViewerWindows : public ThumbnailSource, private RefreshHost {
   std::unique_ptr<RotateBinder> rotate_;
   std::unique_ptr<MissingSourceDialogs> missingSource_;
   std::unique_ptr<ViewModes> viewModes_;
+  std::unique_ptr<OpenWithMenus> openWith_;
+  std::unique_ptr<CustomSizeCommand> customSize_;
 };
 
 }  // namespace lumika
