@@ -11,7 +11,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
+#include <filesystem>
 
+#include "platform/desktop_launch.h"
 #include "platform/folder_picker.h"
 #include "platform/instance_lock.h"
 
@@ -93,9 +95,22 @@ bool QtPlatform::openDocument(const std::string& path) {
 }
 
 bool QtPlatform::startNewWindow(const std::string& photoPath) {
-  QStringList arguments;
-  if (!photoPath.empty()) arguments << fromBytes(photoPath);
-  return QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments);
+  // The paths' own bytes: a name that is not UTF-8 would not survive a QString.
+  std::error_code ec;
+  std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+  if (ec || self.empty()) self = toBytes(QCoreApplication::applicationFilePath());
+  std::vector<std::string> argv{self};
+  if (!photoPath.empty()) argv.push_back(photoPath);
+  return spawnDetached(argv, nullptr);
+}
+
+bool QtPlatform::launchDesktopEntry(const std::string& entryPath, const std::string& filePath,
+                                    std::string* error) {
+  return launchDesktopEntryWithFile(entryPath, filePath, error);
+}
+
+bool QtPlatform::openWithDefaultApplication(const std::string& filePath, std::string* error) {
+  return spawnDetached({"xdg-open", filePath}, error);
 }
 
 std::optional<std::string> QtPlatform::browseFolder(const std::string& title,

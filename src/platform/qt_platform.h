@@ -31,6 +31,9 @@ class QtPlatform : public Platform {
                                           bool archivesToo = false) override;
   void showErrorBox(const std::string& text) override;
   bool tryAcquireInstanceLock() override;
+  bool launchDesktopEntry(const std::string& entryPath, const std::string& filePath,
+                          std::string* error) override;
+  bool openWithDefaultApplication(const std::string& filePath, std::string* error) override;
 
  private:
   void showNextErrorBox();

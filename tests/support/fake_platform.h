@@ -31,6 +31,17 @@ class FakePlatform : public Platform {
   }
   void showErrorBox(const std::string& text) override { errorBoxes.push_back(text); }
   bool tryAcquireInstanceLock() override { return lockFree; }
+  bool launchDesktopEntry(const std::string& entryPath, const std::string& filePath,
+                          std::string* error) override {
+    launched.emplace_back(entryPath, filePath);
+    if (!launchError.empty() && error) *error = launchError;
+    return launchError.empty();
+  }
+  bool openWithDefaultApplication(const std::string& filePath, std::string* error) override {
+    openedWithDefault.push_back(filePath);
+    if (!launchError.empty() && error) *error = launchError;
+    return launchError.empty();
+  }
 
   bool browsedArchivesToo = false;
   bool openerInstalled = true;
@@ -43,6 +54,9 @@ class FakePlatform : public Platform {
   std::vector<std::string> opened;
   std::vector<std::string> newWindows;
   std::vector<std::pair<std::string, std::string>> browsed;
+  std::string launchError;  // non-empty: launches fail with it
+  std::vector<std::pair<std::string, std::string>> launched;  // entry, file
+  std::vector<std::string> openedWithDefault;
 };
 
 }  // namespace lumika::test

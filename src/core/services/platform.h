@@ -39,6 +39,19 @@ class Platform {
   // Takes the lock that marks the first running copy, without waiting. Returns true when
   // this process holds it (also when it already did).
   virtual bool tryAcquireInstanceLock() = 0;
+  // Starts the application of a desktop entry (a ".desktop" file) with one file, which it
+  // receives as one argument, unchanged; false with a reason when it cannot be started.
+  virtual bool launchDesktopEntry(const std::string& entryPath, const std::string& filePath,
+                                  std::string* error) {
+    if (error) *error = "no desktop here";
+    return false;
+  }
+  // Opens one file with the desktop's default application for its type (xdg-open), the path
+  // passed as one argument, unchanged; false with a reason when nothing was started.
+  virtual bool openWithDefaultApplication(const std::string& filePath, std::string* error) {
+    if (error) *error = "no desktop here";
+    return false;
+  }
 };
 
 }  // namespace lumika

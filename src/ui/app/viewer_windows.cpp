@@ -18,6 +18,8 @@
 #include "ui/shell/missing_source_dialogs.h"
 #include "ui/shell/rotate_binder.h"
 #include "ui/shell/view_modes.h"
+#include "ui/shell/open_with_menus.h"
+#include "ui/shell/custom_size_command.h"
 #include "ui/thumbs/thumb_strip.h"
 
 namespace lumika {
@@ -104,6 +106,8 @@ ViewerWindows::ViewerWindows(MainSession& session, const std::string& startPath)
   fileCommands_ = std::make_unique<FileCommands>(
       *form_, session, *view_, *folders_,
       [this](int first, bool resetSelection) { strip_->redrawStrips(first, resetSelection); });
+  openWith_ = std::make_unique<OpenWithMenus>(*form_, session, *view_);
+  customSize_ = std::make_unique<CustomSizeCommand>(*form_, session, *view_);
 }
 
 ViewerWindows::~ViewerWindows() { cache_.stopWorkers(); }

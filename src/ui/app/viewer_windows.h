@@ -23,6 +23,8 @@ class MissingSourceDialogs;
 class ExifRotationItem;
 class ViewModes;
 class FileCommands;
+class OpenWithMenus;
+class CustomSizeCommand;
 
 class ViewerWindows : public ThumbnailSource, private RefreshHost {
  public:
@@ -63,6 +65,8 @@ class ViewerWindows : public ThumbnailSource, private RefreshHost {
   std::unique_ptr<MissingSourceDialogs> missingSource_;
   std::unique_ptr<ViewModes> viewModes_;
   std::unique_ptr<FileCommands> fileCommands_;
+  std::unique_ptr<OpenWithMenus> openWith_;
+  std::unique_ptr<CustomSizeCommand> customSize_;
 };
 
 }  // namespace lumika

@@ -1,0 +1,45 @@
+#include "cleanup/data_cleanup.h"
+
+#include <system_error>
+
+#include "core/services/shf_operation.h"
+
+namespace lumika {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder of the data is deleted with its contents; a link in its place only as a link.
+void deleteDataFolder(const fs::path& path, TShfOperation& op) {
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(path, ec);
+  if (ec) return;
+  if (fs::is_symlink(status)) {
+    fs::remove(path, ec);
+    return;
+  }
+  if (!fs::is_directory(status)) return;
+  op.FromFFList.clear();
+  op.FromFFList.push_back(path.string());
+  op.OperationF = foDELETE;
+  op.Options.ALLOWUNDO = false;
+  try {
+    op.Execute();  // what cannot be deleted stays
+  } catch (const ShfOperationError&) {
+    // Cannot happen: a source is always given.
+  }
+}
+
+}  // namespace
+
+void CleanDataFolder(const fs::path& folder, TShfOperation& op) {
+  deleteDataFolder(folder / "Temp", op);
+  deleteDataFolder(folder / "Thumbnail", op);
+  std::error_code ec;
+  const fs::path settings = folder / "Lumika2-ini.dat";
+  // A file (or a link) only: a folder of that name is not the settings file.
+  if (!fs::is_directory(fs::symlink_status(settings, ec))) fs::remove(settings, ec);
+}
+
+}  // namespace lumika
