@@ -17,6 +17,7 @@
 #include "ui/shell/missing_source_dialogs.h"
 #include "ui/shell/rotate_binder.h"
 #include "ui/shell/view_modes.h"
+#include "ui/viewing/save_binder.h"
 #include "ui/thumbs/thumb_strip.h"
 
 namespace lumika {
@@ -102,6 +103,7 @@ ViewerWindows::ViewerWindows(MainSession& session, const std::string& startPath)
   missingSource_ = std::make_unique<MissingSourceDialogs>(
       *form_, session, *view_, [this] { strip_->redrawStrips(1, false); });
   viewModes_ = std::make_unique<ViewModes>(*form_, session, *view_);
+  save_ = std::make_unique<SaveBinder>(*form_, session, *view_);
 }
 
 ViewerWindows::~ViewerWindows() { cache_.stopWorkers(); }

@@ -22,6 +22,7 @@ class RotateBinder;
 class MissingSourceDialogs;
 class ExifRotationItem;
 class ViewModes;
+class SaveBinder;
 
 class ViewerWindows : public ThumbnailSource, private RefreshHost {
  public:
@@ -34,6 +35,7 @@ class ViewerWindows : public ThumbnailSource, private RefreshHost {
   PhotoView& photoView() { return *view_; }
   ThumbStrip& strip() { return *strip_; }
   ThumbnailCache& thumbnails() { return cache_; }
+  SaveBinder& saveBinder() { return *save_; }
 
  private:
   // ThumbnailSource: the strips' thumbnails come from the cache.
@@ -60,6 +62,7 @@ class ViewerWindows : public ThumbnailSource, private RefreshHost {
   std::unique_ptr<RotateBinder> rotate_;
   std::unique_ptr<MissingSourceDialogs> missingSource_;
   std::unique_ptr<ViewModes> viewModes_;
+  std::unique_ptr<SaveBinder> save_;
 };
 
 }  // namespace lumika
