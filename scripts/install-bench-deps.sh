@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what the benchmarks compare against: vipsthumbnail (thumbnails), djpeg (decoding), the
-# viewers feh and qimgv (start-up to the photo on screen), and what that start-up benchmark needs
-# to run them: the virtual X server (xvfb-run) and the X library it reads the screen with.
+# Installs what the benchmarks compare against: vipsthumbnail (thumbnails), djpeg (decoding),
+# cjpeg (encoding, beside the save as displayed), the viewers feh and qimgv (start-up to the
+# photo on screen), and what that start-up benchmark needs to run them: the virtual X server
+# (xvfb-run) and the X library it reads the screen with.
 set -euo pipefail
 "$(dirname "$0")/install-deps.sh"
 missing=()

@@ -9,21 +9,14 @@
 
 #include "core/thumbs/thumbnail_fit.h"
 #include "core/viewing/bmp_reader.h"
+#include "core/viewing/bmp_writer.h"
 
 namespace lumika {
 
 namespace {
 
-constexpr size_t kHeaderSize = 54;
+constexpr size_t kHeaderSize = kBmpHeaderSize;
 
-void put16(std::string& s, size_t at, uint32_t v) {
-  s[at] = static_cast<char>(v & 0xFF);
-  s[at + 1] = static_cast<char>((v >> 8) & 0xFF);
-}
-void put32(std::string& s, size_t at, uint32_t v) {
-  put16(s, at, v & 0xFFFF);
-  put16(s, at + 2, v >> 16);
-}
 uint32_t get16(const uint8_t* p) { return uint32_t{p[0]} | uint32_t{p[1]} << 8; }
 uint32_t get32(const uint8_t* p) { return get16(p) | get16(p + 2) << 16; }
 
@@ -62,26 +55,7 @@ bool writeWhole(const std::string& path, const std::string& bytes, std::string* 
 }  // namespace
 
 bool writeCacheBmp(const std::string& path, const Bitmap& bitmap, std::string* error) {
-  const int w = bitmap.width(), h = bitmap.height();
-  const size_t rowBytes = static_cast<size_t>((w * 3 + 3) & ~3);
-  const size_t imageBytes = rowBytes * static_cast<size_t>(h);
-  std::string bytes(kHeaderSize + imageBytes, '\0');
-  bytes[0] = 'B';
-  bytes[1] = 'M';
-  put32(bytes, 2, static_cast<uint32_t>(bytes.size()));
-  put32(bytes, 10, kHeaderSize);
-  put32(bytes, 14, 40);
-  put32(bytes, 18, static_cast<uint32_t>(w));
-  put32(bytes, 22, static_cast<uint32_t>(h));
-  put16(bytes, 26, 1);
-  put16(bytes, 28, 24);
-  put32(bytes, 34, static_cast<uint32_t>(imageBytes));
-  put32(bytes, 38, 2835);  // 72 dots per inch
-  put32(bytes, 42, 2835);
-  for (int y = 0; y < h; ++y)
-    std::memcpy(&bytes[kHeaderSize + static_cast<size_t>(h - 1 - y) * rowBytes], bitmap.row(y),
-                static_cast<size_t>(w) * 3);
-  return writeWhole(path, bytes, error);
+  return writeWhole(path, encodeBmp24(bitmap), error);
 }
 
 CacheRead readCacheBmp(const std::string& path, Bitmap& bitmap) {

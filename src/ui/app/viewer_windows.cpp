@@ -20,6 +20,7 @@
 #include "ui/shell/view_modes.h"
 #include "ui/shell/open_with_menus.h"
 #include "ui/shell/custom_size_command.h"
+#include "ui/viewing/save_binder.h"
 #include "ui/thumbs/thumb_strip.h"
 
 namespace lumika {
@@ -108,6 +109,7 @@ ViewerWindows::ViewerWindows(MainSession& session, const std::string& startPath)
       [this](int first, bool resetSelection) { strip_->redrawStrips(first, resetSelection); });
   openWith_ = std::make_unique<OpenWithMenus>(*form_, session, *view_);
   customSize_ = std::make_unique<CustomSizeCommand>(*form_, session, *view_);
+  save_ = std::make_unique<SaveBinder>(*form_, session, *view_);
 }
 
 ViewerWindows::~ViewerWindows() { cache_.stopWorkers(); }

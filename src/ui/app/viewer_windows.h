@@ -25,6 +25,7 @@ class ViewModes;
 class FileCommands;
 class OpenWithMenus;
 class CustomSizeCommand;
+class SaveBinder;
 
 class ViewerWindows : public ThumbnailSource, private RefreshHost {
  public:
@@ -38,6 +39,7 @@ class ViewerWindows : public ThumbnailSource, private RefreshHost {
   ThumbStrip& strip() { return *strip_; }
   ThumbnailCache& thumbnails() { return cache_; }
   FileCommands& fileCommands() { return *fileCommands_; }
+  SaveBinder& saveBinder() { return *save_; }
 
  private:
   // ThumbnailSource: the strips' thumbnails come from the cache.
@@ -67,6 +69,7 @@ class ViewerWindows : public ThumbnailSource, private RefreshHost {
   std::unique_ptr<FileCommands> fileCommands_;
   std::unique_ptr<OpenWithMenus> openWith_;
   std::unique_ptr<CustomSizeCommand> customSize_;
+  std::unique_ptr<SaveBinder> save_;
 };
 
 }  // namespace lumika

@@ -1,0 +1,161 @@
+// Saving a 1024 x 768 view as displayed, as JPEG at quality 90 with the photo's Exif block
+// carried over (the whole command: picture, encoding into Temp, header, the atomic write with
+// its flush to the disk), against `cjpeg -quality 90` of the same pixels as a whole process
+// (reading a PPM, writing its JPEG into the same folder). Prints the medians and their ratio;
+// the goal is 1.1 at most.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <vector>
+
+#include "bench_clock.h"
+#include "core/viewing/save_displayed.h"
+#include "scratch_folder.h"
+#include "support/exif_fixture.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace lumika;
+
+// Gradients, edges and a little noise: a photo as far as the encoder can tell.
+Bitmap photoLike(int w, int h) {
+  Bitmap bmp(w, h);
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> noise(-8, 8);
+  for (int y = 0; y < h; ++y) {
+    uint8_t* p = bmp.row(y);
+    for (int x = 0; x < w; ++x) {
+      const int edge = ((x / 64 + y / 48) % 2) * 40;
+      p[3 * x] = static_cast<uint8_t>(std::clamp(x * 200 / w + edge + noise(rng), 0, 255));
+      p[3 * x + 1] = static_cast<uint8_t>(std::clamp(y * 200 / h + noise(rng), 0, 255));
+      p[3 * x + 2] = static_cast<uint8_t>(std::clamp((x + y) * 120 / (w + h) + edge + noise(rng), 0, 255));
+    }
+  }
+  return bmp;
+}
+
+class BenchHost : public SaveDisplayedHost {
+ public:
+  BenchHost(Bitmap view, std::string target) : view_(std::move(view)), target_(std::move(target)) {}
+  bool runSaveForm(SaveOptions& working) override {
+    working = SaveOptions{};  // JPEG, step 8 (quality 90), Exif attached
+    return true;
+  }
+  void saveSettings() override {}
+  bool fastMode() override { return false; }
+  void renderForSave(bool) override {}
+  SaveViewState viewState() override { return {view_.width(), view_.height()}; }
+  const Bitmap& viewPicture() override { return view_; }
+  std::vector<ShownComment> shownComments() override { return {}; }
+  bool wholeZoomedPicture(Bitmap&) override { return false; }
+  std::optional<std::string> askSaveFileName(const SaveDialogRequest&) override { return target_; }
+  void setBusy(bool) override {}
+  void repaint() override {}
+  void showErrorBox(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+
+ private:
+  Bitmap view_;
+  std::string target_;
+};
+
+class SilentPrompter : public Prompter {
+ public:
+  void ShowMessageLines(const MessageLines&) override {}
+  int AskYesNo(const MessageLines&) override { return 1; }
+  int AskChoice(const MessageLines&, const std::vector<std::string>&) override { return 0; }
+};
+
+void writePpm(const fs::path& file, const Bitmap& bmp) {
+  std::ofstream out(file, std::ios::binary);
+  out << "P6\n" << bmp.width() << " " << bmp.height() << "\n255\n";
+  std::vector<char> row(static_cast<size_t>(bmp.width()) * 3);
+  for (int y = 0; y < bmp.height(); ++y) {
+    const uint8_t* p = bmp.row(y);
+    for (int x = 0; x < bmp.width(); ++x) {
+      row[3 * x] = static_cast<char>(p[3 * x + 2]);
+      row[3 * x + 1] = static_cast<char>(p[3 * x + 1]);
+      row[3 * x + 2] = static_cast<char>(p[3 * x]);
+    }
+    out.write(row.data(), static_cast<std::streamsize>(row.size()));
+  }
+}
+
+double runCjpeg(const fs::path& ppm, const fs::path& jpeg) {
+  const std::string in = ppm.string(), out = jpeg.string();
+  const char* argv[] = {"cjpeg", "-quality", "90", "-outfile", out.c_str(), in.c_str(), nullptr};
+  const auto t0 = Clock::now();
+  pid_t pid;
+  if (posix_spawnp(&pid, "cjpeg", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+    return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const double ms = msSince(t0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+  ScratchFolder scratch("lumika-save-bench");
+  const fs::path photos = scratch.root / "photos", out = scratch.root / "out",
+                 temp = scratch.root / "Temp";
+  fs::create_directories(photos);
+  fs::create_directories(out);
+  // The displayed photo: its file holds a camera's Exif block of about 12 KB.
+  {
+    test::TiffWriter w(false);
+    w.directory({{0x0112, 3, 1, 6}, {test::kTagExifIfd, 4, 1, 8 + 2 + 24 + 4}});
+    w.directory({{0xA002, 4, 1, 4000}, {0xA003, 4, 1, 3000}});
+    w.raw(std::string(12000, '\0'));  // maker notes, thumbnail
+    std::ofstream(photos / "IMG_0001.JPG", std::ios::binary) << test::jpegWithExif(w.bytes(), 4096);
+  }
+  const Bitmap view = photoLike(1024, 768);
+  writePpm(scratch.root / "view.ppm", view);
+
+  BenchHost host(view, (out / "IMG_0001_s.jpg").string());
+  SilentPrompter prompter;
+  AppSettings settings;
+  DisplayedPhoto displayed;
+  displayed.folder = photos.string();
+  displayed.fileName = "IMG_0001.JPG";
+  std::string lastFolder = scratch.root.string();
+
+  constexpr int kRuns = 31;
+  std::vector<double> ours, cjpeg;
+  for (int k = 0; k < kRuns + 2; ++k) {
+    // Alternating, so that both see the same state of the machine.
+    const double c = runCjpeg(scratch.root / "view.ppm", out / "cjpeg.jpg");
+    if (c < 0) {
+      std::fprintf(stderr, "cjpeg failed (is libjpeg-turbo-progs installed?)\n");
+      return 1;
+    }
+    SaveCommand command{host, prompter, settings, displayed, temp.string(), lastFolder};
+    const auto t0 = Clock::now();
+    if (SaveDisplayedPhoto(command) != SaveOutcome::kSaved) return 1;
+    const double s = msSince(t0);
+    if (k >= 2) {  // the first runs warm the caches
+      cjpeg.push_back(c);
+      ours.push_back(s);
+    }
+  }
+  const double a = median(ours), b = median(cjpeg);
+  std::printf("save as displayed, 1024x768 JPEG q90 + Exif: %.2f ms (median of %d)\n", a, kRuns);
+  std::printf("cjpeg -quality 90, same pixels (whole process): %.2f ms\n", b);
+  std::printf("ratio: %.2f (goal <= 1.10)\n", a / b);
+  std::printf("sizes: ours %ju bytes, cjpeg %ju bytes\n",
+              static_cast<uintmax_t>(fs::file_size(out / "IMG_0001_s.jpg")),
+              static_cast<uintmax_t>(fs::file_size(out / "cjpeg.jpg")));
+  return 0;
+}
