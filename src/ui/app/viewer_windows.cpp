@@ -18,6 +18,7 @@
 #include "ui/shell/rotate_binder.h"
 #include "ui/shell/view_modes.h"
 #include "ui/thumbs/thumb_strip.h"
+#include "ui/files/transfer_binder.h"
 
 namespace lumika {
 
@@ -102,6 +103,9 @@ ViewerWindows::ViewerWindows(MainSession& session, const std::string& startPath)
   missingSource_ = std::make_unique<MissingSourceDialogs>(
       *form_, session, *view_, [this] { strip_->redrawStrips(1, false); });
   viewModes_ = std::make_unique<ViewModes>(*form_, session, *view_);
+  transfer_ = std::make_unique<TransferBinder>(
+      *form_, session, *view_, help_.get(),
+      [this](int first, bool moveMouse) { strip_->redrawStrips(first, moveMouse); });
 }
 
 ViewerWindows::~ViewerWindows() { cache_.stopWorkers(); }

@@ -22,6 +22,7 @@ class RotateBinder;
 class MissingSourceDialogs;
 class ExifRotationItem;
 class ViewModes;
+class TransferBinder;
 
 class ViewerWindows : public ThumbnailSource, private RefreshHost {
  public:
@@ -60,6 +61,7 @@ class ViewerWindows : public ThumbnailSource, private RefreshHost {
   std::unique_ptr<RotateBinder> rotate_;
   std::unique_ptr<MissingSourceDialogs> missingSource_;
   std::unique_ptr<ViewModes> viewModes_;
+  std::unique_ptr<TransferBinder> transfer_;
 };
 
 }  // namespace lumika
