@@ -12,7 +12,6 @@
 
 namespace fs = std::filesystem;
 
-
 int main(int argc, char** argv) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 2000;
   ScratchFolder scratch("date-sort-bench");
@@ -53,8 +52,9 @@ int main(int argc, char** argv) {
   }
   const double e = transfer_bench::median(engine);
   const double r = transfer_bench::median(reference);
-  std::printf("sorting %d photos into date folders: engine %.1f ms, mv %.1f ms, ratio %.2f "
-              "(goal <= 2)\n",
-              count, e, r, e / r);
+  std::printf(
+      "sorting %d photos into date folders: engine %.1f ms, mv %.1f ms, ratio %.2f "
+      "(goal <= 2)\n",
+      count, e, r, e / r);
   return 0;
 }

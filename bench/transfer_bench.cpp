@@ -2,16 +2,16 @@
 // `cp -p` of the same files into the same date folders (one cp per date folder), in the same
 // run with the page cache warm for both: the sources are read once before, and each side
 // runs three times by turns into a fresh target. Prints both medians and their ratio.
+#include "transfer_bench.h"
+
 #include <cstdlib>
 #include <fstream>
 
 #include "bench_clock.h"
 #include "core/files/transfer_engine.h"
 #include "scratch_folder.h"
-#include "transfer_bench.h"
 
 namespace fs = std::filesystem;
-
 
 int main(int argc, char** argv) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 500;
@@ -52,8 +52,9 @@ int main(int argc, char** argv) {
   }
   const double e = transfer_bench::median(engine);
   const double r = transfer_bench::median(reference);
-  std::printf("transfer of %d photos of 5 MB into date folders: engine %.0f ms, cp -p %.0f ms, "
-              "ratio %.2f (goal <= 1.2)\n",
-              count, e, r, e / r);
+  std::printf(
+      "transfer of %d photos of 5 MB into date folders: engine %.0f ms, cp -p %.0f ms, "
+      "ratio %.2f (goal <= 1.2)\n",
+      count, e, r, e / r);
   return 0;
 }

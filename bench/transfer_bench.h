@@ -24,9 +24,7 @@ class QuietPrompter : public lumika::Prompter {
     for (const auto& l : lines) std::fprintf(stderr, "message: %s\n", l.c_str());
   }
   int AskYesNo(const lumika::MessageLines&) override { return 1; }
-  int AskChoice(const lumika::MessageLines&, const std::vector<std::string>&) override {
-    return 1;
-  }
+  int AskChoice(const lumika::MessageLines&, const std::vector<std::string>&) override { return 1; }
 };
 
 // No desktop: nothing goes to a trash (the benchmarks never overwrite).

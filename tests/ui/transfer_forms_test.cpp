@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "core/files/transfer_kinds.h"
+#include "shell/modal_driver.h"
 #include "support/fake_platform.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
@@ -19,7 +20,6 @@
 #include "ui/files/tensou_form.h"
 #include "ui/files/tensou_set_form.h"
 #include "ui/shell/main_form.h"
-#include "shell/modal_driver.h"
 
 namespace lumika {
 namespace {
@@ -31,7 +31,7 @@ TEST(TensouForm, OptionsRoundTripAndTheDateFolderBoxForACamera) {
   form.setOptions({false, true, true}, true);
   EXPECT_TRUE(form.ReadOnlyChk->isChecked());  // checked = locked photos stay behind
   EXPECT_FALSE(form.MakeFolderChk->isEnabled());
-  EXPECT_TRUE(form.MakeFolderChk->isChecked());  // disabled, but keeps its state
+  EXPECT_TRUE(form.MakeFolderChk->isChecked());      // disabled, but keeps its state
   QTest::mouseClick(form.MovieLbl, Qt::LeftButton);  // a press on a label toggles its box
   EXPECT_EQ(form.options(), (TransferOptions{false, false, true}));
   form.MakeFolderChk->setChecked(false);
@@ -56,7 +56,7 @@ TEST(TensouSetForm, FolderButtonNamesAnUnnamedCameraAndCloseTakesTheEdits) {
   platform.browseAnswer.reset();  // a cancelled picker leaves the row as it is
   form.FolderBtn[0]->click();
   EXPECT_EQ(form.FolderEdit[0]->text(), QStringLiteral("/media/card/DCIM/100PHOTO"));
-  form.ClearBtn[1]->click();  // the second camera loses its folder and keeps its name
+  form.ClearBtn[1]->click();   // the second camera loses its folder and keeps its name
   form.ClearNBtn[0]->click();  // the first loses its name: its folder names it again on OK
   form.KetteiBtn->click();
   EXPECT_EQ(form.result(), QDialog::Accepted);
@@ -94,7 +94,10 @@ struct TransferWindowRig {
   TransferWindowRig() {
     fs::create_directories(dir.path() / "card");
     fs::create_directories(dir.path() / "photos");
-    job = {1, (dir.path() / "card").string(), (dir.path() / "photos").string(), false,
+    job = {1,
+           (dir.path() / "card").string(),
+           (dir.path() / "photos").string(),
+           false,
            {true, true, false}};
   }
   TransferEnvironment env() { return {prompter, platform, {}, 1}; }
@@ -106,7 +109,11 @@ TEST(Tensou2Form, RunsEveryFileAndShowsTheLastOneAsOneLeft) {
   rig.dir.write("card/b.jpg", "b");
   TTensou2Form window(rig.job, rig.env(), &rig.main);
   std::vector<QString> texts;
-  window.run().onProgress = [&] { texts.push_back(window.MaisuLbl->text()); };
+  const auto showProgress = window.run().onProgress;
+  window.run().onProgress = [&] {
+    showProgress();
+    texts.push_back(window.MaisuLbl->text());
+  };
   EXPECT_EQ(window.windowTitle(), QStringLiteral("転送しています。"));
   window.exec();
   EXPECT_EQ(window.result().transferred, 2);
@@ -123,7 +130,9 @@ TEST(Tensou2Form, EscapeCancelsABigCopyAndRemovesItsPartialTarget) {
   TTensou2Form window(rig.job, rig.env(), &rig.main);
   bool sawPartial = false;
   // Esc as soon as the first piece is written.
+  const auto showProgress = window.run().onProgress;
   window.run().onProgress = [&] {
+    showProgress();
     QTimer::singleShot(0, &window, [&] {
       sawPartial = fs::exists(rig.dir.path() / "photos/MVI.AVI");
       QTest::keyClick(&window, Qt::Key_Escape);

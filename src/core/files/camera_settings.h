@@ -15,9 +15,9 @@ inline constexpr size_t kCameraNameLength = 30;  // characters, as the settings 
 
 // The options of one transfer, as the options dialog shows and returns them.
 struct TransferOptions {
-  bool copyLocked = false;   // also transfer files without write permission
-  bool movies = true;        // movie files too
-  bool dateFolders = true;   // into a folder named after each file's date (from a camera)
+  bool copyLocked = false;  // also transfer files without write permission
+  bool movies = true;       // movie files too
+  bool dateFolders = true;  // into a folder named after each file's date (from a camera)
   bool operator==(const TransferOptions&) const = default;
 };
 

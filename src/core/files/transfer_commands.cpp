@@ -79,8 +79,9 @@ class OptionsRestorer {
 void TransferFromCamera(TransferCommandContext& c, int n) {
   c.host.repaintMain();
   if (!c.host.mainIdle()) return;
-  const auto camera = checkedCameraFolder(c, n, "転送先のフォルダが選択されていません。",
-                                          {"書庫(ZIP)ファイル内に", "写真を転送することはできません。"});
+  const auto camera =
+      checkedCameraFolder(c, n, "転送先のフォルダが選択されていません。",
+                          {"書庫(ZIP)ファイル内に", "写真を転送することはできません。"});
   if (!camera) return;
   const std::string label1 = "「" + cameraLabel(c.settings, n) + "」から";
   const std::string label2 = "「" + c.host.fittedFolderCaption(c.list.currentFolder, 34) + "」へ";
@@ -118,8 +119,9 @@ void TransferFromCamera(TransferCommandContext& c, int n) {
 void TransferToCamera(TransferCommandContext& c, int n) {
   c.host.repaintMain();
   if (!c.host.mainIdle()) return;
-  const auto camera = checkedCameraFolder(c, n, "転送元のフォルダが選択されていません。",
-                                          {"書庫(ZIP)ファイル内の写真を", "転送することはできません。"});
+  const auto camera =
+      checkedCameraFolder(c, n, "転送元のフォルダが選択されていません。",
+                          {"書庫(ZIP)ファイル内の写真を", "転送することはできません。"});
   if (!camera) return;
   const std::string label1 = "「" + c.host.fittedFolderCaption(c.list.currentFolder, 47) + "」から";
   const std::string label2 = "「" + cameraLabel(c.settings, n) + "」へ";
@@ -140,10 +142,9 @@ void sortIntoDateFolders(TransferCommandContext& c) {
     return;
   }
   if (c.list.folderSlot == 0) {
-    c.prompter.ShowMessageLines({"このメニューは、選択中フォルダ内に",
-                                 "「ファイル日付」フォルダを自動作成して",
-                                 "ファイルを振り分けることができます。",
-                                 "（振り分け対象…JPEG,TIFF,BMP,MOV,AVI,MPEG）"});
+    c.prompter.ShowMessageLines(
+        {"このメニューは、選択中フォルダ内に", "「ファイル日付」フォルダを自動作成して",
+         "ファイルを振り分けることができます。", "（振り分け対象…JPEG,TIFF,BMP,MOV,AVI,MPEG）"});
     return;
   }
   std::string leaf = folder;

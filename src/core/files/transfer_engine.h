@@ -49,9 +49,9 @@ class TransferHost {
 
 struct TransferEnvironment {
   Prompter& prompter;
-  Platform& platform;    // the trash, for an overwritten target
-  CacheSlot cache;       // thumbnails carried along in mode 3 (slot 0: none)
-  int sortMode = 1;      // 1 by name: the earliest file is the first by name
+  Platform& platform;  // the trash, for an overwritten target
+  CacheSlot cache;     // thumbnails carried along in mode 3 (slot 0: none)
+  int sortMode = 1;    // 1 by name: the earliest file is the first by name
   TransferHost* host = nullptr;
 };
 

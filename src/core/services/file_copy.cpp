@@ -89,8 +89,8 @@ FileCopy::State FileCopy::step(size_t maxBytes) {
       // In the kernel, as cp does; a file system that cannot gives EXDEV, EINVAL or ENOSYS
       // before anything is written, and the plain loop takes over.
       const ssize_t n = ::copy_file_range(in_, nullptr, out_, nullptr, want, 0);
-      if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS ||
-                    errno == EOPNOTSUPP) && copied_ == 0) {
+      if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) &&
+          copied_ == 0) {
         kernelCopy_ = false;
         continue;
       }

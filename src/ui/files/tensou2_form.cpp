@@ -17,10 +17,12 @@ const char* const kCaptions[] = {"転送しています。", "転送していま
 }  // namespace
 
 TTensou2Form::TTensou2Form(const TransferJob& job, TransferEnvironment env, QWidget* mainWindow)
-    : QDialog(mainWindow), run_(job, [&] {
-        env.host = this;
-        return env;
-      }()),
+    : QDialog(mainWindow),
+      run_(job,
+           [&] {
+             env.host = this;
+             return env;
+           }()),
       mainWindow_(mainWindow) {
   setWindowTitle(QString::fromUtf8(kCaptions[0]));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint);

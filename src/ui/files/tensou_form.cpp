@@ -27,7 +27,8 @@ TTensouForm::TTensouForm(QWidget* parent) : QDialog(parent) {
   };
   TensouLbl1 = label("TensouLbl1", {}, {8, 8, kRouteLabelWidth, 16});
   TensouLbl2 = label("TensouLbl2", {}, {8, 26, kRouteLabelWidth, 16});
-  TensouLbl3 = label("TensouLbl3", QStringLiteral("全ての写真の転送を開始します。"), {8, 44, 386, 16});
+  TensouLbl3 =
+      label("TensouLbl3", QStringLiteral("全ての写真の転送を開始します。"), {8, 44, 386, 16});
   auto check = [this](const char* name, int top) {
     auto* c = new QCheckBox(this);
     c->setObjectName(name);
@@ -35,16 +36,16 @@ TTensouForm::TTensouForm(QWidget* parent) : QDialog(parent) {
     return c;
   };
   ReadOnlyChk = check("ReadOnlyChk", 66);
-  ReadOnlyLbl = label("ReadOnlyLbl",
-                      QStringLiteral("カメラでロック（読込専用）してある写真は転送しない"),
-                      {36, 67, 358, 16});
+  ReadOnlyLbl =
+      label("ReadOnlyLbl", QStringLiteral("カメラでロック（読込専用）してある写真は転送しない"),
+            {36, 67, 358, 16});
   MovieChk = check("MovieChk", 86);
   MovieLbl = label("MovieLbl", QStringLiteral("動画ファイル（.mov，.avi，.mpg）も転送する"),
                    {36, 87, 358, 16});
   MakeFolderChk = check("MakeFolderChk", 106);
-  MakeFolderLbl = label("MakeFolderLbl",
-                        QStringLiteral("「ファイル日付」フォルダを自動作成して転送"),
-                        {36, 107, 358, 16});
+  MakeFolderLbl =
+      label("MakeFolderLbl", QStringLiteral("「ファイル日付」フォルダを自動作成して転送"),
+            {36, 107, 358, 16});
   for (QLabel* l : {ReadOnlyLbl, MovieLbl, MakeFolderLbl}) l->installEventFilter(this);
 
   auto button = [this](const char* name, const QString& text, QRect r) {
@@ -86,8 +87,8 @@ TransferOptions TTensouForm::options() const {
 // A press on an option's label toggles its box.
 bool TTensouForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress) {
-    QCheckBox* box = watched == ReadOnlyLbl ? ReadOnlyChk
-                     : watched == MovieLbl  ? MovieChk
+    QCheckBox* box = watched == ReadOnlyLbl     ? ReadOnlyChk
+                     : watched == MovieLbl      ? MovieChk
                      : watched == MakeFolderLbl ? MakeFolderChk
                                                 : nullptr;
     if (box && box->isEnabled()) {

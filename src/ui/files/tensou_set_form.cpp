@@ -67,9 +67,13 @@ TTensouSetForm::TTensouSetForm(const AppSettings& settings, Platform& platform, 
     });
     connect(FolderBtn[k], &QPushButton::clicked, this, [this, n] { FolderBtnClick(n); });
   }
-  Label3 = new QLabel(QStringLiteral("デジタルカメラをつないで写真の入っているフォルダを指定してください。"), this);
+  Label3 = new QLabel(
+      QStringLiteral("デジタルカメラをつないで写真の入っているフォルダを指定してください。"), this);
   Label3->setGeometry(8, 128, 420, 14);
-  Label4 = new QLabel(QStringLiteral("カメラ名は自由に決められます。カメラ以外の機器やＰＣのフォルダでもＯＫです。"), this);
+  Label4 = new QLabel(
+      QStringLiteral(
+          "カメラ名は自由に決められます。カメラ以外の機器やＰＣのフォルダでもＯＫです。"),
+      this);
   Label4->setGeometry(8, 146, 420, 14);
   for (QLabel* l : {Label3, Label4}) l->setToolTip(QString::fromUtf8(kHint));
   CancelBtn = button("CancelBtn", QStringLiteral("キャンセル"), {436, 136, 78, 25});

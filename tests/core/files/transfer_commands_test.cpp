@@ -29,7 +29,8 @@ class FakeHost : public TransferCommandHost {
     if (onSettings) onSettings();
   }
   std::optional<TransferOptions> askTransferOptions(const std::string& l1, const std::string& l2,
-                                                    const TransferOptions& o, bool toCamera) override {
+                                                    const TransferOptions& o,
+                                                    bool toCamera) override {
     labels = {l1, l2};
     askedToCamera = toCamera;
     if (!okOptions) return std::nullopt;
@@ -126,11 +127,14 @@ TEST(TransferCommands, RefusalsBeforeAnythingIsCopied) {
     Rig rig;
     rig.list.currentFolder = (rig.dir.write("a.zip", "zip") / "inner").string();
     TransferFromCamera(rig.context, 1);
-    EXPECT_EQ(rig.lastMessage(), (MessageLines{"書庫(ZIP)ファイル内に", "写真を転送することはできません。"}));
+    EXPECT_EQ(rig.lastMessage(),
+              (MessageLines{"書庫(ZIP)ファイル内に", "写真を転送することはできません。"}));
     TransferToCamera(rig.context, 1);
-    EXPECT_EQ(rig.lastMessage(), (MessageLines{"書庫(ZIP)ファイル内の写真を", "転送することはできません。"}));
+    EXPECT_EQ(rig.lastMessage(),
+              (MessageLines{"書庫(ZIP)ファイル内の写真を", "転送することはできません。"}));
     sortIntoDateFolders(rig.context);
-    EXPECT_EQ(rig.lastMessage(), (MessageLines{"書庫(ZIP)ファイル内の写真は", "振り分けることができません。"}));
+    EXPECT_EQ(rig.lastMessage(),
+              (MessageLines{"書庫(ZIP)ファイル内の写真は", "振り分けることができません。"}));
   }
 }
 
@@ -154,7 +158,7 @@ TEST(TransferCommands, WithoutDateFoldersTheFirstTransferredPhotoIsShown) {
   Rig rig;
   rig.host.answerOptions = TransferOptions{false, true, false};
   writePhoto(rig.dir, "photos/a.jpg", "already here", kJan3);
-  writePhoto(rig.dir, "card/C.JPG", "c", kJan3);
+  writePhoto(rig.dir, "card/c.jpg", "c", kJan3);
   writePhoto(rig.dir, "card/b.jpg", "b", kJan3);
   TransferFromCamera(rig.context, 1);
   EXPECT_EQ(rig.list.currentFolder, rig.photos.string());

@@ -46,7 +46,8 @@ struct Rig {
   std::vector<std::string> messages() const {
     std::vector<std::string> lines;
     for (const auto& w : prompter.shown) {
-      if (w.kind == test::ShownWindow::kMessage) lines.insert(lines.end(), w.lines.begin(), w.lines.end());
+      if (w.kind == test::ShownWindow::kMessage)
+        lines.insert(lines.end(), w.lines.begin(), w.lines.end());
     }
     return lines;
   }
@@ -58,10 +59,10 @@ TEST(TransferKinds, ExtensionsByTheirFirstFourCharacters) {
     bool withMovies;
     bool withoutMovies;
   } cases[] = {
-      {"IMG_0001.JPG", true, true},   {"a.jpeg", true, true},   {"b.TIFF", true, true},
-      {"c.bmp", true, true},          {"MVI_0002.AVI", true, false}, {"d.mpeg", true, false},
-      {"e.MOV", true, false},         {"notes.txt", false, false},  {"f.png", false, false},
-      {"jpg", false, false},          {"dir.jpg/x", false, false},
+      {"IMG_0001.JPG", true, true}, {"a.jpeg", true, true},        {"b.TIFF", true, true},
+      {"c.bmp", true, true},        {"MVI_0002.AVI", true, false}, {"d.mpeg", true, false},
+      {"e.MOV", true, false},       {"notes.txt", false, false},   {"f.png", false, false},
+      {"jpg", false, false},        {"dir.jpg/x", false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(isTransferKind(c.name, true), c.withMovies) << c.name;
@@ -93,9 +94,9 @@ TEST(TransferEngine, CopiesTakenKindsKeepingTimeAndPermissions) {
 TEST(TransferEngine, DateFoldersFromTheLastWriteTimeAndOddFiles) {
   Rig rig;
   writePhoto(rig.dir, "camera/IMG_0001.JPG", "a", kJan3);
-  writePhoto(rig.dir, "camera/empty.jpg", "", kJun15);              // 0 bytes
+  writePhoto(rig.dir, "camera/empty.jpg", "", kJun15);                     // 0 bytes
   writePhoto(rig.dir, "camera/\x83\x65\x83\x58\x83\x67.jpg", "b", kJan3);  // CP932 name
-  writePhoto(rig.dir, "camera/bad\xff.jpg", "c", kJan3);             // not UTF-8 at all
+  writePhoto(rig.dir, "camera/bad\xff.jpg", "c", kJan3);                   // not UTF-8 at all
   const TransferResult r = rig.run(rig.job({true, true, true})).runToEnd();
   EXPECT_EQ(r.transferred, 4);
   EXPECT_EQ(readFile(rig.target / "04-0103" / "IMG_0001.JPG"), "a");
@@ -311,7 +312,10 @@ TEST(TransferEngine, SortingMovesPhotosWithCompanionsAndThumbnails) {
   writePhoto(rig.dir, "camera/IMG_3.JPG", "three", kJun15);
   writePhoto(rig.dir, "camera/notes.txt", "stays", kJan3);
   const std::string thumb = cacheFilePath(cache.thumbDir, 1, folder, folder, "IMG_1.JPG");
-  { std::ofstream(thumb) << "bmp"; std::ofstream(sideFilePath(thumb)) << "dat"; }
+  {
+    std::ofstream(thumb) << "bmp";
+    std::ofstream(sideFilePath(thumb)) << "dat";
+  }
 
   TransferRun run = rig.run(rig.job({true, true, true}, 3), cache);
   const TransferResult r = run.runToEnd();
@@ -329,8 +333,7 @@ TEST(TransferEngine, SortingMovesPhotosWithCompanionsAndThumbnails) {
   EXPECT_FALSE(fs::exists(thumb));
   // The earliest is the oldest photo; an older movie recorded first would give way to it,
   // an older movie found later never takes its place.
-  const std::string movie =
-      folder + "/" + dateFolderName(kJun15 - 86400 * 400) + "/MVI_2.AVI";
+  const std::string movie = folder + "/" + dateFolderName(kJun15 - 86400 * 400) + "/MVI_2.AVI";
   EXPECT_EQ(r.earliest, run.files().front() == "MVI_2.AVI" ? movie : folder + "/02-0615/IMG_3.JPG");
 }
 
