@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/services/file_copy.h"
 #include "core/services/platform.h"
 
 namespace lumika {
@@ -117,77 +118,6 @@ struct CopyError {
   bool targetExisted = false;
 };
 
-bool writeAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// Copies one regular file to a new file (never over an existing one), with its permissions
-// and times, flushed to disk; the copy counts only when its size equals the source's.
-bool copyFile(const std::string& from, const std::string& to, const struct stat& st,
-              CopyError* error) {
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) {
-    error->reason = std::strerror(errno);
-    return false;
-  }
-  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (out < 0) {
-    error->reason = std::strerror(errno);
-    error->targetExisted = errno == EEXIST;
-    ::close(in);
-    return false;
-  }
-  bool ok = true;
-  off_t copied = 0;
-  std::vector<char> buffer(1 << 18);
-  for (;;) {
-    const ssize_t n = ::read(in, buffer.data(), buffer.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error->reason = std::strerror(errno);
-      ok = false;
-      break;
-    }
-    if (n == 0) break;
-    if (!writeAll(out, buffer.data(), static_cast<size_t>(n))) {
-      error->reason = std::strerror(errno);
-      ok = false;
-      break;
-    }
-    copied += n;
-  }
-  struct stat written;
-  if (ok && (::fstat(out, &written) != 0 || written.st_size != copied || copied != st.st_size)) {
-    error->reason = "size of the copy differs from the source";
-    ok = false;
-  }
-  if (ok) {
-    ::fchmod(out, st.st_mode & 07777);
-    const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    ::futimens(out, times);
-    if (::fsync(out) != 0) {
-      error->reason = std::strerror(errno);
-      ok = false;
-    }
-  }
-  if (::close(out) != 0 && ok) {
-    error->reason = std::strerror(errno);
-    ok = false;
-  }
-  ::close(in);
-  if (!ok) ::unlink(to.c_str());
-  return ok;
-}
-
 // Copies a file, link or folder tree to a path that must not exist yet. On failure the
 // caller removes what was created at `to` (unless error->targetExisted).
 bool copyTree(const std::string& from, const std::string& to, CopyError* error) {
@@ -196,7 +126,7 @@ bool copyTree(const std::string& from, const std::string& to, CopyError* error) 
     error->reason = std::strerror(errno);
     return false;
   }
-  if (S_ISREG(st.st_mode)) return copyFile(from, to, st, error);
+  if (S_ISREG(st.st_mode)) return copyFileSafely(from, to, &error->reason, &error->targetExisted);
   if (S_ISLNK(st.st_mode)) {
     std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
     const ssize_t n = ::readlink(from.c_str(), link.data(), link.size());
@@ -242,15 +172,6 @@ bool copyTree(const std::string& from, const std::string& to, CopyError* error) 
   const struct timespec times[2] = {st.st_atim, st.st_mtim};
   ::utimensat(AT_FDCWD, to.c_str(), times, 0);
   return true;
-}
-
-// rename(2) that never replaces an existing target. Returns 0 or an errno value.
-int renameNoReplace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-  // A file system without the flag: check, then rename.
-  if (lexists(to)) return EEXIST;
-  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 }  // namespace

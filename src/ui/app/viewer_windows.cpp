@@ -22,6 +22,7 @@
 #include "ui/shell/custom_size_command.h"
 #include "ui/viewing/save_binder.h"
 #include "ui/thumbs/thumb_strip.h"
+#include "ui/files/transfer_binder.h"
 
 namespace lumika {
 
@@ -110,6 +111,9 @@ ViewerWindows::ViewerWindows(MainSession& session, const std::string& startPath)
   openWith_ = std::make_unique<OpenWithMenus>(*form_, session, *view_);
   customSize_ = std::make_unique<CustomSizeCommand>(*form_, session, *view_);
   save_ = std::make_unique<SaveBinder>(*form_, session, *view_);
+  transfer_ = std::make_unique<TransferBinder>(
+      *form_, session, *view_, help_.get(),
+      [this](int first, bool moveMouse) { strip_->redrawStrips(first, moveMouse); });
 }
 
 ViewerWindows::~ViewerWindows() { cache_.stopWorkers(); }

@@ -26,6 +26,7 @@ class FileCommands;
 class OpenWithMenus;
 class CustomSizeCommand;
 class SaveBinder;
+class TransferBinder;
 
 class ViewerWindows : public ThumbnailSource, private RefreshHost {
  public:
@@ -70,6 +71,7 @@ class ViewerWindows : public ThumbnailSource, private RefreshHost {
   std::unique_ptr<OpenWithMenus> openWith_;
   std::unique_ptr<CustomSizeCommand> customSize_;
   std::unique_ptr<SaveBinder> save_;
+  std::unique_ptr<TransferBinder> transfer_;
 };
 
 }  // namespace lumika

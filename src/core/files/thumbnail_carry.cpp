@@ -1,0 +1,57 @@
+#include "core/files/thumbnail_carry.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "core/services/file_copy.h"
+#include "core/thumbs/cache_path.h"
+
+namespace lumika {
+
+namespace {
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string parentOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// One cache file to its new place; true when the old one is gone afterwards.
+bool carryOne(const std::string& from, const std::string& to, bool move) {
+  if (move) {
+    const int err = renameNoReplace(from, to);
+    if (err == 0) return true;
+    if (err != EXDEV) return false;
+  }
+  if (!copyFileSafely(from, to)) return false;
+  return move && ::unlink(from.c_str()) == 0;
+}
+
+}  // namespace
+
+void carryThumbnail(const CacheSlot& cache, const std::string& fromFolder,
+                    const std::string& fromName, const std::string& toFolder,
+                    const std::string& toName, bool photoMoved) {
+  if (cache.slot <= 0 || cache.thumbDir.empty()) return;
+  const std::string oldFolder =
+      cacheFolderPath(cache.thumbDir, cache.slot, cache.slotRoot, fromFolder);
+  if (!exists(oldFolder)) return;
+  const std::string oldThumb =
+      cacheFilePath(cache.thumbDir, cache.slot, cache.slotRoot, fromFolder, fromName);
+  if (oldThumb.empty() || !exists(oldThumb)) return;
+  const std::string newThumb =
+      cacheFilePath(cache.thumbDir, cache.slot, cache.slotRoot, toFolder, toName);
+  if (newThumb.empty()) return;
+  bool removed = carryOne(oldThumb, newThumb, photoMoved);
+  const std::string oldSide = sideFilePath(oldThumb);
+  if (exists(oldSide)) removed = carryOne(oldSide, sideFilePath(newThumb), photoMoved) && removed;
+  if (removed) ::rmdir(parentOf(oldThumb).c_str());  // only when it is empty now
+}
+
+}  // namespace lumika

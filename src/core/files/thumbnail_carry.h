@@ -1,0 +1,21 @@
+#pragma once
+// A photo of a configured folder that moves or is copied to another folder takes its
+// thumbnail and the thumbnail's side file along.
+#include <string>
+
+namespace lumika {
+
+struct CacheSlot {
+  std::string thumbDir;  // empty: no cache
+  int slot = 0;          // 1..3; 0 = not a configured folder, nothing is carried
+  std::string slotRoot;
+};
+
+// The thumbnail (and side file) of fromFolder/fromName goes to toFolder/toName: copied, and
+// when photoMoved the old one is removed (moved when possible) with its folder once empty.
+// An existing thumbnail at the new place is never replaced.
+void carryThumbnail(const CacheSlot& cache, const std::string& fromFolder,
+                    const std::string& fromName, const std::string& toFolder,
+                    const std::string& toName, bool photoMoved);
+
+}  // namespace lumika

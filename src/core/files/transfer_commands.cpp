@@ -1,0 +1,178 @@
+#include "core/files/transfer_commands.h"
+
+#include <strings.h>
+#include <sys/stat.h>
+
+#include "core/text/cp932.h"
+
+namespace lumika {
+
+namespace {
+
+bool isFolder(const std::string& path) {
+  struct stat st;
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string parentOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// The earliest file's date folder becomes the folder shown (and the configured folder's
+// folder, with its tree rebuilt).
+void showDateFolderOf(TransferCommandContext& c, const std::string& earliestPath) {
+  const std::string folder = parentOf(earliestPath);
+  c.list.currentFolder = folder;
+  if (c.list.folderSlot > 0) {
+    const size_t slot = static_cast<size_t>(c.list.folderSlot);
+    c.list.slotFolder[slot] = folder;
+    c.list.slotPosition[slot] = 1;
+    c.host.rebuildTree(folder);
+  }
+}
+
+// The checks shared by both directions; the camera folder when the transfer may go on.
+std::optional<std::string> checkedCameraFolder(TransferCommandContext& c, int n,
+                                               const char* noFolderLine,
+                                               const MessageLines& archiveLines) {
+  const size_t k = static_cast<size_t>(n - 1);
+  if (c.settings.cameraFolder[k].empty()) {
+    c.host.openCameraSettings();
+    if (c.settings.cameraFolder[k].empty()) return std::nullopt;
+  }
+  if (c.list.currentFolder.empty()) {
+    c.prompter.ShowMessageLines({noFolderLine});
+    return std::nullopt;
+  }
+  const std::string camera = c.settings.cameraFolder[k];
+  if (!isFolder(camera)) {
+    c.prompter.ShowMessageLines({"設定したフォルダがデジタルカメラ上に見つかりません。",
+                                 "デジタルカメラが正しくつながっているかどうか",
+                                 "もしくはフォルダの設定をご確認ください。"});
+    return std::nullopt;
+  }
+  if (!isFolder(c.list.currentFolder)) {
+    c.prompter.ShowMessageLines(archiveLines);
+    return std::nullopt;
+  }
+  return camera;
+}
+
+// Puts the user's transfer options back when a date sorting run ends, however it ends.
+class OptionsRestorer {
+ public:
+  explicit OptionsRestorer(AppSettings& settings)
+      : settings_(settings), saved_(transferOptionsOf(settings)) {}
+  ~OptionsRestorer() { storeTransferOptions(settings_, saved_); }
+  OptionsRestorer(const OptionsRestorer&) = delete;
+  OptionsRestorer& operator=(const OptionsRestorer&) = delete;
+
+ private:
+  AppSettings& settings_;
+  TransferOptions saved_;
+};
+
+}  // namespace
+
+void TransferFromCamera(TransferCommandContext& c, int n) {
+  c.host.repaintMain();
+  if (!c.host.mainIdle()) return;
+  const auto camera =
+      checkedCameraFolder(c, n, "転送先のフォルダが選択されていません。",
+                          {"書庫(ZIP)ファイル内に", "写真を転送することはできません。"});
+  if (!camera) return;
+  const std::string label1 = "「" + cameraLabel(c.settings, n) + "」から";
+  const std::string label2 = "「" + c.host.fittedFolderCaption(c.list.currentFolder, 34) + "」へ";
+  const auto options =
+      c.host.askTransferOptions(label1, label2, transferOptionsOf(c.settings), false);
+  if (!options) return;
+  storeTransferOptions(c.settings, *options);
+
+  TransferJob job{1, *camera, c.list.currentFolder, false, *options};
+  // The change watcher is told that the coming change of the folder is the program's own.
+  c.list.ignoreNextChange = true;
+  const TransferResult result = c.host.runTransfer(job);
+  if (result.earliest.empty()) return;
+
+  std::string earliestName = result.earliest;
+  if (options->dateFolders) {
+    showDateFolderOf(c, result.earliest);
+    earliestName.clear();
+  }
+  c.host.scanFolder();
+  if (!earliestName.empty() && c.list.count() > 0) {
+    int found = c.list.count();
+    for (int i = 1; i <= c.list.count(); ++i) {
+      if (::strcasecmp(c.list.entry(i).name.c_str(), earliestName.c_str()) == 0) {
+        found = i;
+        break;
+      }
+    }
+    c.list.setPosition(found);
+  }
+  c.host.redrawStrips(1, false);
+  if (c.list.count() > 0) c.host.showPhoto(c.list.position);
+}
+
+void TransferToCamera(TransferCommandContext& c, int n) {
+  c.host.repaintMain();
+  if (!c.host.mainIdle()) return;
+  const auto camera =
+      checkedCameraFolder(c, n, "転送元のフォルダが選択されていません。",
+                          {"書庫(ZIP)ファイル内の写真を", "転送することはできません。"});
+  if (!camera) return;
+  const std::string label1 = "「" + c.host.fittedFolderCaption(c.list.currentFolder, 47) + "」から";
+  const std::string label2 = "「" + cameraLabel(c.settings, n) + "」へ";
+  const auto options =
+      c.host.askTransferOptions(label1, label2, transferOptionsOf(c.settings), true);
+  if (!options) return;
+  storeTransferOptions(c.settings, *options);
+  TransferJob job{2, c.list.currentFolder, *camera, false, *options};
+  c.host.runTransfer(job);
+}
+
+void sortIntoDateFolders(TransferCommandContext& c) {
+  c.host.repaintMain();
+  if (!c.host.mainIdle()) return;
+  const std::string folder = c.list.currentFolder;
+  if (!isFolder(folder)) {
+    c.prompter.ShowMessageLines({"書庫(ZIP)ファイル内の写真は", "振り分けることができません。"});
+    return;
+  }
+  if (c.list.folderSlot == 0) {
+    c.prompter.ShowMessageLines(
+        {"このメニューは、選択中フォルダ内に", "「ファイル日付」フォルダを自動作成して",
+         "ファイルを振り分けることができます。", "（振り分け対象…JPEG,TIFF,BMP,MOV,AVI,MPEG）"});
+    return;
+  }
+  std::string leaf = folder;
+  if (leaf.empty() || leaf.back() != ':') {
+    std::string trimmed = folder;
+    while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+    const size_t slash = trimmed.rfind('/');
+    leaf = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+    if (leaf.empty()) leaf = folder;
+  }
+  const int answer = c.prompter.AskYesNo({"選択中フォルダ「" + displayText(leaf) + "」",
+                                          "の中に、「ファイル日付」フォルダを自動作成し",
+                                          "選択中フォルダ内の写真ファイルを、全て振り分けます。",
+                                          "（振り分け対象…JPEG,TIFF,BMP,MOV,AVI,MPEG）"});
+  c.host.repaintMain();
+  if (answer != 1) return;
+  c.host.clearViewOfCurrentFolder();
+
+  OptionsRestorer restore(c.settings);
+  storeTransferOptions(c.settings, {true, true, true});
+  TransferJob job{3, folder, folder, true, transferOptionsOf(c.settings)};
+  c.list.ignoreNextChange = true;
+  const TransferResult result = c.host.runTransfer(job);
+  if (result.earliest.empty()) return;
+  showDateFolderOf(c, result.earliest);
+  c.host.scanFolder();
+  c.host.redrawStrips(1, false);
+  if (c.list.count() > 0) c.host.showPhoto(c.list.position);
+}
+
+}  // namespace lumika

@@ -1,0 +1,231 @@
+#include "core/files/transfer_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "core/files/transfer_kinds.h"
+#include "support/fake_platform.h"
+#include "support/scripted_prompter.h"
+#include "transfer_fixture.h"
+
+namespace lumika {
+namespace {
+
+namespace fs = std::filesystem;
+using test::writePhoto;
+
+const time_t kJan3 = test::localTime(2004, 1, 3, 10, 0, 0);
+const time_t kJun15 = test::localTime(2002, 6, 15, 9, 30, 0);
+
+// The main window as the commands see it: the engine runs at once, the list is scanned by
+// name, and every call is noted.
+class FakeHost : public TransferCommandHost {
+ public:
+  FakeHost(PhotoList& list, test::ScriptedPrompter& prompter, test::FakePlatform& platform)
+      : list_(list), prompter_(prompter), platform_(platform) {}
+  void openCameraSettings() override {
+    ++settingsOpened;
+    if (onSettings) onSettings();
+  }
+  std::optional<TransferOptions> askTransferOptions(const std::string& l1, const std::string& l2,
+                                                    const TransferOptions& o,
+                                                    bool toCamera) override {
+    labels = {l1, l2};
+    askedToCamera = toCamera;
+    if (!okOptions) return std::nullopt;
+    return answerOptions ? *answerOptions : o;
+  }
+  std::string fittedFolderCaption(const std::string& folder, int) override {
+    return fs::path(folder).filename().string();
+  }
+  TransferResult runTransfer(const TransferJob& job) override {
+    jobs.push_back(job);
+    if (failRun) throw std::runtime_error("run failed");
+    TransferRun run(job, TransferEnvironment{prompter_, platform_, {}, 1});
+    return run.runToEnd();
+  }
+  void rebuildTree(const std::string& folder) override { rebuilt.push_back(folder); }
+  void scanFolder() override {
+    list_.clear();
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(list_.currentFolder))
+      if (e.is_regular_file()) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    for (const auto& n : names) list_.append(PhotoEntry{n, {}});
+    list_.setPosition(list_.count() > 0 ? 1 : 0);
+  }
+  void redrawStrips(int, bool) override { ++redraws; }
+  void showPhoto(int index) override { shown.push_back(index); }
+  void clearViewOfCurrentFolder() override { ++cleared; }
+
+  std::function<void()> onSettings;
+  bool okOptions = true;
+  std::optional<TransferOptions> answerOptions;
+  bool failRun = false;
+  int settingsOpened = 0, redraws = 0, cleared = 0;
+  bool askedToCamera = false;
+  std::vector<std::string> labels, rebuilt;
+  std::vector<int> shown;
+  std::vector<TransferJob> jobs;
+
+ private:
+  PhotoList& list_;
+  test::ScriptedPrompter& prompter_;
+  test::FakePlatform& platform_;
+};
+
+struct Rig {
+  test::TempDir dir;
+  AppSettings settings;
+  PhotoList list;
+  test::ScriptedPrompter prompter;
+  test::FakePlatform platform{dir.path() / "Trash"};
+  FakeHost host{list, prompter, platform};
+  TransferCommandContext context{settings, list, prompter, host};
+  fs::path camera = dir.path() / "card";
+  fs::path photos = dir.path() / "photos";
+
+  Rig() {
+    fs::create_directories(camera);
+    fs::create_directories(photos);
+    settings.cameraName[0] = "Card";
+    settings.cameraFolder[0] = camera.string();
+    list.currentFolder = photos.string();
+    list.folderSlot = 1;
+    list.slotFolder[1] = photos.string();
+  }
+  MessageLines lastMessage() const {
+    return prompter.shown.empty() ? MessageLines{} : prompter.shown.back().lines;
+  }
+};
+
+TEST(TransferCommands, RefusalsBeforeAnythingIsCopied) {
+  {
+    Rig rig;  // no folder set: the settings open, and without a folder nothing follows
+    rig.settings.cameraFolder[0].clear();
+    TransferFromCamera(rig.context, 1);
+    EXPECT_EQ(rig.host.settingsOpened, 1);
+    EXPECT_TRUE(rig.prompter.shown.empty());
+    EXPECT_TRUE(rig.host.labels.empty());
+  }
+  {
+    Rig rig;
+    rig.list.currentFolder.clear();
+    TransferFromCamera(rig.context, 1);
+    EXPECT_EQ(rig.lastMessage(), MessageLines{"転送先のフォルダが選択されていません。"});
+    TransferToCamera(rig.context, 1);
+    EXPECT_EQ(rig.lastMessage(), MessageLines{"転送元のフォルダが選択されていません。"});
+  }
+  {
+    Rig rig;
+    rig.settings.cameraFolder[0] = (rig.dir.path() / "unplugged").string();
+    TransferFromCamera(rig.context, 1);
+    EXPECT_EQ(rig.lastMessage().at(0), "設定したフォルダがデジタルカメラ上に見つかりません。");
+  }
+  {
+    Rig rig;
+    rig.list.currentFolder = (rig.dir.write("a.zip", "zip") / "inner").string();
+    TransferFromCamera(rig.context, 1);
+    EXPECT_EQ(rig.lastMessage(),
+              (MessageLines{"書庫(ZIP)ファイル内に", "写真を転送することはできません。"}));
+    TransferToCamera(rig.context, 1);
+    EXPECT_EQ(rig.lastMessage(),
+              (MessageLines{"書庫(ZIP)ファイル内の写真を", "転送することはできません。"}));
+    sortIntoDateFolders(rig.context);
+    EXPECT_EQ(rig.lastMessage(),
+              (MessageLines{"書庫(ZIP)ファイル内の写真は", "振り分けることができません。"}));
+  }
+}
+
+TEST(TransferCommands, FromACameraIntoDateFoldersShowsTheOldestPhotosFolder) {
+  Rig rig;
+  writePhoto(rig.dir, "card/new.jpg", "n", kJan3);
+  writePhoto(rig.dir, "card/old.jpg", "o", kJun15);
+  TransferFromCamera(rig.context, 1);
+  EXPECT_EQ(rig.host.labels, (std::vector<std::string>{"「Card」から", "「photos」へ"}));
+  EXPECT_FALSE(rig.host.askedToCamera);
+  const std::string dateFolder = rig.photos.string() + "/02-0615";
+  EXPECT_EQ(rig.list.currentFolder, dateFolder);
+  EXPECT_EQ(rig.list.slotFolder[1], dateFolder);
+  EXPECT_EQ(rig.host.rebuilt, std::vector<std::string>{dateFolder});
+  ASSERT_EQ(rig.list.count(), 1);
+  EXPECT_EQ(rig.list.entry(1).name, "old.jpg");
+  EXPECT_EQ(rig.host.shown, std::vector<int>{1});
+}
+
+TEST(TransferCommands, WithoutDateFoldersTheFirstTransferredPhotoIsShown) {
+  Rig rig;
+  rig.host.answerOptions = TransferOptions{false, true, false};
+  writePhoto(rig.dir, "photos/a.jpg", "already here", kJan3);
+  writePhoto(rig.dir, "card/c.jpg", "c", kJan3);
+  writePhoto(rig.dir, "card/b.jpg", "b", kJan3);
+  TransferFromCamera(rig.context, 1);
+  EXPECT_EQ(rig.list.currentFolder, rig.photos.string());
+  EXPECT_TRUE(rig.host.rebuilt.empty());
+  ASSERT_EQ(rig.list.count(), 3);
+  EXPECT_EQ(rig.list.position, 2);  // b.jpg, the first by name of the transferred ones
+  EXPECT_EQ(rig.settings.transferDateFolders, 0);  // the dialog's options are kept
+}
+
+TEST(TransferCommands, ToACameraNothingFollows) {
+  Rig rig;
+  writePhoto(rig.dir, "photos/a.jpg", "a", kJan3);
+  TransferToCamera(rig.context, 1);
+  EXPECT_EQ(rig.host.labels, (std::vector<std::string>{"「photos」から", "「Card」へ"}));
+  EXPECT_TRUE(rig.host.askedToCamera);
+  EXPECT_TRUE(fs::exists(rig.camera / "a.jpg"));  // no date folder on the camera
+  EXPECT_TRUE(rig.host.shown.empty());
+  EXPECT_EQ(rig.list.currentFolder, rig.photos.string());
+}
+
+TEST(TransferCommands, SortingExplainsItselfOutsideConfiguredFolders) {
+  Rig rig;
+  rig.list.folderSlot = 0;
+  sortIntoDateFolders(rig.context);
+  ASSERT_EQ(rig.lastMessage().size(), 4u);
+  EXPECT_EQ(rig.lastMessage()[0], "このメニューは、選択中フォルダ内に");
+  EXPECT_TRUE(rig.host.jobs.empty());
+}
+
+TEST(TransferCommands, SortingForcesTheOptionsAndPutsThemBack) {
+  for (bool failing : {false, true}) {
+    Rig rig;
+    rig.settings.transferMovies = 0;
+    rig.settings.transferDateFolders = 0;
+    writePhoto(rig.dir, "photos/IMG.JPG", "i", kJan3);
+    writePhoto(rig.dir, "photos/MVI.AVI", "m", kJun15);
+    rig.prompter.answers = {1};
+    rig.host.failRun = failing;
+    if (failing) {
+      EXPECT_THROW(sortIntoDateFolders(rig.context), std::runtime_error);
+    } else {
+      sortIntoDateFolders(rig.context);
+    }
+    EXPECT_EQ(rig.prompter.shown.at(0).lines.at(0), "選択中フォルダ「photos」");
+    ASSERT_EQ(rig.host.jobs.size(), 1u);
+    EXPECT_EQ(rig.host.jobs[0].options, (TransferOptions{true, true, true}));
+    EXPECT_EQ(rig.host.jobs[0].mode, 3);
+    EXPECT_EQ(rig.settings.transferMovies, 0);
+    EXPECT_EQ(rig.settings.transferDateFolders, 0);
+    EXPECT_EQ(rig.host.cleared, 1);
+    if (failing) continue;
+    EXPECT_TRUE(fs::exists(rig.photos / "02-0615" / "MVI.AVI"));  // movies went too
+    EXPECT_TRUE(fs::exists(rig.photos / "04-0103" / "IMG.JPG"));
+    EXPECT_FALSE(rig.list.currentFolder == rig.photos.string());
+    EXPECT_EQ(rig.host.rebuilt.size(), 1u);
+  }
+}
+
+TEST(TransferCommands, SortingAnsweredNoChangesNothing) {
+  Rig rig;
+  writePhoto(rig.dir, "photos/IMG.JPG", "i", kJan3);
+  rig.prompter.answers = {2};
+  sortIntoDateFolders(rig.context);
+  EXPECT_TRUE(rig.host.jobs.empty());
+  EXPECT_EQ(rig.host.cleared, 0);
+  EXPECT_TRUE(fs::exists(rig.photos / "IMG.JPG"));
+}
+
+}  // namespace
+}  // namespace lumika
