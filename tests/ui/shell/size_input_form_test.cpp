@@ -76,7 +76,8 @@ TEST_F(SizeInputFormTest, RefusesSizesOutsideTheRangeOrTheWindowAndLaysOutAnAcce
     QTest::mouseClick(d.WinBtn[0], Qt::LeftButton);
     d.KetteiBtn->click();
     EXPECT_TRUE(d.isVisible());
-    EXPECT_TRUE(d.WidthEdit->hasFocus());
+    EXPECT_EQ(d.focusWidget(), d.WidthEdit);  // the caret back at the width
+    EXPECT_EQ(d.WidthEdit->cursorPosition(), 0);
     type(d.WidthEdit, QStringLiteral("800"));
     type(d.HeightEdit, QStringLiteral("601"));
     QTest::mouseClick(d.WinBtn[3], Qt::LeftButton);  // 800x600 window
