@@ -19,6 +19,7 @@
 #include "support/temp_dir.h"
 #include "ui/app/viewer_windows.h"
 #include "ui/shell/comment_images.h"
+#include "ui/shell/image_widget.h"
 #include "ui/shell/key_press.h"
 #include "ui/shell/main_form.h"
 #include "ui/shell/photo_view.h"
@@ -99,9 +100,12 @@ TEST_F(SaveBinderTest, SavesWhatTheWindowShows) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return session.activatedOnce; }, 2000));
   ASSERT_EQ(form.DisplayWidth(), 800);
   ASSERT_TRUE(windows.photoView().ShowPhoto(1));
-  session.displayed.comment = "夕焼け";
-  windows.photoView().comments().DrawComment(1);
   QTest::qWait(20);
+  session.settings.commentDisplay = 1;
+  session.displayed.comment = "夕焼け";
+  session.displayed.commentStyle = 1;
+  windows.photoView().comments().DrawComment(1);
+  ASSERT_FALSE(windows.photoView().comments().image(1)->isHidden());
   prompter.shown.clear();
 
   SaveBinder& binder = windows.saveBinder();
@@ -141,10 +145,13 @@ TEST_F(SaveBinderTest, SavesWhatTheWindowShows) {
                             static_cast<uint8_t>(qBlue(s))};
     }
   EXPECT_EQ(differing, 0);
-  // The comment is in it: white pixels along the bottom.
+  // The comment is in it: white text along the bottom (the photo is only red and blue).
   bool white = false;
   for (int x = 0; x < 800 && !white; ++x)
-    for (int y = 560; y < 600 && !white; ++y) white = saved.pixel(x, y) == Rgb{255, 255, 255};
+    for (int y = 540; y < 600 && !white; ++y) {
+      const Rgb p = saved.pixel(x, y);
+      white = std::min({p.r, p.g, p.b}) > 180;
+    }
   EXPECT_TRUE(white);
 
   // Turned right: red on top, bars left and right; the bars are cut.

@@ -310,6 +310,17 @@ TEST_F(SaveDisplayedTest, KeepsTheOptionsOnlyWhenTheFormIsConfirmed) {
   EXPECT_EQ(host.formShownWith.format, 2) << "the form starts from the settings";
 }
 
+// A Lumika-format file stands for its source photo: the name proposed and the Exif block are
+// the source's.
+TEST_F(SaveDisplayedTest, TakesNameAndExifOfALumikaFormatFilesSource) {
+  writePhoto(false);
+  photos.write("IMG_0001_JPG-002.lmk", "");
+  displayed.fileName = "IMG_0001_JPG-002.lmk";
+  ASSERT_EQ(save("l.jpg"), SaveOutcome::kSaved);
+  EXPECT_EQ(host.requests.back().proposedName, "IMG_0001_s.jpg");
+  EXPECT_TRUE(test::readSavedExif((out.path() / "l.jpg").string()).found);
+}
+
 TEST_F(SaveDisplayedTest, NeverReplacesTheShownPhoto) {
   writePhoto(false);
   const std::string before = test::readFile(photos.path() / displayed.fileName);
@@ -399,7 +410,9 @@ TEST_F(SaveDisplayedTest, ReadsTheExifBlockOfAnArchiveMember) {
     if (exif.found) {
       EXPECT_EQ(exif.pixelX->value, 800u);
     }
-    EXPECT_TRUE(namesIn(temp.path()).empty()) << "the extracted member is deleted";
+    // The member was extracted below Temp with its inner folder; the file is gone again.
+    for (const auto& e : fs::recursive_directory_iterator(temp.path()))
+      EXPECT_FALSE(e.is_regular_file()) << e.path();
   }
 }
 
