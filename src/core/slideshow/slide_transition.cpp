@@ -1,7 +1,6 @@
 #include "core/slideshow/slide_transition.h"
 
-#include <algorithm>
-#include <cstring>
+#include "core/slideshow/transition_effects.h"
 
 namespace lumika {
 
@@ -11,18 +10,27 @@ TransitionChoice TransitionChoice::fromSettings(const AppSettings& s) {
 }
 
 void TransitionWork::shrink() {
-  w1.resize(1, 1);
-  w2.resize(1, 1);
+  oldPicture.release();
+  oldPicture.resize(1, 1);
   std::vector<uint32_t>().swap(starOrder);
 }
 
 bool PlayTransition(const TransitionChoice& choice, Bitmap& screen, const Bitmap& frame,
                     TransitionWork& work, const TransitionRefresh& refresh,
                     std::mt19937& starShuffle) {
-  const int w = std::min(screen.width(), frame.width());
-  const int h = std::min(screen.height(), frame.height());
-  for (int y = 0; y < h; ++y) std::memcpy(screen.row(y), frame.row(y), 3 * size_t(w));
-  return true;
+  TransitionCanvas canvas(screen, frame, refresh);
+  if (canvas.width() == 0 || canvas.height() == 0) return true;
+  switch (choice.effect) {
+    case 1:
+      return PlayStarSand(canvas, choice.starSpeed, work.starOrder, starShuffle);
+    case 2:
+      return PlayPageWipe(canvas, choice.wipeDirection, choice.wipeSpeed);
+    case 3:
+      return PlayFade(canvas, choice.fadeMode, choice.fadeSpeed, work.oldPicture);
+    default:
+      canvas.copyAll();
+      return true;
+  }
 }
 
 }  // namespace lumika

@@ -29,9 +29,9 @@ struct TransitionChoice {
 // them to the display, and the caller shrinks them back after every transition so that only
 // the new photo and the screen hold full-size pictures while the show waits.
 struct TransitionWork {
-  Bitmap w1, w2;
-  std::vector<uint32_t> starOrder;  // star sand: the shuffled pixels (byte offsets)
-  // Back to 1 x 1 pixel (and no star order).
+  Bitmap oldPicture;                // fade: the picture that was on the screen
+  std::vector<uint32_t> starOrder;  // star sand: the pixels in the order they appear
+  // Gives the memory back: the old picture to 1 x 1 pixel, no star order.
   void shrink();
 };
 
