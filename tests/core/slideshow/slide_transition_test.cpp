@@ -134,7 +134,7 @@ TEST_F(SlideTransition, AStopAtAnyPauseLeavesTheWholeNewPhotoAndEndsThere) {
   for (const TransitionChoice& choice : AllChoices()) {
     const int pauses = static_cast<int>(PlayFast(choice, old, frame).recorder.pumps.size());
     for (int stopAt : {0, 1, 2, pauses / 2, pauses - 1}) {
-      if (stopAt >= pauses) continue;
+      if (stopAt < 0 || stopAt >= pauses) continue;  // a plain cut never pauses
       SCOPED_TRACE(Describe(choice) + " stopped at " + std::to_string(stopAt));
       const Playback fast = PlayFast(choice, old, frame, stopAt);
       EXPECT_FALSE(fast.completed);
