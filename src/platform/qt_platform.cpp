@@ -14,6 +14,7 @@
 
 #include "platform/folder_picker.h"
 #include "platform/instance_lock.h"
+#include "platform/screen_saver_inhibit.h"
 
 namespace lumika {
 
@@ -127,6 +128,11 @@ void QtPlatform::showNextErrorBox() {
     showNextErrorBox();
   });
   box->open();
+}
+
+void QtPlatform::inhibitScreenSaver(bool on) {
+  if (!screenSaver_) screenSaver_ = std::make_unique<ScreenSaverInhibit>();
+  screenSaver_->setInhibited(on);
 }
 
 }  // namespace lumika

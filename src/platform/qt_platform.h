@@ -14,6 +14,7 @@ class QWidget;
 namespace lumika {
 
 class InstanceLock;
+class ScreenSaverInhibit;
 
 class QtPlatform : public Platform {
  public:
@@ -31,12 +32,14 @@ class QtPlatform : public Platform {
                                           bool archivesToo = false) override;
   void showErrorBox(const std::string& text) override;
   bool tryAcquireInstanceLock() override;
+  void inhibitScreenSaver(bool on) override;
 
  private:
   void showNextErrorBox();
 
   QPointer<QWidget> parent_;
   std::unique_ptr<InstanceLock> lock_;
+  std::unique_ptr<ScreenSaverInhibit> screenSaver_;
   // Error boxes come one at a time, each after the previous one closed; the program goes on
   // (the strip keeps drawing) while one is open.
   QStringList pendingErrors_;

@@ -31,6 +31,10 @@ class FakePlatform : public Platform {
   }
   void showErrorBox(const std::string& text) override { errorBoxes.push_back(text); }
   bool tryAcquireInstanceLock() override { return lockFree; }
+  void inhibitScreenSaver(bool on) override {
+    screenSaverInhibited = on;
+    screenSaverCalls.push_back(on);
+  }
 
   bool browsedArchivesToo = false;
   bool openerInstalled = true;
@@ -43,6 +47,8 @@ class FakePlatform : public Platform {
   std::vector<std::string> opened;
   std::vector<std::string> newWindows;
   std::vector<std::pair<std::string, std::string>> browsed;
+  bool screenSaverInhibited = false;
+  std::vector<bool> screenSaverCalls;
 };
 
 }  // namespace lumika::test

@@ -39,6 +39,9 @@ class Platform {
   // Takes the lock that marks the first running copy, without waiting. Returns true when
   // this process holds it (also when it already did).
   virtual bool tryAcquireInstanceLock() = 0;
+  // Holds off the screen saver and the machine's sleep while on (a slideshow runs); repeated
+  // calls with the same value change nothing. Without a desktop session it does nothing.
+  virtual void inhibitScreenSaver(bool on) {}
 };
 
 }  // namespace lumika

@@ -17,6 +17,8 @@
 #include "ui/shell/missing_source_dialogs.h"
 #include "ui/shell/rotate_binder.h"
 #include "ui/shell/view_modes.h"
+#include "ui/slideshow/slideshow_runner.h"
+#include "ui/viewing/full_screen_commands.h"
 #include "ui/thumbs/thumb_strip.h"
 
 namespace lumika {
@@ -102,9 +104,19 @@ ViewerWindows::ViewerWindows(MainSession& session, const std::string& startPath)
   missingSource_ = std::make_unique<MissingSourceDialogs>(
       *form_, session, *view_, [this] { strip_->redrawStrips(1, false); });
   viewModes_ = std::make_unique<ViewModes>(*form_, session, *view_);
+  slideshow_ = std::make_unique<SlideshowRunner>(*form_, session, *view_, *strip_, *folders_);
+  fullScreen_ =
+      std::make_unique<FullScreenCommands>(*form_, session, *view_, *strip_, *slideshow_);
+  folders_->onSlideRunning = [this] { return slideshow_->engine().SlideRunning; };
+  folders_->onStopSlideshow = [this] { slideshow_->stopSlideshow(); };
 }
 
-ViewerWindows::~ViewerWindows() { cache_.stopWorkers(); }
+ViewerWindows::~ViewerWindows() {
+  cache_.stopWorkers();
+  // The slideshow and the full screen go before the view they draw through.
+  fullScreen_.reset();
+  slideshow_.reset();
+}
 
 void ViewerWindows::scan() { session_.scanCurrentFolder(); }
 void ViewerWindows::redrawStrips() { strip_->redrawStrips(1, false); }

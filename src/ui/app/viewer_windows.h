@@ -22,6 +22,8 @@ class RotateBinder;
 class MissingSourceDialogs;
 class ExifRotationItem;
 class ViewModes;
+class SlideshowRunner;
+class FullScreenCommands;
 
 class ViewerWindows : public ThumbnailSource, private RefreshHost {
  public:
@@ -34,6 +36,8 @@ class ViewerWindows : public ThumbnailSource, private RefreshHost {
   PhotoView& photoView() { return *view_; }
   ThumbStrip& strip() { return *strip_; }
   ThumbnailCache& thumbnails() { return cache_; }
+  SlideshowRunner& slideshow() { return *slideshow_; }
+  FullScreenCommands& fullScreen() { return *fullScreen_; }
 
  private:
   // ThumbnailSource: the strips' thumbnails come from the cache.
@@ -60,6 +64,8 @@ class ViewerWindows : public ThumbnailSource, private RefreshHost {
   std::unique_ptr<RotateBinder> rotate_;
   std::unique_ptr<MissingSourceDialogs> missingSource_;
   std::unique_ptr<ViewModes> viewModes_;
+  std::unique_ptr<SlideshowRunner> slideshow_;
+  std::unique_ptr<FullScreenCommands> fullScreen_;
 };
 
 }  // namespace lumika
