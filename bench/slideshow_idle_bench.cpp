@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
   }
   lumika::AppSettings settings = benchSettings(photos);
   settings.displaySize = 4;  // 1024 x 768
+  settings.colourEffect = 0;  // normal: the frame keeps the photos' colours
   settings.slideInterval = 30;
   settings.slideRepeat = 0;
   settings.slideNextFolder = 0;
@@ -151,6 +152,14 @@ int main(int argc, char** argv) {
   Clock::time_point revealedAt;
   watch.setInterval(50);
   QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (getenv("SLIDESHOW_BENCH_TRACE") && stage == 0) {
+      const lumika::Rgb c = show.SlideFrame.empty() ? lumika::Rgb{}
+                                                     : show.SlideFrame.pixel(show.SlideFrame.width() / 2,
+                                                                             show.SlideFrame.height() / 2);
+      std::fprintf(stderr, "view %d waiting %d position %d frame %dx%d centre %d,%d,%d\n", form.DisplayWidth(),
+                   show.SlideWaiting, session.list.position, show.SlideFrame.width(),
+                   show.SlideFrame.height(), c.r, c.g, c.b);
+    }
     if (stage == 0 && show.SlideWaiting && session.list.position == 3 && frameShows(show.SlideFrame, 2)) {
       stage = 1;
       revealedAt = Clock::now();

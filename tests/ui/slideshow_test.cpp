@@ -182,7 +182,7 @@ TEST_F(SlideshowWindow, StartRunsTheShowInTheViewAndRestoresTheWindow) {
   EXPECT_EQ(aheadMidway, 2) << "the next photo is rendered before the wait ends";
   EXPECT_EQ(clock.elapsed(), 5000u) << "a, then b..e for one second each";
   EXPECT_EQ(inView(), 4);
-  EXPECT_EQ(session->list.position, 5);
+  EXPECT_EQ(session->list.position, 1) << "the ended show leaves the position at the start";
   EXPECT_EQ(session->settings.slideInterval, 1);
   EXPECT_EQ(session->settings.slideCustomInterval, 99999);
   EXPECT_EQ(session->settings.sharpness, 4);

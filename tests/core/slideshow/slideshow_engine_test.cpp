@@ -67,7 +67,9 @@ TEST_F(SlideshowRun, KeepsThePhotoOnScreenOneSecondThenRevealsEachAfterTheInterv
   EXPECT_EQ(aheadInWait, "c") << "the next photo is rendered before the wait ends";
   // The last photo stays for one interval.
   EXPECT_EQ(clock.elapsed(), 11000u);
-  EXPECT_EQ(list.position, 3);
+  // The end of the list puts the position back to the start; the last photo stays on screen.
+  EXPECT_EQ(list.position, 1);
+  EXPECT_EQ(host.screenName(), "c");
   EXPECT_EQ(host.pointer, "end");
   expectRestored();
 }
@@ -94,7 +96,7 @@ TEST_F(SlideshowRun, DirectionBackwardsRunsFromHigherToLowerIndexes) {
   host.showOnScreen(3);
   show.RunSlideshow();
   EXPECT_EQ(host.log, (Log{"reveal b @1000", "reveal a @6000"}));
-  EXPECT_EQ(list.position, 1);
+  EXPECT_EQ(list.position, 3) << "the start of a backwards show is the last index";
 }
 
 TEST_F(SlideshowRun, ForwardKeySkipsTheWaitAndAStopReturnsToThePhotoOnScreen) {
@@ -228,7 +230,7 @@ TEST_F(SlideshowRun, PhotosThatFailToLoadShowBlackAndTheShowGoesOn) {
   host.broken = {"b", "c"};
   show.RunSlideshow();
   EXPECT_EQ(host.log, (Log{"reveal  @1000", "reveal  @6000"}));
-  EXPECT_EQ(list.position, 3);
+  EXPECT_EQ(clock.elapsed(), 11000u);
   expectRestored();
 }
 
