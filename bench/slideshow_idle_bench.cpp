@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   lumika::AppSettings settings = benchSettings(photos);
-  settings.displaySize = 4;  // 1024 x 768
+  settings.displaySize = 3;  // 800 x 600 (the 1024 layout needs a larger screen than the offscreen one)
   settings.colourEffect = 0;  // normal: the frame keeps the photos' colours
   settings.slideInterval = 30;
   settings.slideRepeat = 0;
@@ -212,7 +212,8 @@ int main(int argc, char** argv) {
   }
   poll.stop();
 
-  std::printf("slideshow wait, 1024x768 view, 30 s interval, %.1f s measured:\n", measuredSeconds);
+  std::printf("slideshow wait, %dx%d view, 30 s interval, %.1f s measured:\n", form.DisplayWidth(),
+              form.DisplayHeight(), measuredSeconds);
   std::printf("  processor time while waiting:   %5.2f %%   (idle window, no show: %5.2f %%)\n",
               waitCpu, idleCpu);
   std::printf("  next photo in SlideFrame at the start of the measure: %s, at its end: %s\n",

@@ -125,7 +125,7 @@ TEST_F(SlideshowWindow, DialogShowsTheSettingsAndRefusesABadIntervalWithoutApply
   s.slideRepeat = 1;
   s.slideNextFolder = 0;
   ASSERT_TRUE(show(5));
-  runner().execDialog = [&](TSlideForm& d) {
+  runner().execDialog = [&](TSlideForm& d) -> int {
     EXPECT_EQ(d.windowTitle(), QStringLiteral("スライドショー（自動コマ送り観賞）"));
     EXPECT_TRUE(d.StartHajimeBtn->isChecked()) << "at the last photo the show starts over";
     EXPECT_TRUE(d.Time30Btn->isChecked());
@@ -146,7 +146,8 @@ TEST_F(SlideshowWindow, DialogShowsTheSettingsAndRefusesABadIntervalWithoutApply
       d.TimeNiniEdit->setText(QString::fromLatin1(bad));
       d.StartBtnClick();
       EXPECT_EQ(d.result(), 0) << bad;
-      ASSERT_EQ(prompter.shown.size(), 1u) << bad;
+      EXPECT_EQ(prompter.shown.size(), 1u) << bad;
+      if (prompter.shown.empty()) continue;
       EXPECT_EQ(prompter.shown[0].lines,
                 (MessageLines{"表示間隔の秒数は", "１秒以上の整数が指定できます。"}));
       EXPECT_EQ(d.TimeNiniEdit->selectedText(), QString::fromLatin1(bad));
