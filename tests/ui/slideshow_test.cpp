@@ -141,7 +141,7 @@ TEST_F(SlideshowWindow, DialogShowsTheSettingsAndRefusesABadIntervalWithoutApply
     EXPECT_FALSE(d.NextFolderChk->isChecked());
     EXPECT_TRUE(d.FullStartBtn->isEnabled());
 
-    for (const char* bad : {"2.5", "0", "100000"}) {
+    for (const char* bad : {"2.5", "0", "-3"}) {
       prompter.shown.clear();
       d.TimeNiniEdit->setText(QString::fromLatin1(bad));
       d.StartBtnClick();
