@@ -16,6 +16,7 @@
 #include "platform/desktop_launch.h"
 #include "platform/folder_picker.h"
 #include "platform/instance_lock.h"
+#include "platform/screen_saver_inhibit.h"
 
 namespace lumika {
 
@@ -142,6 +143,11 @@ void QtPlatform::showNextErrorBox() {
     showNextErrorBox();
   });
   box->open();
+}
+
+void QtPlatform::inhibitScreenSaver(bool on) {
+  if (!screenSaver_) screenSaver_ = std::make_unique<ScreenSaverInhibit>();
+  screenSaver_->setInhibited(on);
 }
 
 }  // namespace lumika

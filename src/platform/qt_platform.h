@@ -14,6 +14,7 @@ class QWidget;
 namespace lumika {
 
 class InstanceLock;
+class ScreenSaverInhibit;
 
 class QtPlatform : public Platform {
  public:
@@ -34,12 +35,14 @@ class QtPlatform : public Platform {
   bool launchDesktopEntry(const std::string& entryPath, const std::string& filePath,
                           std::string* error) override;
   bool openWithDefaultApplication(const std::string& filePath, std::string* error) override;
+  void inhibitScreenSaver(bool on) override;
 
  private:
   void showNextErrorBox();
 
   QPointer<QWidget> parent_;
   std::unique_ptr<InstanceLock> lock_;
+  std::unique_ptr<ScreenSaverInhibit> screenSaver_;
   // Error boxes come one at a time, each after the previous one closed; the program goes on
   // (the strip keeps drawing) while one is open.
   QStringList pendingErrors_;

@@ -42,6 +42,10 @@ class FakePlatform : public Platform {
     if (!launchError.empty() && error) *error = launchError;
     return launchError.empty();
   }
+  void inhibitScreenSaver(bool on) override {
+    screenSaverInhibited = on;
+    screenSaverCalls.push_back(on);
+  }
 
   bool browsedArchivesToo = false;
   bool openerInstalled = true;
@@ -57,6 +61,8 @@ class FakePlatform : public Platform {
   std::string launchError;  // non-empty: launches fail with it
   std::vector<std::pair<std::string, std::string>> launched;  // entry, file
   std::vector<std::string> openedWithDefault;
+  bool screenSaverInhibited = false;
+  std::vector<bool> screenSaverCalls;
 };
 
 }  // namespace lumika::test

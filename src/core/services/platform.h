@@ -52,6 +52,9 @@ class Platform {
     if (error) *error = "no desktop here";
     return false;
   }
+  // Holds off the screen saver and the machine's sleep while on (a slideshow runs); repeated
+  // calls with the same value change nothing. Without a desktop session it does nothing.
+  virtual void inhibitScreenSaver(bool on) {}
 };
 
 }  // namespace lumika

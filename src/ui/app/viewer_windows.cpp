@@ -21,6 +21,8 @@
 #include "ui/shell/open_with_menus.h"
 #include "ui/shell/custom_size_command.h"
 #include "ui/viewing/save_binder.h"
+#include "ui/slideshow/slideshow_runner.h"
+#include "ui/viewing/full_screen_commands.h"
 #include "ui/thumbs/thumb_strip.h"
 #include "ui/files/transfer_binder.h"
 
@@ -114,9 +116,19 @@ ViewerWindows::ViewerWindows(MainSession& session, const std::string& startPath)
   transfer_ = std::make_unique<TransferBinder>(
       *form_, session, *view_, help_.get(),
       [this](int first, bool moveMouse) { strip_->redrawStrips(first, moveMouse); });
+  slideshow_ = std::make_unique<SlideshowRunner>(*form_, session, *view_, *strip_, *folders_);
+  fullScreen_ =
+      std::make_unique<FullScreenCommands>(*form_, session, *view_, *strip_, *slideshow_);
+  folders_->onSlideRunning = [this] { return slideshow_->engine().SlideRunning; };
+  folders_->onStopSlideshow = [this] { slideshow_->stopSlideshow(); };
 }
 
-ViewerWindows::~ViewerWindows() { cache_.stopWorkers(); }
+ViewerWindows::~ViewerWindows() {
+  cache_.stopWorkers();
+  // The slideshow and the full screen go before the view they draw through.
+  fullScreen_.reset();
+  slideshow_.reset();
+}
 
 void ViewerWindows::scan() { session_.scanCurrentFolder(); }
 void ViewerWindows::redrawStrips() { strip_->redrawStrips(1, false); }

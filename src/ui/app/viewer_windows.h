@@ -27,6 +27,8 @@ class OpenWithMenus;
 class CustomSizeCommand;
 class SaveBinder;
 class TransferBinder;
+class SlideshowRunner;
+class FullScreenCommands;
 
 class ViewerWindows : public ThumbnailSource, private RefreshHost {
  public:
@@ -41,6 +43,8 @@ class ViewerWindows : public ThumbnailSource, private RefreshHost {
   ThumbnailCache& thumbnails() { return cache_; }
   FileCommands& fileCommands() { return *fileCommands_; }
   SaveBinder& saveBinder() { return *save_; }
+  SlideshowRunner& slideshow() { return *slideshow_; }
+  FullScreenCommands& fullScreen() { return *fullScreen_; }
 
  private:
   // ThumbnailSource: the strips' thumbnails come from the cache.
@@ -72,6 +76,8 @@ class ViewerWindows : public ThumbnailSource, private RefreshHost {
   std::unique_ptr<CustomSizeCommand> customSize_;
   std::unique_ptr<SaveBinder> save_;
   std::unique_ptr<TransferBinder> transfer_;
+  std::unique_ptr<SlideshowRunner> slideshow_;
+  std::unique_ptr<FullScreenCommands> fullScreen_;
 };
 
 }  // namespace lumika

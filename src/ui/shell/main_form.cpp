@@ -283,7 +283,7 @@ void TMainForm::ShowWelcome() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  if (!session_.closeQuery(currentPos())) {
+  if ((onCloseRequest && !onCloseRequest()) || !session_.closeQuery(currentPos())) {
     event->ignore();
     return;
   }

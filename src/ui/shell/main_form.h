@@ -100,6 +100,8 @@ class TMainForm : public QMainWindow, public MainFormControls {
   std::function<void()> onActivate;
   // The end of FormShow: captions of the transfer and open-with items.
   std::function<void()> onFormShow;
+  // A close request, before anything else: false refuses it (a running slideshow stops).
+  std::function<bool()> onCloseRequest;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

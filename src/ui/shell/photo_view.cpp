@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "core/library/lmk_path.h"
+#include "core/library/photo_source.h"
 #include "core/session/main_session.h"
 #include "core/text/cp932.h"
 #include "core/viewing/histogram.h"
@@ -17,6 +18,7 @@
 #include "core/viewing/render_photo.h"
 #include "core/viewing/render_zoomed.h"
 #include "core/viewing/sharpness.h"
+#include "core/viewing/zoom_share.h"
 #include "ui/shell/command_registry.h"
 #include "ui/shell/image_widget.h"
 #include "ui/shell/main_form.h"
@@ -40,7 +42,7 @@ PhotoView::PhotoView(TMainForm& form, MainSession& session)
       session_(session),
       loader_(session.list, session.extensions, session.paths.tempDir, session.displayed, *this,
               session.prompter),
-      lmkEdits_([this] { return form_.DisplayWidth(); }),
+      lmkEdits_([this] { return viewSize().width; }),
       comments_(form_.ViewImg->parentWidget(),
                 [this] {
                   return QRect(form_.ViewImg->pos(),
@@ -50,14 +52,14 @@ PhotoView::PhotoView(TMainForm& form, MainSession& session)
                  [this] { return session_.panoramaMode; }}) {
   loader_.setLmkEditsReader(this);
 
-  form_.onHideComments = [this] { comments_.HideCommentImages(); };
+  form_.onHideComments = [this] { hideCommentImages(); };
   comments_.onMouseDown = [this] {
     if (form_.commands().slideFlags().running) form_.commands().stopSlideshow();
   };
   form_.onLayoutChanged = [this] {
     setBusy(true);
     rerender();
-    comments_.RedrawComments();
+    activeComments().RedrawComments();
     setBusy(false);
   };
   for (QObject* o : std::initializer_list<QObject*>{
@@ -149,7 +151,7 @@ void PhotoView::prefetchNext() {
 }
 
 ViewSettings PhotoView::viewSettingsFor(const DisplayedPhoto& photo) {
-  return viewSettingsOf(photo, form_.DisplayWidth(), form_.DisplayHeight(), wideMode_,
+  return viewSettingsOf(photo, viewSize().width, viewSize().height, wideMode_,
                         session_.settings.qualityMode, session_.settings.colourEffect,
                         effectiveSharpness(&photo, session_.settings.sharpness));
 }
@@ -161,7 +163,7 @@ bool PhotoView::takeViewMadeAhead(const PanelPlacement& placement) {
       !madeAhead_.holds(joinPath(photo.folder, photo.fileName), viewSettingsFor(photo)))
     return false;
   renderAhead_.cancel();  // the render that followed the decode is not needed
-  const RenderOutput out = madeAhead_.takeInto(form_.viewPicture(), viewBuffer_);
+  const RenderOutput out = madeAhead_.takeInto(target(), viewBuffer_);
   if (!out.drawn) return false;
   session_.displayed.zoomCentreX = session_.displayed.zoomCentreY = -1;
   showRendered(placement, {out.fit, out.highQuality, true, out.displayedWidth,
@@ -195,18 +197,20 @@ void PhotoView::beginPan() {
 void PhotoView::panTo(QPoint previous, QPoint current) {
   if (!PanZoom(zoom_, previous.x(), previous.y(), current.x(), current.y())) return;
   // The window follows the pointer unsharpened; the drag's end sharpens it once.
-  if (!ShowZoomWindow(zoom_, session_.displayed, form_.viewPicture())) return;
-  form_.viewPictureChanged();
-  form_.ViewImg->repaint();
+  if (!ShowZoomWindow(zoom_, session_.displayed, target())) return;
+  targetChanged();
+  if (fullScreen_)
+    fullScreen_->repaintView();
+  else
+    form_.ViewImg->repaint();
 }
 
 void PhotoView::endPan() {
   if (!zoom_.dragging) return;
   zoom_.dragging = false;
   setBusy(true);
-  finishRender({1, 0, 0, form_.DisplayWidth(), form_.DisplayHeight()}, lastRenderHighQuality_,
-               true);
-  form_.viewPictureChanged();
+  finishRender({1, 0, 0, viewSize().width, viewSize().height}, lastRenderHighQuality_, true);
+  targetChanged();
   setBusy(false);
 }
 
@@ -229,14 +233,41 @@ void PhotoView::QualityModeCommand(int mode) {
   if (session_.displayed.shown()) {
     setBusy(true);
     rerender();
-    comments_.RedrawComments();
+    activeComments().RedrawComments();
     setBusy(false);
   }
 }
 
 int PhotoView::panoramaMode() const { return session_.panoramaMode; }
 
-ViewSize PhotoView::viewSize() const { return {form_.DisplayWidth(), form_.DisplayHeight()}; }
+ViewSize PhotoView::viewSize() const {
+  if (const Bitmap* frame = slideFrame()) return {frame->width(), frame->height()};
+  if (fullScreen_) return fullScreen_->viewSize();
+  return {form_.DisplayWidth(), form_.DisplayHeight()};
+}
+
+Bitmap& PhotoView::target() {
+  if (Bitmap* frame = slideFrame()) return *frame;
+  if (fullScreen_) return fullScreen_->picture();
+  return form_.viewPicture();
+}
+
+void PhotoView::targetChanged() {
+  if (slideFrame()) return;  // the frame is shown by the transition
+  if (fullScreen_)
+    fullScreen_->pictureChanged();
+  else
+    form_.viewPictureChanged();
+}
+
+CommentImages& PhotoView::activeComments() {
+  return fullScreen_ ? fullScreen_->comments() : comments_;
+}
+
+void PhotoView::hideCommentImages() {
+  comments_.HideCommentImages();
+  if (fullScreen_) fullScreen_->comments().HideCommentImages();
+}
 
 void PhotoView::setBusy(bool busy) {
   if (busy) {
@@ -297,8 +328,8 @@ void PhotoView::clearHistogram() {
 }
 
 void PhotoView::fillTargetBlack() {
-  form_.viewPicture().fill({0, 0, 0});
-  form_.viewPictureChanged();
+  target().fill({0, 0, 0});
+  targetChanged();
 }
 
 int PhotoView::effectiveSharpnessLevel() {
@@ -316,12 +347,11 @@ bool PhotoView::readLmkEdits(const std::string& lmkFile, const Bitmap& source,
 void PhotoView::renderPanel(const PanelPlacement& placement) {
   if (session_.displayed.zoomed) return renderZoomedPanel(placement);
   if (takeViewMadeAhead(placement)) return;
-  Bitmap& target = form_.viewPicture();
   DisplayedPhoto& photo = session_.displayed;
   RenderInput in{loader_.sourceImage(), photo, placement.width, placement.height, placement.x,
                  placement.y, wideMode_, session_.settings.qualityMode,
                  session_.settings.colourEffect};
-  const RenderOutput out = renderAhead_.render(in, target, viewBuffer_);
+  const RenderOutput out = renderAhead_.render(in, target(), viewBuffer_);
   if (!out.drawn) return;
   photo.zoomed = false;
   photo.zoomCentreX = photo.zoomCentreY = -1;
@@ -335,7 +365,7 @@ void PhotoView::renderZoomedPanel(const PanelPlacement& placement) {
   const ZoomInput in{loader_.sourceImage(), photo, placement.width, placement.height,
                      placement.x, placement.y, session_.settings.qualityMode,
                      session_.settings.colourEffect};
-  const ZoomOutput out = RenderZoomed(in, zoom_, form_.viewPicture());
+  const ZoomOutput out = RenderZoomed(in, zoom_, target());
   if (!out.drawn) {
     // A magnification that cannot be held shows the whole photo instead.
     photo.zoomed = false;
@@ -348,18 +378,24 @@ void PhotoView::renderZoomedPanel(const PanelPlacement& placement) {
 void PhotoView::showRendered(const PanelPlacement& placement, const RenderedView& view) {
   fit_ = view.fit;
   lastRenderHighQuality_ = view.highQuality;
-  if (session_.panoramaMode == 0)
-    setSizeLabel(std::to_string(view.width) + "x" + std::to_string(view.height));
+  lastView_ = view;
   finishRender(placement, view.highQuality, !view.sharpened);
-  renderLabels(placement, view.magnification, view.zoomed);
-  form_.viewPictureChanged();
+  // A photo rendered for the slideshow gets its labels when the transition has revealed it.
+  if (!slideFrame()) {
+    if (session_.panoramaMode == 0)
+      setSizeLabel(std::to_string(view.width) + "x" + std::to_string(view.height));
+    renderLabels(placement, view.magnification, view.zoomed);
+  }
+  targetChanged();
 }
 
 void PhotoView::finishRender(const PanelPlacement& placement, bool highQuality, bool sharpen) {
   if (!highQuality) return clearHistogram();
   if (sharpen)
-    ApplySharpness(form_.viewPicture(), placement.x, placement.y, placement.width,
-                   placement.height, effectiveSharpnessLevel());
+    ApplySharpness(target(), placement.x, placement.y, placement.width, placement.height,
+                   effectiveSharpnessLevel());
+  // The slideshow draws the histogram after the reveal; the full screen leaves it alone.
+  if (slideFrame() || fullScreen_) return;
   if (session_.panoramaMode != 0 || session_.settings.histogramMode == 0)
     clearHistogram();
   else
@@ -379,19 +415,16 @@ DecodeObserver* PhotoView::decodeObserver(const PanelPlacement& placement,
   const RenderInput in{loader_.sourceImage(), photo, placement.width, placement.height,
                        placement.x, placement.y, wideMode_, session_.settings.qualityMode,
                        session_.settings.colourEffect};
-  renderAhead_.arm(in, form_.viewPicture(), viewBuffer_);
+  renderAhead_.arm(in, target(), viewBuffer_);
   return &renderAhead_;
 }
 
 void PhotoView::renderLabels(const PanelPlacement& placement, int magnification, bool zoomed) {
   form_.setWindowTitle(QStringLiteral("Lumika２"));
   if (session_.panoramaMode == 0) {
-    form_.RitsuLbl->setText(magnificationText(magnification));
-    form_.HenshuLbl->setToolTip(
-        QStringLiteral("現在の表示倍率…「%1%」").arg(magnification));
+    magnificationLabels(magnification, zoomed);
     form_.JoutaiLbl->setText(zoomed ? QStringLiteral("【ズームモード】")
                                     : QStringLiteral("【通常モード】"));
-    form_.ZoomKaijoBtn->setEnabled(zoomed);
     // A magnified photo is moved about by dragging it.
     form_.ViewImg->setCursor(zoomed ? Qt::SizeAllCursor : Qt::ArrowCursor);
     form_.ViewImg->setDragCursor(zoomed ? Qt::SizeAllCursor : Qt::DragMoveCursor);
@@ -405,7 +438,52 @@ void PhotoView::renderLabels(const PanelPlacement& placement, int magnification,
   }
 }
 
-void PhotoView::repaint() { form_.repaint(); }
+void PhotoView::magnificationLabels(int magnification, bool zoomed) {
+  form_.RitsuLbl->setText(magnificationText(magnification));
+  form_.HenshuLbl->setToolTip(QStringLiteral("現在の表示倍率…「%1%」").arg(magnification));
+  form_.ZoomKaijoBtn->setEnabled(zoomed);
+}
+
+void PhotoView::showRevealedInfo() {
+  clearInfoLabels();
+  if (session_.panoramaMode != 0) {
+    setFileNameLabels({"【パノラマ】", "", ""});
+    setSizeLabel("");
+    return;
+  }
+  const PhotoList& list = session_.list;
+  if (list.position < 1 || list.position > list.count()) return;
+  const std::string path = list.entryPath(list.position);
+  setFileNameLabels(SetFileNameLabels(path));
+  if (list.entry(list.position).unreadable) {
+    setSizeLabel("読み込みエラー");
+    return;
+  }
+  setSizeLabel(std::to_string(lastView_.width) + "x" + std::to_string(lastView_.height));
+  magnificationLabels(lastView_.magnification, lastView_.zoomed);
+  // A member of an archive is read from a copy that goes again at once.
+  PhotoSource source(path, session_.paths.tempDir);
+  if (!source.badArchive().empty()) {
+    showErrorBox(notZipMessage(source.badArchive()));
+    return;
+  }
+  const PhotoInfoResult info = readPhotoInfo(source.isLmk() ? source.photoFile() : source.file());
+  if (info.ok()) showInfo(info.info);
+}
+
+void PhotoView::keepZoomShare(int fromViewWidth, int toViewWidth) {
+  if (!session_.displayed.shown() || !session_.displayed.zoomed) return;
+  const ZoomShare share = lumika::keepZoomShare(zoom_.scale, zoom_.displayedWidth,
+                                                zoom_.displayedHeight, fromViewWidth, toViewWidth);
+  if (!share.taken) return;
+  zoom_.scale = share.scale;
+  zoom_.magnification = share.magnification;
+}
+
+void PhotoView::repaint() {
+  form_.repaint();
+  if (fullScreen_) fullScreen_->repaintView();
+}
 
 void PhotoView::showErrorBox(const std::string& text) {
   form_.repaint();
@@ -432,26 +510,25 @@ void PhotoView::rerender() {
     loader_.ShowPhoto(0, session_.settings.stripDirection);
     return;
   }
-  renderPanel({1, 0, 0, form_.DisplayWidth(), form_.DisplayHeight()});
+  renderPanel({1, 0, 0, viewSize().width, viewSize().height});
 }
 
 void PhotoView::sharpenOnly() {
   if (session_.settings.qualityMode != 0) return;
-  ApplySharpness(form_.viewPicture(), 0, 0, form_.DisplayWidth(), form_.DisplayHeight(),
-                 effectiveSharpnessLevel());
-  form_.viewPictureChanged();
-  form_.repaint();
+  ApplySharpness(target(), 0, 0, viewSize().width, viewSize().height, effectiveSharpnessLevel());
+  targetChanged();
+  repaint();
 }
 
 void PhotoView::drawHistogram() {
   renderAhead_.cancel();  // a render made ahead and never used stops writing the view buffer
-  const int VW = form_.DisplayWidth(), VH = form_.DisplayHeight();
+  const int VW = viewSize().width, VH = viewSize().height;
   // The fast path and the zoom draw straight into the view; the high-quality one leaves the
   // unsharpened picture in the view buffer.
   const bool zoomed = session_.displayed.zoomed;
   if (!lastRenderHighQuality_ || zoomed) {
     viewBuffer_.resize(VW, VH);
-    const Bitmap& view = form_.viewPicture();
+    const Bitmap& view = target();
     for (int y = 0; y < VH; ++y)
       std::copy(view.row(y), view.row(y) + 3 * VW, viewBuffer_.row(y));
   }

@@ -19,10 +19,28 @@
 #include "core/viewing/zoom_view.h"
 #include "ui/shell/comment_images.h"
 
+class QWidget;
+
 namespace lumika {
 
 class TMainForm;
 class MainSession;
+
+// A window that shows the photos in place of the main view (the full screen): its picture,
+// the size of that picture, and its own comment images.
+class FullScreenView {
+ public:
+  virtual ~FullScreenView() = default;
+  virtual Bitmap& picture() = 0;
+  virtual ViewSize viewSize() const = 0;
+  virtual void pictureChanged() = 0;
+  virtual void repaintView() = 0;
+  virtual CommentImages& comments() = 0;
+  // The window itself (the pointer is placed on it).
+  virtual QWidget* widget() = 0;
+  // The picture's cursor as the view stands: size-all over a magnified photo, else the arrow.
+  virtual void setViewCursor() = 0;
+};
 
 class PhotoView : public QObject,
                   public PhotoViewHost,
@@ -63,9 +81,25 @@ class PhotoView : public QObject,
   const FitInfo& fitInfo() const { return fit_; }
   CommentImages& comments() { return comments_; }
 
+  // Where renders go: the slideshow's frame while a show runs, else the full-screen window
+  // while it is open, else the main view. Both are set back to null when they end.
+  // source answers the frame while a show runs, null otherwise.
+  void setSlideFrameSource(std::function<Bitmap*()> source) {
+    slideFrameSource_ = std::move(source);
+  }
+  void setFullScreenView(FullScreenView* view) { fullScreen_ = view; }
+  FullScreenView* fullScreenView() const { return fullScreen_; }
+  Bitmap& target();
+  // The comment images of the window that shows the photo.
+  CommentImages& activeComments();
+  // The information bar once the slideshow has revealed the photo at the position.
+  void showRevealedInfo();
+  // A magnified photo keeps its share of the view when the view's width changes.
+  void keepZoomShare(int fromViewWidth, int toViewWidth);
+
   // PhotoViewHost
-  bool slideRunning() const override { return false; }
-  bool fullScreenOpen() const override { return false; }
+  bool slideRunning() const override { return slideFrame() != nullptr; }
+  bool fullScreenOpen() const override { return fullScreen_ != nullptr; }
   int panoramaMode() const override;
   ViewSize viewSize() const override;
   void setBusy(bool busy) override;
@@ -81,13 +115,14 @@ class PhotoView : public QObject,
   void takeDownThumbNameLabel() override {
     if (onTakeDownThumbNameLabel) onTakeDownThumbNameLabel();
   }
-  void hideCommentImages() override { comments_.HideCommentImages(); }
+  // The main window's comment images, and the full-screen window's while it is open.
+  void hideCommentImages() override;
   void clearHistogram() override;
   void fillTargetBlack() override;
   void renderPanel(const PanelPlacement& placement) override;
   DecodeObserver* decodeObserver(const PanelPlacement& placement,
                                  const DisplayedPhoto& photo) override;
-  void drawComment(int panel) override { comments_.DrawComment(panel); }
+  void drawComment(int panel) override { activeComments().DrawComment(panel); }
   void repaint() override;
 
   // ViewerHost
@@ -129,6 +164,9 @@ class PhotoView : public QObject,
   // Sharpening (unless the view is sharpened already) and the histogram after a render.
   void finishRender(const PanelPlacement& placement, bool highQuality, bool sharpen);
   void renderLabels(const PanelPlacement& placement, int magnification, bool zoomed);
+  // The magnification labels and the release button of a single photo.
+  void magnificationLabels(int magnification, bool zoomed);
+  void targetChanged();
   int effectiveSharpnessLevel();
   void prefetchNext();
   // The settings a single view of the photo is rendered with now.
@@ -152,6 +190,10 @@ class PhotoView : public QObject,
   bool prefetching_ = true;
   FitInfo fit_;
   ZoomView zoom_;
+  RenderedView lastView_;
+  Bitmap* slideFrame() const { return slideFrameSource_ ? slideFrameSource_() : nullptr; }
+  std::function<Bitmap*()> slideFrameSource_;
+  FullScreenView* fullScreen_ = nullptr;
   bool wideMode_ = false;
   bool histogramShown_ = false;
   bool lastRenderHighQuality_ = false;

@@ -1,0 +1,331 @@
+#include "ui/slideshow/slideshow_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTest>
+#include <QWheelEvent>
+#include <filesystem>
+
+#include "core/slideshow/fake_slide_clock.h"
+#include "support/fake_platform.h"
+#include "support/jpeg_fixture.h"
+#include "support/scripted_prompter.h"
+#include "support/temp_dir.h"
+#include "ui/app/viewer_windows.h"
+#include "ui/shell/image_widget.h"
+#include "ui/shell/main_form.h"
+#include "ui/shell/photo_view.h"
+#include "ui/slideshow/slide_form.h"
+#include "ui/viewing/full_gamen_form.h"
+#include "ui/viewing/full_screen_commands.h"
+
+namespace lumika {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The photos a.jpg .. e.jpg, each one plain colour.
+const Rgb kColours[] = {{220, 0, 0}, {0, 220, 0}, {0, 0, 220}, {220, 220, 220}, {220, 220, 0}};
+
+// Which photo a picture shows at its centre: 0 for a.jpg .. 4, -1 black, -2 anything else.
+int photoIn(const Bitmap& b) {
+  if (b.empty()) return -2;
+  const Rgb c = b.pixel(b.width() / 2, b.height() / 2);
+  if (c.r < 40 && c.g < 40 && c.b < 40) return -1;
+  for (int k = 0; k < 5; ++k)
+    if (std::abs(c.r - kColours[k].r) < 40 && std::abs(c.g - kColours[k].g) < 40 &&
+        std::abs(c.b - kColours[k].b) < 40)
+      return k;
+  return -2;
+}
+
+class SlideshowWindow : public ::testing::Test {
+ protected:
+  SlideshowWindow() {
+    fs::create_directories(home.path() / "Pictures");
+    platform.folders.pictures = (home.path() / "Pictures").string();
+    platform.folders.desktop = home.str();
+    for (int k = 0; k < 5; ++k) {
+      Bitmap picture(320, 240);
+      picture.fill(kColours[k]);
+      home.write("Pictures/" + std::string(1, char('a' + k)) + ".jpg",
+                 test::makeJpeg(picture, {.quality = 95}));
+    }
+  }
+
+  void start() {
+    session = std::make_unique<MainSession>(platform, prompter, data.str());
+    windows = std::make_unique<ViewerWindows>(*session, std::string());
+    form().show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->activatedOnce; }, 2000));
+    QTest::qWait(20);
+    prompter.shown.clear();
+    runner().engine().setClock(clock);
+    windows->photoView().setPrefetching(false);
+  }
+  TMainForm& form() { return windows->mainForm(); }
+  SlideshowRunner& runner() { return windows->slideshow(); }
+  bool show(int index) {
+    session->list.setPosition(index);
+    return windows->photoView().ShowPhoto(index);
+  }
+  int inView() { return photoIn(form().viewPicture()); }
+  // The dialog answers with a start after choose() has set its controls.
+  void startWith(std::function<void(TSlideForm&)> choose, bool full = false) {
+    runner().execDialog = [choose, full](TSlideForm& d) {
+      choose(d);
+      if (full)
+        d.FullStartBtnClick();
+      else
+        d.StartBtnClick();
+      return d.result();
+    };
+  }
+  static void oneSecondOnce(TSlideForm& d) {
+    d.Time1Btn->setChecked(true);
+    d.StartCursorBtn->setChecked(true);
+    d.NextFolderChk->setChecked(false);
+    d.RepeatChk->setChecked(false);
+  }
+  void expectRestored() {
+    EXPECT_TRUE(session->appReady);
+    EXPECT_FALSE(platform.screenSaverInhibited);
+    EXPECT_FALSE(platform.screenSaverCalls.empty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(runner().engine().SlideFrame.empty());
+    EXPECT_FALSE(runner().slideFlags().running);
+  }
+
+  test::TempDir data;
+  test::TempDir home;
+  test::FakePlatform platform;
+  test::ScriptedPrompter prompter;
+  FakeSlideClock clock;
+  std::unique_ptr<MainSession> session;
+  std::unique_ptr<ViewerWindows> windows;
+};
+
+TEST_F(SlideshowWindow, DialogShowsTheSettingsAndRefusesABadIntervalWithoutApplyingAnything) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  AppSettings& s = session->settings;
+  s.slideInterval = 30;
+  s.slideCustomInterval = 7;
+  s.slideTransition = 3;
+  s.fadeSpeed = 4;
+  s.sharpness = 10;
+  s.qualityMode = 1;
+  s.slideRepeat = 1;
+  s.slideNextFolder = 0;
+  ASSERT_TRUE(show(5));
+  runner().execDialog = [&](TSlideForm& d) -> int {
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("スライドショー（自動コマ送り観賞）"));
+    EXPECT_TRUE(d.StartHajimeBtn->isChecked()) << "at the last photo the show starts over";
+    EXPECT_TRUE(d.Time30Btn->isChecked());
+    EXPECT_EQ(d.TimeNiniEdit->text(), QStringLiteral("7"));
+    EXPECT_TRUE(d.FadeBtn->isChecked());
+    EXPECT_EQ(d.FSpeedBox->currentIndex(), 4);
+    EXPECT_EQ(d.SharpBox->currentIndex(), 3);
+    EXPECT_TRUE(d.KousokuBtn->isChecked());
+    EXPECT_FALSE(d.KoukaBox->isEnabled()) << "the quality lists serve high quality only";
+    d.KougashitsuBtn->setChecked(true);
+    EXPECT_TRUE(d.SharpBox->isEnabled());
+    EXPECT_TRUE(d.RepeatChk->isChecked());
+    EXPECT_FALSE(d.NextFolderChk->isChecked());
+    EXPECT_TRUE(d.FullStartBtn->isEnabled());
+
+    for (const char* bad : {"2.5", "0", "-3"}) {
+      prompter.shown.clear();
+      d.TimeNiniEdit->setText(QString::fromLatin1(bad));
+      d.StartBtnClick();
+      EXPECT_EQ(d.result(), 0) << bad;
+      EXPECT_EQ(prompter.shown.size(), 1u) << bad;
+      if (prompter.shown.empty()) continue;
+      EXPECT_EQ(prompter.shown[0].lines,
+                (MessageLines{"表示間隔の秒数は", "１秒以上の整数が指定できます。"}));
+      EXPECT_EQ(d.TimeNiniEdit->selectedText(), QString::fromLatin1(bad));
+    }
+    return 0;  // cancel
+  };
+  form().menuAction(QStringLiteral("SlideMenu"))->trigger();
+  EXPECT_EQ(s.slideCustomInterval, 7);
+  EXPECT_EQ(s.qualityMode, 1);
+  EXPECT_EQ(clock.waits(), 0) << "a cancelled dialog starts nothing";
+}
+
+TEST_F(SlideshowWindow, StartRunsTheShowInTheViewAndRestoresTheWindow) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_TRUE(show(1));
+  startWith([](TSlideForm& d) {
+    oneSecondOnce(d);
+    d.TimeNiniEdit->setText(QStringLiteral("99999"));
+    d.SharpBox->setCurrentIndex(0);
+  });
+  int shownMidway = -2, aheadMidway = -2;
+  clock.at(1500, [&] {
+    EXPECT_EQ(form().windowTitle(), QStringLiteral("Lumika２（スライドショーMode）"));
+    EXPECT_EQ(form().JoutaiLbl->text(), QStringLiteral("【スライドショー】"));
+    EXPECT_FALSE(session->appReady);
+    EXPECT_TRUE(platform.screenSaverInhibited);
+    EXPECT_EQ(form().SizeLbl->text(), QStringLiteral("320x240"));
+    shownMidway = inView();
+    aheadMidway = photoIn(runner().engine().SlideFrame);
+  });
+  QTest::keyClick(&form(), Qt::Key_F9);
+  EXPECT_EQ(shownMidway, 1);
+  EXPECT_EQ(aheadMidway, 2) << "the next photo is rendered before the wait ends";
+  EXPECT_EQ(clock.elapsed(), 5000u) << "a, then b..e for one second each";
+  EXPECT_EQ(inView(), 4);
+  EXPECT_EQ(session->list.position, 1) << "the ended show leaves the position at the start";
+  EXPECT_EQ(session->settings.slideInterval, 1);
+  EXPECT_EQ(session->settings.slideCustomInterval, 99999);
+  EXPECT_EQ(session->settings.sharpness, 4);
+  EXPECT_TRUE(form().menuAction(QStringLiteral("SPKanariMenu"))->isChecked());
+  EXPECT_EQ(form().windowTitle(), QStringLiteral("Lumika２"));
+  EXPECT_EQ(form().JoutaiLbl->text(), QStringLiteral("【通常モード】"));
+  expectRestored();
+}
+
+TEST_F(SlideshowWindow, ForwardKeySkipsTheWaitAnyOtherKeyStopsOnThePhotoOnScreen) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_TRUE(show(1));
+  startWith([](TSlideForm& d) {
+    oneSecondOnce(d);
+    d.Time5Btn->setChecked(true);
+  });
+  clock.at(3000, [&] { QTest::keyClick(&form(), Qt::Key_Right); });
+  clock.at(4000, [&] { QTest::keyClick(&form(), Qt::Key_Left); });
+  form().menuAction(QStringLiteral("MSlideMenu"))->trigger();
+  // b at 1 s, c at once on the key at 3 s; d was made ahead and is dropped by the stop.
+  EXPECT_EQ(clock.elapsed(), 4000u);
+  EXPECT_EQ(session->list.position, 3);
+  EXPECT_EQ(inView(), 2);
+  expectRestored();
+}
+
+TEST_F(SlideshowWindow, ClosingTheWindowOrAClickOnTheViewStopsTheShowAndTheWindowStays) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_TRUE(show(2));
+  startWith([](TSlideForm& d) {
+    oneSecondOnce(d);
+    d.Time60Btn->setChecked(true);
+  });
+  clock.at(1500, [&] { EXPECT_FALSE(form().close()); });
+  form().menuAction(QStringLiteral("SlideMenu"))->trigger();
+  EXPECT_TRUE(form().isVisible());
+  EXPECT_EQ(session->list.position, 3);
+  expectRestored();
+
+  clock.at(clock.elapsed() + 500, [&] { QTest::mouseClick(form().ViewImg, Qt::LeftButton); });
+  form().menuAction(QStringLiteral("SlideMenu"))->trigger();
+  EXPECT_EQ(session->list.position, 3) << "stopped in the first second: c stays";
+  EXPECT_EQ(inView(), 2);
+  expectRestored();
+}
+
+TEST_F(SlideshowWindow, PhotosThatFailToLoadOrVanishShowBlackAndTheShowEndsNormally) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_TRUE(show(1));
+  home.write("Pictures/b.jpg", std::string("not a photo"));
+  startWith(oneSecondOnce);
+  int midway = -2;
+  clock.at(1500, [&] {
+    midway = inView();
+    fs::remove(home.path() / "Pictures/d.jpg");  // gone before its turn
+  });
+  form().menuAction(QStringLiteral("SlideMenu"))->trigger();
+  EXPECT_EQ(midway, -1);
+  EXPECT_EQ(clock.elapsed(), 5000u);
+  EXPECT_EQ(inView(), 4);
+  EXPECT_TRUE(prompter.shown.empty()) << "no message stops the show";
+  expectRestored();
+}
+
+TEST_F(SlideshowWindow, FullScreenStepsWithKeysAndWheelAndGivesTheViewBack) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_TRUE(show(1));
+  bool opened = false;
+  windows->fullScreen().execWindow = [&](TFullGamenForm& w) {
+    w.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return photoIn(w.picture()) == 0; }, 2000));
+    opened = true;
+    const QRect screen = form().screen()->geometry();
+    EXPECT_EQ(w.geometry(), screen);
+    EXPECT_EQ(w.picture().width(), screen.width());
+    EXPECT_EQ(windows->photoView().viewSize().width, screen.width());
+
+    QTest::keyClick(&w, Qt::Key_Z);  // at the first photo: nothing
+    EXPECT_EQ(session->list.position, 1);
+    QTest::keyClick(&w, Qt::Key_X);
+    EXPECT_EQ(session->list.position, 2);
+    EXPECT_EQ(photoIn(w.picture()), 1);
+    QWheelEvent towards(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w.FullImg, &towards);
+    EXPECT_EQ(session->list.position, 3);
+    EXPECT_EQ(photoIn(w.picture()), 2);
+    EXPECT_EQ(inView(), 0) << "the main view keeps its picture meanwhile";
+
+    // A whole group a step in four-photo panorama mode, never past the end; one with Shift.
+    session->panoramaMode = 3;
+    QTest::keyClick(&w, Qt::Key_X);
+    EXPECT_EQ(session->list.position, 5);
+    QTest::keyClick(&w, Qt::Key_X);
+    EXPECT_EQ(session->list.position, 5);
+    QTest::keyClick(&w, Qt::Key_Z, Qt::ShiftModifier);
+    EXPECT_EQ(session->list.position, 4);
+    // Back to one photo: the view shows the photo at the position again.
+    session->panoramaMode = 0;
+    QTest::keyClick(&w, Qt::Key_X);
+    EXPECT_EQ(session->list.position, 4);
+    EXPECT_EQ(photoIn(w.picture()), 3);
+    QTest::keyClick(&w, Qt::Key_Escape);
+  };
+  QTest::keyClick(&form(), Qt::Key_F11);
+  EXPECT_TRUE(opened);
+  EXPECT_FALSE(windows->photoView().fullScreenOpen());
+  EXPECT_EQ(windows->photoView().viewSize().width, form().DisplayWidth());
+  EXPECT_EQ(inView(), 3) << "closing shows the current photo in the main view";
+}
+
+TEST_F(SlideshowWindow, FullScreenStartRunsTheShowThereAndAClickStopsIt) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_TRUE(show(1));
+  startWith(
+      [](TSlideForm& d) {
+        oneSecondOnce(d);
+        d.Time10Btn->setChecked(true);
+      },
+      true);
+  int revealed = -2;
+  bool opened = false;
+  windows->fullScreen().execWindow = [&](TFullGamenForm& w) {
+    opened = true;
+    EXPECT_TRUE(w.SlideshowInFullScreen);
+    clock.at(3000, [&] {
+      revealed = photoIn(w.picture());
+      QTest::mouseClick(w.FullImg, Qt::LeftButton);
+    });
+    w.show();
+    // The first paint starts the run; with the test's clock it ends at once.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return platform.screenSaverCalls.size() >= 2; }, 2000));
+    EXPECT_EQ(photoIn(w.picture()), 1) << "the stop keeps the photo on screen";
+    QTest::keyClick(&w, Qt::Key_Escape);
+  };
+  form().menuAction(QStringLiteral("SlideMenu"))->trigger();
+  EXPECT_TRUE(opened);
+  // The main view showed a: the full screen begins black and reveals the photo after it.
+  EXPECT_EQ(revealed, 1);
+  EXPECT_EQ(session->list.position, 2);
+  expectRestored();
+}
+
+}  // namespace
+}  // namespace lumika
