@@ -155,6 +155,32 @@ TEST_F(FileCommandsTest, StripThumbnailAndBigViewDroppedOnTreeNodesMoveThePhotos
   EXPECT_TRUE(fs::exists(pictures / "b.jpg"));
 }
 
+// A photo copied in by another program appears by itself; the program's own delete does
+// not cause a second scan.
+TEST_F(FileCommandsTest, WatcherFollowsOtherProgramsAndIgnoresTheOwnChange) {
+  TDirectoryWatcher& watcher = windows->fileCommands().DirWatcher();
+  EXPECT_EQ(watcher.Directory(), pictures.string());
+  watcher.setDelayTime(100);
+  fs::copy_file(pictures / "a.jpg", pictures / "d.jpg");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return indexOf("d.jpg") > 0; }, 3000));
+
+  ASSERT_NO_FATAL_FAILURE(showPhoto("d.jpg"));
+  prompter.answers = {1};
+  form().menuAction(QStringLiteral("DeleteMenu"))->trigger();
+  EXPECT_TRUE(session->list.ignoreNextChange);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !session->list.ignoreNextChange; }, 3000));
+  EXPECT_EQ(indexOf("d.jpg"), 0);
+
+  // The shown folder is deleted elsewhere: back to the root of the configured folder.
+  fs::copy_file(pictures / "b.jpg", pictures / "trip/t.jpg");  // a readable photo
+  session->tree.openNode(session->tree.findNode((pictures / "trip").string()));
+  ASSERT_EQ(session->list.currentFolder, (pictures / "trip").string());
+  fs::remove_all(pictures / "trip");
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return session->list.currentFolder == pictures.string(); }, 3000));
+  EXPECT_GT(indexOf("b.jpg"), 0);
+}
+
 TEST(RenameFormTest, RefusesForbiddenCharactersAndKeepsTheOldBytes) {
   test::ScriptedPrompter prompter;
   const std::string cp932 = "\x83\x65\x83\x58\x83\x67.jpg";
