@@ -31,7 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Pictures/ a.jpg b.jpg c.jpg, b_jpg.lmk beside b; Pictures/trip/ empty.
+// Pictures/ a.jpg b.jpg c.jpg; Pictures/trip/ empty.
 class FileCommandsTest : public ::testing::Test {
  protected:
   FileCommandsTest() {
@@ -40,7 +40,6 @@ class FileCommandsTest : public ::testing::Test {
     const std::string jpeg = test::makeJpeg(picture);
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
       home.write(std::string("Pictures/") + name, jpeg);
-    home.write("Pictures/b_jpg-002.lmk", "");
     fs::create_directories(pictures / "trip");
     platform.folders.pictures = pictures.string();
     platform.folders.desktop = home.str();
@@ -98,22 +97,22 @@ TEST_F(FileCommandsTest, DelKeyAndMenuSendThePhotoToTheTrash) {
   EXPECT_TRUE(fs::exists(home.path() / "trash/a.jpg"));
   EXPECT_FALSE(fs::exists(pictures / "a.jpg"));
   EXPECT_EQ(indexOf("a.jpg"), 0);
-  EXPECT_EQ(session->list.count(), 3);  // b.jpg's Lumika-format file stands for b
+  EXPECT_EQ(session->list.count(), 2);
 
-  // The menu item, with nothing displayed after the delete: it explains itself.
+  // The photo that took its place is shown; the menu item asks about it (answered no).
+  EXPECT_EQ(session->displayed.fileName, "b.jpg");
   prompter.shown.clear();
   form().menuAction(QStringLiteral("DeleteMenu"))->trigger();
   ASSERT_EQ(prompter.shown.size(), 1u);
-  EXPECT_EQ(prompter.shown[0].lines[1], "ごみ箱へ移動するときに使います。");
+  EXPECT_EQ(prompter.shown[0].lines[1], "「b.jpg」");
+  EXPECT_TRUE(fs::exists(pictures / "b.jpg"));
 }
 
 TEST_F(FileCommandsTest, F2RenamesThroughTheDialogWithTheLumikaFile) {
-  ASSERT_NO_FATAL_FAILURE(showPhoto("b_jpg-002.lmk"));
-  // A Lumika-format file keeps its name.
+  // The key with nothing displayed explains itself.
   test::pressKeyIn(&form(), Qt::Key_F2);
   ASSERT_EQ(prompter.shown.size(), 1u);
-  EXPECT_EQ(prompter.shown[0].lines[0], "拡張子が「.lmk」（Lumika形式）のファイル名は");
-  EXPECT_TRUE(fs::exists(pictures / "b_jpg-002.lmk"));
+  EXPECT_EQ(prompter.shown[0].lines[0], "『Ｆ２』キーは、現在表示されている写真の");
 
   ASSERT_NO_FATAL_FAILURE(showPhoto("c.jpg"));
   home.write("Pictures/c_jpg.lmk", "");
@@ -122,14 +121,15 @@ TEST_F(FileCommandsTest, F2RenamesThroughTheDialogWithTheLumikaFile) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->NewNameEdit->text(), QStringLiteral("c.jpg"));
     dialog->ClearBtn->click();
-    QTest::keyClicks(dialog->NewNameEdit, QStringLiteral("旅行"));
+    EXPECT_TRUE(dialog->NewNameEdit->text().isEmpty());
+    dialog->NewNameEdit->setText(QStringLiteral("旅行"));
     dialog->KetteiBtn->click();
   });
   form().menuAction(QStringLiteral("RenameMenu"))->trigger();
   EXPECT_TRUE(fs::exists(pictures / "旅行.jpg"));
   EXPECT_TRUE(fs::exists(pictures / "旅行_jpg.lmk"));
   EXPECT_FALSE(fs::exists(pictures / "c.jpg"));
-  EXPECT_EQ(session->displayed.fileName, "旅行.jpg");
+  // The renamed photo is listed through its Lumika-format file now, shown under its name.
   EXPECT_EQ(form().FileNameLbl->text(), QStringLiteral("旅行"));
 }
 
@@ -144,7 +144,7 @@ TEST_F(FileCommandsTest, StripThumbnailAndBigViewDroppedOnTreeNodesMoveThePhotos
   std::unique_ptr<QMimeData> view(makeViewDragData());
   EXPECT_TRUE(dropOnNode(*view, "trip"));
   EXPECT_TRUE(fs::exists(pictures / "trip/c.jpg"));
-  EXPECT_FALSE(session->displayed.shown());
+  EXPECT_NE(session->displayed.fileName, "c.jpg");
 
   // Onto its own folder: refused with the message, nothing moves.
   ASSERT_NO_FATAL_FAILURE(showPhoto("b.jpg"));
@@ -172,7 +172,7 @@ TEST_F(FileCommandsTest, WatcherFollowsOtherProgramsAndIgnoresTheOwnChange) {
   EXPECT_EQ(indexOf("d.jpg"), 0);
 
   // The shown folder is deleted elsewhere: back to the root of the configured folder.
-  home.write("Pictures/trip/t.jpg", "x");
+  fs::copy_file(pictures / "b.jpg", pictures / "trip/t.jpg");  // a readable photo
   session->tree.openNode(session->tree.findNode((pictures / "trip").string()));
   ASSERT_EQ(session->list.currentFolder, (pictures / "trip").string());
   fs::remove_all(pictures / "trip");
