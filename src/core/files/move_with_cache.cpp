@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/files/thumbnail_carry.h"
 #include "core/library/folder_path.h"
 #include "core/library/lmk_files.h"
 #include "core/library/lmk_relocate.h"
@@ -31,33 +32,14 @@ std::string cacheFileOf(const FileOpsContext& c, int slot, const std::string& pa
   return folder + "/" + cacheFileName(folder_path::leaf(path));
 }
 
-// The thumbnail and side file of oldPath become those of newPath. Entries already lying
-// under the new name belong to no photo (the new name was free) and are replaced. With
-// keepOld the old entries stay, for the photo that stays.
+// The thumbnail and side file of oldPath become those of newPath; with keepOld (the photo
+// stayed too) they are copied.
 void carryCacheEntries(const FileOpsContext& c, int slot, const std::string& oldPath,
                        const std::string& newPath, bool keepOld) {
   if (slot < 1 || slot > 3) return;
-  const std::string oldCache = cacheFileOf(c, slot, oldPath);
-  const std::string newCache = cacheFileOf(c, slot, newPath);
-  if (oldCache.empty() || newCache.empty() || oldCache == newCache) return;
-  bool moved = false;
-  for (const auto& [from, to] :
-       {std::pair{oldCache, newCache}, std::pair{sideFilePath(oldCache), sideFilePath(newCache)}}) {
-    if (!exists(from)) continue;
-    std::error_code ec;
-    fs::create_directories(fs::path(to).parent_path(), ec);
-    removeCacheFile(to, nullptr);
-    if (keepOld) {
-      fs::copy_file(from, to, fs::copy_options::skip_existing, ec);
-    } else {
-      fs::rename(from, to, ec);  // one cache, one file system
-      moved = moved || !ec;
-    }
-  }
-  if (moved) {
-    std::error_code ec;
-    fs::remove(fs::path(oldCache).parent_path(), ec);  // only when it has become empty
-  }
+  carryThumbnail({c.thumbDir, slot, c.slotRoot(slot)}, folder_path::parent(oldPath),
+                 folder_path::leaf(oldPath), folder_path::parent(newPath),
+                 folder_path::leaf(newPath), !keepOld);
 }
 
 void makeWritable(const std::string& path) {

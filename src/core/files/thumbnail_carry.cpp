@@ -22,8 +22,11 @@ std::string parentOf(const std::string& path) {
   return slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-// One cache file to its new place; true when the old one is gone afterwards.
+// One cache file to its new place; true when the old one is gone afterwards. An entry already
+// lying under the new name belongs to no photo (the photo's new name was free, or its old file
+// was overwritten) and is replaced, so the photo never shows another photo's thumbnail.
 bool carryOne(const std::string& from, const std::string& to, bool move) {
+  ::unlink(to.c_str());
   if (move) {
     const int err = renameNoReplace(from, to);
     if (err == 0) return true;
@@ -47,7 +50,7 @@ void carryThumbnail(const CacheSlot& cache, const std::string& fromFolder,
   if (oldThumb.empty() || !exists(oldThumb)) return;
   const std::string newThumb =
       cacheFilePath(cache.thumbDir, cache.slot, cache.slotRoot, toFolder, toName);
-  if (newThumb.empty()) return;
+  if (newThumb.empty() || newThumb == oldThumb) return;
   bool removed = carryOne(oldThumb, newThumb, photoMoved);
   const std::string oldSide = sideFilePath(oldThumb);
   if (exists(oldSide)) removed = carryOne(oldSide, sideFilePath(newThumb), photoMoved) && removed;

@@ -13,7 +13,7 @@ struct CacheSlot {
 
 // The thumbnail (and side file) of fromFolder/fromName goes to toFolder/toName: copied, and
 // when photoMoved the old one is removed (moved when possible) with its folder once empty.
-// An existing thumbnail at the new place is never replaced.
+// A stale thumbnail already at the new place is replaced.
 void carryThumbnail(const CacheSlot& cache, const std::string& fromFolder,
                     const std::string& fromName, const std::string& toFolder,
                     const std::string& toName, bool photoMoved);

@@ -9,6 +9,7 @@
 
 #include "core/files/transfer_kinds.h"
 #include "core/library/file_date.h"
+#include "core/library/folder_path.h"
 #include "core/library/lmk_files.h"
 #include "core/services/shf_operation.h"
 #include "core/text/cp932.h"
@@ -20,17 +21,6 @@ namespace {
 std::string join(const std::string& folder, const std::string& name) {
   if (folder.empty()) return name;
   return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
-std::string parentOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-std::string leafOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 bool lexists(const std::string& path) {
@@ -77,7 +67,7 @@ bool TransferHost::moveFileWithCache(const CacheSlot& cache, const std::string& 
   } else if (err != 0) {
     return false;
   }
-  carryThumbnail(cache, parentOf(oldPath), leafOf(oldPath), parentOf(newPath), leafOf(newPath),
+  carryThumbnail(cache, folder_path::parent(oldPath), folder_path::leaf(oldPath), folder_path::parent(newPath), folder_path::leaf(newPath),
                  true);
   return true;
 }
@@ -249,7 +239,7 @@ void TransferRun::finishFile() {
   if (job_.move) {
     // After a copy across file systems the source goes now; a rename has taken it already.
     bool sourceGone = !lexists(source_) || ::unlink(source_.c_str()) == 0;
-    carryThumbnail(env_.cache, job_.sourceFolder, name_, parentOf(target_), name_, sourceGone);
+    carryThumbnail(env_.cache, job_.sourceFolder, name_, folder_path::parent(target_), name_, sourceGone);
     if (sourceGone) moveCompanions(lmkFiles_);
   }
   recordEarliest();
@@ -258,17 +248,17 @@ void TransferRun::finishFile() {
 }
 
 void TransferRun::moveCompanions(const std::vector<std::string>& lmkFiles) {
-  const std::string targetName = leafOf(target_);
+  const std::string targetName = folder_path::leaf(target_);
   const size_t dot = targetName.rfind('.');
   const std::string stem =
-      join(parentOf(target_), dot == std::string::npos ? targetName : targetName.substr(0, dot));
+      join(folder_path::parent(target_), dot == std::string::npos ? targetName : targetName.substr(0, dot));
   const std::string ext = dot == std::string::npos ? std::string() : targetName.substr(dot + 1);
   for (const std::string& old : lmkFiles) {
     const std::string renamed = stem + "_" + ext + old.substr(std::min(old.size(), source_.size()));
     if (env_.host->moveFileWithCache(env_.cache, old, renamed)) continue;
     const bool taken = lexists(renamed);
     env_.prompter.ShowMessageLines(
-        {"Lumika形式ファイル「" + displayText(leafOf(old)) + "」は、",
+        {"Lumika形式ファイル「" + displayText(folder_path::leaf(old)) + "」は、",
          taken ? "移動先に同じ名前のファイルがあるため、" : "移動できなかったため、",
          "元の名前のまま残しました。"});
   }

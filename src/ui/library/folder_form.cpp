@@ -11,6 +11,7 @@
 #include "core/library/folder_tree.h"
 #include "core/text/cp932.h"
 #include "ui/shell/main_form.h"
+#include "ui/shell/green_form.h"
 
 namespace lumika {
 
@@ -24,11 +25,7 @@ TFolderForm::TFolderForm(TMainForm& form, FolderTree& tree, const std::string& f
   setWindowTitle(QStringLiteral("フォルダ"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(0, 128, 0));
-  pal.setColor(QPalette::WindowText, Qt::white);
-  setPalette(pal);
-  setAutoFillBackground(true);
+  paintFormGreen(*this, true);
 
   auto* title = new QLabel(QStringLiteral("選択中フォルダ"), this);
   title->setGeometry(8, 6, 284, 14);

@@ -11,6 +11,7 @@
 #include "core/services/prompter.h"
 #include "core/session/message_geometry.h"
 #include "core/text/cp932.h"
+#include "ui/shell/green_form.h"
 
 namespace lumika {
 
@@ -26,11 +27,7 @@ TRenameForm::TRenameForm(const std::string& oldName, Prompter& prompter, QWidget
   setWindowTitle(QStringLiteral("表示中写真のファイル名を変更"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(0, 128, 0));
-  pal.setColor(QPalette::WindowText, Qt::white);
-  setPalette(pal);
-  setAutoFillBackground(true);
+  paintFormGreen(*this, true);
 
   auto label = [this](const QString& text, QRect r) {
     auto* l = new QLabel(text, this);

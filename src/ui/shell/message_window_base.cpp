@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "ui/shell/japanese_fonts.h"
+#include "ui/shell/green_form.h"
 
 namespace lumika {
 
@@ -24,10 +25,7 @@ MessageWindowBase::MessageWindowBase(MessageWindowKind kind, const QString& capt
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       kind_(kind) {
   setWindowTitle(caption);
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(0, 128, 0));
-  setPalette(pal);
+  paintFormGreen(*this);
 
   const QFont lineFont = proportionalGothic(16, true);
   const int width = messageClientWidth(kind);

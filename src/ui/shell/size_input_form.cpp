@@ -9,6 +9,7 @@
 
 #include "core/services/prompter.h"
 #include "ui/shell/japanese_fonts.h"
+#include "ui/shell/green_form.h"
 
 namespace lumika {
 
@@ -38,10 +39,7 @@ TSizeInputForm::TSizeInputForm(Prompter& prompter, QWidget* parent)
   setWindowTitle(QStringLiteral("任意のサイズ"));
   setFixedSize(174, 242);
   setFont(proportionalGothic(12));
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(0, 128, 0));
-  setPalette(pal);
-  setAutoFillBackground(true);
+  paintFormGreen(*this);
 
   GensunMidashiLbl = whiteLabel(this, QString(), 8, 4, 160, "GensunMidashiLbl");
   GensunLbl = whiteLabel(this, QString(), 16, 19, 150, "GensunLbl");
