@@ -45,7 +45,7 @@ TTensou2Form::TTensou2Form(const TransferJob& job, TransferEnvironment env, QWid
 
   Timer = new QTimer(this);
   Timer->setSingleShot(true);
-  // The spec'd 1 ms becomes "as soon as the queue is empty": paints and keys go first.
+  // The work timer fires as soon as the queue is empty: paints and keys go first.
   Timer->setInterval(0);
   connect(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
   Timer2 = new QTimer(this);
