@@ -58,6 +58,8 @@ TEST_F(PhotoPrefetchTest, KeepingAheadDecodesTwoPhotosAtOnce) {
   ASSERT_TRUE(prefetch.decode(path("a.jpg"), extensions, source, nullptr, true).ok());
   EXPECT_FALSE(prefetch.lastDecodeTaken());
   EXPECT_TRUE(source.samePixels(direct("a.jpg")));
+  // On a loaded machine the worker may not have begun yet; a decode not begun is done here.
+  prefetch.waitUntilIdle();
   ASSERT_TRUE(prefetch.decode(path("b.jpg"), extensions, source, nullptr, true).ok());
   EXPECT_TRUE(prefetch.lastDecodeTaken());
   EXPECT_TRUE(source.samePixels(direct("b.jpg")));
