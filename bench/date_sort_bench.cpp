@@ -35,16 +35,7 @@ int main(int argc, char** argv) {
     // A configured folder with its (empty) thumbnail cache, as the menu command runs it.
     lumika::TransferJob job{3, ours.string(), ours.string(), true, {true, true, true}};
     lumika::TransferRun run(job, {prompter, platform, {thumbs.string(), 1, ours.string()}, 1});
-    auto t0 = Clock::now();
-    const lumika::TransferResult result = run.runToEnd();
-    engine.push_back(msSince(t0));
-    if (result.transferred != count || result.failed) {
-      std::fprintf(stderr, "the engine moved %d of %d\n", result.transferred, count);
-      return 1;
-    }
-    t0 = Clock::now();
-    if (std::system(("sh '" + scriptFile.string() + "'").c_str()) != 0) return 1;
-    reference.push_back(msSince(t0));
+    if (!transfer_bench::timeRound(run, count, scriptFile, engine, reference)) return 1;
     std::printf("round %d: engine %.1f ms, mv %.1f ms\n", round + 1, engine.back(),
                 reference.back());
     fs::remove_all(ours);

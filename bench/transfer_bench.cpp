@@ -35,16 +35,7 @@ int main(int argc, char** argv) {
 
     lumika::TransferJob job{1, camera.string(), ours.string(), false, {true, true, true}};
     lumika::TransferRun run(job, {prompter, platform, {}, 1});
-    auto t0 = Clock::now();
-    const lumika::TransferResult result = run.runToEnd();
-    engine.push_back(msSince(t0));
-    if (result.transferred != count || result.failed) {
-      std::fprintf(stderr, "the engine transferred %d of %d\n", result.transferred, count);
-      return 1;
-    }
-    t0 = Clock::now();
-    if (std::system(("sh '" + scriptFile.string() + "'").c_str()) != 0) return 1;
-    reference.push_back(msSince(t0));
+    if (!transfer_bench::timeRound(run, count, scriptFile, engine, reference)) return 1;
     std::printf("round %d: engine %.0f ms, cp -p %.0f ms\n", round + 1, engine.back(),
                 reference.back());
     fs::remove_all(ours);

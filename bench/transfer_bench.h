@@ -3,8 +3,10 @@
 // commands of the reference grouped by date folder, a quiet prompter and the median.
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "bench_clock.h"
+#include "core/files/transfer_engine.h"
 #include "core/files/transfer_kinds.h"
 #include "core/services/platform.h"
 #include "core/services/prompter.h"
@@ -82,6 +86,26 @@ inline std::string groupedScript(const std::filesystem::path& from, const std::f
     script += " '" + dir + "/'\n";
   }
   return script;
+}
+
+// One round: the engine's run, then the reference script, each timed after a sync so that
+// neither pays for writing back the other's pages. False (with a line on stderr) when the
+// engine did not handle every photo or the script failed.
+inline bool timeRound(lumika::TransferRun& run, int count, const std::filesystem::path& script,
+                      std::vector<double>& engine, std::vector<double>& reference) {
+  ::sync();
+  auto t0 = Clock::now();
+  const lumika::TransferResult result = run.runToEnd();
+  engine.push_back(msSince(t0));
+  if (result.transferred != count || result.failed) {
+    std::fprintf(stderr, "the engine handled %d of %d photos\n", result.transferred, count);
+    return false;
+  }
+  ::sync();
+  t0 = Clock::now();
+  if (std::system(("sh '" + script.string() + "'").c_str()) != 0) return false;
+  reference.push_back(msSince(t0));
+  return true;
 }
 
 inline double median(std::vector<double> v) {
