@@ -67,8 +67,8 @@ bool TransferHost::moveFileWithCache(const CacheSlot& cache, const std::string& 
   } else if (err != 0) {
     return false;
   }
-  carryThumbnail(cache, folder_path::parent(oldPath), folder_path::leaf(oldPath), folder_path::parent(newPath), folder_path::leaf(newPath),
-                 true);
+  carryThumbnail(cache, folder_path::parent(oldPath), folder_path::leaf(oldPath),
+                 folder_path::parent(newPath), folder_path::leaf(newPath), true);
   return true;
 }
 
@@ -239,7 +239,8 @@ void TransferRun::finishFile() {
   if (job_.move) {
     // After a copy across file systems the source goes now; a rename has taken it already.
     bool sourceGone = !lexists(source_) || ::unlink(source_.c_str()) == 0;
-    carryThumbnail(env_.cache, job_.sourceFolder, name_, folder_path::parent(target_), name_, sourceGone);
+    carryThumbnail(env_.cache, job_.sourceFolder, name_, folder_path::parent(target_), name_,
+                   sourceGone);
     if (sourceGone) moveCompanions(lmkFiles_);
   }
   recordEarliest();
@@ -250,8 +251,8 @@ void TransferRun::finishFile() {
 void TransferRun::moveCompanions(const std::vector<std::string>& lmkFiles) {
   const std::string targetName = folder_path::leaf(target_);
   const size_t dot = targetName.rfind('.');
-  const std::string stem =
-      join(folder_path::parent(target_), dot == std::string::npos ? targetName : targetName.substr(0, dot));
+  const std::string stem = join(folder_path::parent(target_),
+                                dot == std::string::npos ? targetName : targetName.substr(0, dot));
   const std::string ext = dot == std::string::npos ? std::string() : targetName.substr(dot + 1);
   for (const std::string& old : lmkFiles) {
     const std::string renamed = stem + "_" + ext + old.substr(std::min(old.size(), source_.size()));

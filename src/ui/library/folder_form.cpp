@@ -10,8 +10,8 @@
 #include "core/library/folder_path.h"
 #include "core/library/folder_tree.h"
 #include "core/text/cp932.h"
-#include "ui/shell/main_form.h"
 #include "ui/shell/green_form.h"
+#include "ui/shell/main_form.h"
 
 namespace lumika {
 

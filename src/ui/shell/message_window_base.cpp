@@ -8,8 +8,8 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "ui/shell/japanese_fonts.h"
 #include "ui/shell/green_form.h"
+#include "ui/shell/japanese_fonts.h"
 
 namespace lumika {
 

@@ -8,8 +8,8 @@
 #include <QRadioButton>
 
 #include "core/services/prompter.h"
-#include "ui/shell/japanese_fonts.h"
 #include "ui/shell/green_form.h"
+#include "ui/shell/japanese_fonts.h"
 
 namespace lumika {
 
@@ -67,7 +67,8 @@ TSizeInputForm::TSizeInputForm(Prompter& prompter, QWidget* parent)
   HClearBtn = new QPushButton(QStringLiteral("クリア"), this);
   HClearBtn->setObjectName(QStringLiteral("HClearBtn"));
   HClearBtn->setGeometry(94, 113, 50, 20);
-  for (QLineEdit* edit : {WidthEdit, HeightEdit}) edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+  for (QLineEdit* edit : {WidthEdit, HeightEdit})
+    edit->setAttribute(Qt::WA_InputMethodEnabled, false);
   for (QPushButton* b : {WClearBtn, HClearBtn}) b->setAutoDefault(false);
 
   whiteLabel(this, QStringLiteral("Lumika２Windowの大きさ"), 8, 139, 160, "Label4");
@@ -155,8 +156,8 @@ SizeWindowChoice TSizeInputForm::windowChoice() const {
 }
 
 void TSizeInputForm::showTexts() {
-  for (auto [edit, text] : {std::pair{WidthEdit, &model_.widthText()},
-                            std::pair{HeightEdit, &model_.heightText()}}) {
+  for (auto [edit, text] :
+       {std::pair{WidthEdit, &model_.widthText()}, std::pair{HeightEdit, &model_.heightText()}}) {
     const QString wanted = qs(*text);
     if (edit->text() != wanted) edit->setText(wanted);
   }
