@@ -41,6 +41,9 @@ int main(int argc, char** argv) {
     fs::remove_all(ours);
     fs::remove_all(theirs);
   }
+  // The first round is the cold case: fresh folders, nothing of the engine's run in the caches.
+  std::printf("first round: engine %.1f ms, %s %.1f ms, ratio %.2f\n", engine[0], "mv",
+              reference[0], engine[0] / reference[0]);
   const double e = transfer_bench::median(engine);
   const double r = transfer_bench::median(reference);
   std::printf(

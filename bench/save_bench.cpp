@@ -1,16 +1,23 @@
 // Saving a 1024 x 768 view as displayed, as JPEG at quality 90 with the photo's Exif block
 // carried over (the whole command: picture, encoding into Temp, header, the atomic write with
 // its flush to the disk), against `cjpeg -quality 90` of the same pixels as a whole process
-// (reading a PPM, writing its JPEG into the same folder). Prints the medians and their ratio;
-// the goal is 1.1 at most.
+// (reading a PPM, writing its JPEG into the same folder), and against the like-for-like work
+// done in this process: libjpeg-turbo's plain encode of the same pixels at quality 90, written
+// to a file and flushed to the disk. Prints the first (cold) runs and the medians, and the
+// ratios; the goal is 1.1 at most.
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <random>
 #include <vector>
+
+// jpeglib.h needs FILE declared first.
+#include <jpeglib.h>
 
 #include "bench_clock.h"
 #include "core/viewing/save_displayed.h"
@@ -35,7 +42,8 @@ Bitmap photoLike(int w, int h) {
       const int edge = ((x / 64 + y / 48) % 2) * 40;
       p[3 * x] = static_cast<uint8_t>(std::clamp(x * 200 / w + edge + noise(rng), 0, 255));
       p[3 * x + 1] = static_cast<uint8_t>(std::clamp(y * 200 / h + noise(rng), 0, 255));
-      p[3 * x + 2] = static_cast<uint8_t>(std::clamp((x + y) * 120 / (w + h) + edge + noise(rng), 0, 255));
+      p[3 * x + 2] =
+          static_cast<uint8_t>(std::clamp((x + y) * 120 / (w + h) + edge + noise(rng), 0, 255));
     }
   }
   return bmp;
@@ -58,7 +66,9 @@ class BenchHost : public SaveDisplayedHost {
   std::optional<std::string> askSaveFileName(const SaveDialogRequest&) override { return target_; }
   void setBusy(bool) override {}
   void repaint() override {}
-  void showErrorBox(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+  void showErrorBox(const std::string& text) override {
+    std::fprintf(stderr, "%s\n", text.c_str());
+  }
 
  private:
   Bitmap view_;
@@ -100,6 +110,38 @@ double runCjpeg(const fs::path& ppm, const fs::path& jpeg) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
 }
 
+// The reference in this process: the same pixels through libjpeg-turbo at quality 90 with its
+// default settings, into memory, then written to a file and flushed. Milliseconds, or -1.
+double plainEncode(const Bitmap& view, const fs::path& path) {
+  const auto t0 = Clock::now();
+  jpeg_compress_struct c;
+  jpeg_error_mgr err;
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* mem = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &mem, &size);
+  c.image_width = static_cast<JDIMENSION>(view.width());
+  c.image_height = static_cast<JDIMENSION>(view.height());
+  c.input_components = 3;
+  c.in_color_space = JCS_EXT_BGR;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 90, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW row = const_cast<JSAMPROW>(view.row(static_cast<int>(c.next_scanline)));
+    jpeg_write_scanlines(&c, &row, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const bool ok =
+      fd >= 0 && ::write(fd, mem, size) == static_cast<ssize_t>(size) && ::fsync(fd) == 0;
+  if (fd >= 0) ::close(fd);
+  std::free(mem);
+  return ok ? msSince(t0) : -1;
+}
+
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -133,27 +175,46 @@ int main() {
   std::string lastFolder = scratch.root.string();
 
   constexpr int kRuns = 31;
-  std::vector<double> ours, cjpeg;
+  std::vector<double> ours, cjpeg, plain;
+  double firstOurs = 0, firstCjpeg = 0, firstPlain = 0;
   for (int k = 0; k < kRuns + 2; ++k) {
-    // Alternating, so that both see the same state of the machine.
-    const double c = runCjpeg(scratch.root / "view.ppm", out / "cjpeg.jpg");
-    if (c < 0) {
-      std::fprintf(stderr, "cjpeg failed (is libjpeg-turbo-progs installed?)\n");
-      return 1;
-    }
+    // Alternating, so that all three see the same state of the machine; the first round is
+    // the cold case (libraries, caches and the destination folder untouched).
     SaveCommand command{host, prompter, settings, displayed, temp.string(), lastFolder};
     const auto t0 = Clock::now();
     if (SaveDisplayedPhoto(command) != SaveOutcome::kSaved) return 1;
     const double s = msSince(t0);
-    if (k >= 2) {  // the first runs warm the caches
-      cjpeg.push_back(c);
+    const double p = plainEncode(view, out / "plain.jpg");
+    const double c = runCjpeg(scratch.root / "view.ppm", out / "cjpeg.jpg");
+    if (c < 0 || p < 0) {
+      std::fprintf(stderr,
+                   "cjpeg or the plain encode failed (is libjpeg-turbo-progs installed?)\n");
+      return 1;
+    }
+    if (k == 0) {
+      firstOurs = s;
+      firstPlain = p;
+      firstCjpeg = c;
+    } else if (k >= 2) {  // the second run still warms caches
       ours.push_back(s);
+      plain.push_back(p);
+      cjpeg.push_back(c);
     }
   }
-  const double a = median(ours), b = median(cjpeg);
+  const double a = median(ours), b = median(cjpeg), q = median(plain);
+  std::printf(
+      "first run: save %.2f ms, plain libjpeg-turbo encode + write %.2f ms (ratio %.2f), "
+      "cjpeg %.2f ms (ratio %.2f)\n",
+      firstOurs, firstPlain, firstOurs / firstPlain, firstCjpeg, firstOurs / firstCjpeg);
   std::printf("save as displayed, 1024x768 JPEG q90 + Exif: %.2f ms (median of %d)\n", a, kRuns);
-  std::printf("cjpeg -quality 90, same pixels (whole process): %.2f ms\n", b);
-  std::printf("ratio: %.2f (goal <= 1.10)\n", a / b);
+  std::printf(
+      "plain libjpeg-turbo encode q90 + write + flush, same pixels, this process: %.2f ms "
+      "(ratio %.2f, goal <= 1.10)\n",
+      q, a / q);
+  std::printf(
+      "cjpeg -quality 90, same pixels (whole process, start-up included): %.2f ms "
+      "(ratio %.2f)\n",
+      b, a / b);
   std::printf("sizes: ours %ju bytes, cjpeg %ju bytes\n",
               static_cast<uintmax_t>(fs::file_size(out / "IMG_0001_s.jpg")),
               static_cast<uintmax_t>(fs::file_size(out / "cjpeg.jpg")));
