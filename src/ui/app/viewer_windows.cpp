@@ -64,7 +64,10 @@ class ViewerWindows::CacheHost : public ThumbnailHost {
 ViewerWindows::ViewerWindows(MainSession& session, const std::string& startPath)
     : session_(session),
       cacheHost_(std::make_unique<CacheHost>(*this)),
-      cache_(session.list, cacheHost_.get()) {
+      cache_(session.list, cacheHost_.get()),
+      favoritesStore_(FavoritesFiles{session.paths.favoritesFolders, session.paths.favoritesList,
+                                     session.paths.favoritesSecond, session.paths.thumbDir},
+                      session.prompter) {
   form_ = std::make_unique<TMainForm>(session, startPath);
   view_ = std::make_unique<PhotoView>(*form_, session);
   folders_ = std::make_unique<FolderPanel>(*form_, session, session.platform);

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "core/favorites/favorites_session.h"
+#include "core/favorites/favorites_store.h"
 #include "core/session/main_session.h"
 #include "core/thumbs/refresh_commands.h"
 #include "core/thumbs/thumbnail_cache.h"
@@ -45,6 +47,10 @@ class ViewerWindows : public ThumbnailSource, private RefreshHost {
   SaveBinder& saveBinder() { return *save_; }
   SlideshowRunner& slideshow() { return *slideshow_; }
   FullScreenCommands& fullScreen() { return *fullScreen_; }
+  // The favorites store (read again whenever a favorites window opens) and what the windows
+  // share about the favorites for the run.
+  FavoritesStore& favoritesStore() { return favoritesStore_; }
+  FavoritesSession& favoritesSession() { return favoritesSession_; }
 
  private:
   // ThumbnailSource: the strips' thumbnails come from the cache.
@@ -61,6 +67,8 @@ class ViewerWindows : public ThumbnailSource, private RefreshHost {
   MainSession& session_;
   std::unique_ptr<CacheHost> cacheHost_;
   ThumbnailCache cache_;
+  FavoritesStore favoritesStore_;
+  FavoritesSession favoritesSession_;
   std::unique_ptr<TMainForm> form_;
   std::unique_ptr<PhotoView> view_;
   std::unique_ptr<FolderPanel> folders_;
