@@ -1,5 +1,3 @@
-#include "ui/slideshow/slideshow_runner.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,15 +13,13 @@
 #include <filesystem>
 
 #include "core/slideshow/fake_slide_clock.h"
-#include "support/fake_platform.h"
 #include "support/jpeg_fixture.h"
-#include "support/scripted_prompter.h"
-#include "support/temp_dir.h"
-#include "ui/app/viewer_windows.h"
+#include "support/viewer_fixture.h"
 #include "ui/shell/image_widget.h"
 #include "ui/shell/main_form.h"
 #include "ui/shell/photo_view.h"
 #include "ui/slideshow/slide_form.h"
+#include "ui/slideshow/slideshow_runner.h"
 #include "ui/viewing/full_gamen_form.h"
 #include "ui/viewing/full_screen_commands.h"
 
@@ -47,12 +43,9 @@ int photoIn(const Bitmap& b) {
   return -2;
 }
 
-class SlideshowWindow : public ::testing::Test {
+class SlideshowWindow : public test::ViewerFixture {
  protected:
   SlideshowWindow() {
-    fs::create_directories(home.path() / "Pictures");
-    platform.folders.pictures = (home.path() / "Pictures").string();
-    platform.folders.desktop = home.str();
     for (int k = 0; k < 5; ++k) {
       Bitmap picture(320, 240);
       picture.fill(kColours[k]);
@@ -62,21 +55,11 @@ class SlideshowWindow : public ::testing::Test {
   }
 
   void start() {
-    session = std::make_unique<MainSession>(platform, prompter, data.str());
-    windows = std::make_unique<ViewerWindows>(*session, std::string());
-    form().show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session->activatedOnce; }, 2000));
-    QTest::qWait(20);
-    prompter.shown.clear();
+    ASSERT_NO_FATAL_FAILURE(ViewerFixture::start());
     runner().engine().setClock(clock);
     windows->photoView().setPrefetching(false);
   }
-  TMainForm& form() { return windows->mainForm(); }
   SlideshowRunner& runner() { return windows->slideshow(); }
-  bool show(int index) {
-    session->list.setPosition(index);
-    return windows->photoView().ShowPhoto(index);
-  }
   int inView() { return photoIn(form().viewPicture()); }
   // The dialog answers with a start after choose() has set its controls.
   void startWith(std::function<void(TSlideForm&)> choose, bool full = false) {
@@ -104,13 +87,7 @@ class SlideshowWindow : public ::testing::Test {
     EXPECT_FALSE(runner().slideFlags().running);
   }
 
-  test::TempDir data;
-  test::TempDir home;
-  test::FakePlatform platform;
-  test::ScriptedPrompter prompter;
   FakeSlideClock clock;
-  std::unique_ptr<MainSession> session;
-  std::unique_ptr<ViewerWindows> windows;
 };
 
 TEST_F(SlideshowWindow, DialogShowsTheSettingsAndRefusesABadIntervalWithoutApplyingAnything) {

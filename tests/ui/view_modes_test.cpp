@@ -4,17 +4,14 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMouseEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
 
-#include "support/fake_platform.h"
 #include "support/jpeg_fixture.h"
-#include "support/scripted_prompter.h"
-#include "support/temp_dir.h"
-#include "ui/app/viewer_windows.h"
+#include "support/viewer_fixture.h"
 #include "ui/shell/image_widget.h"
 #include "ui/shell/key_press.h"
 #include "ui/shell/main_form.h"
@@ -39,12 +36,9 @@ int photoAt(const QImage& p, int x, int y) {
   return -2;
 }
 
-class ViewModesTest : public ::testing::Test {
+class ViewModesTest : public test::ViewerFixture {
  protected:
   ViewModesTest() {
-    fs::create_directories(home.path() / "Pictures");
-    platform.folders.pictures = (home.path() / "Pictures").string();
-    platform.folders.desktop = home.str();
     for (int k = 0; k < 5; ++k) {
       Bitmap picture(800, 600);
       picture.fill(kColours[k]);
@@ -53,20 +47,6 @@ class ViewModesTest : public ::testing::Test {
     }
   }
 
-  void start() {
-    session = std::make_unique<MainSession>(platform, prompter, data.str());
-    windows = std::make_unique<ViewerWindows>(*session, std::string());
-    form().show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session->activatedOnce; }, 2000));
-    QTest::qWait(20);
-    prompter.shown.clear();
-  }
-  TMainForm& form() { return windows->mainForm(); }
-  // Shows entry index as a click on its thumbnail does.
-  bool show(int index) {
-    session->list.position = index;
-    return windows->photoView().ShowPhoto(index);
-  }
   QImage view() { return form().viewPicture().view().copy(); }
   // A point of each quarter of the view (top-left, top-right, bottom-left, bottom-right), near
   // the middle row so that a photo fitted into a half panel covers it too.
@@ -81,14 +61,6 @@ class ViewModesTest : public ::testing::Test {
     for (int q = 0; q < 4; ++q) photos[q] = photoAt(v, quarterPoint(q).x(), quarterPoint(q).y());
     return photos;
   }
-  void trigger(const char* item) { form().menuAction(QString::fromLatin1(item))->trigger(); }
-
-  test::TempDir data;
-  test::TempDir home;
-  test::FakePlatform platform;
-  test::ScriptedPrompter prompter;
-  std::unique_ptr<MainSession> session;
-  std::unique_ptr<ViewerWindows> windows;
 };
 
 TEST_F(ViewModesTest, PanoramaModesShowTheGroupAndTheListEndStaysBlack) {
@@ -191,8 +163,8 @@ TEST_F(ViewModesTest, AMagnifiedPhotoPansByDraggingAndNShowsItWhole) {
   home.write("Pictures/z.jpg", test::makeJpeg(picture, {.quality = 100, .subsample = false}));
   // Zoomed, four view widths wide (200 %), centred on (800, 600), no sharpening of its own.
   std::string lmk;
-  for (const char* line : {"100", "", "0", "1", "4", "800", "600", "0", "256", "0", "0", "1",
-                           "0", "0"})
+  for (const char* line :
+       {"100", "", "0", "1", "4", "800", "600", "0", "256", "0", "0", "1", "0", "0"})
     lmk += std::string(line) + "\r\n";
   home.write("Pictures/z_jpg.lmk", lmk);
   ASSERT_NO_FATAL_FAILURE(start());

@@ -8,24 +8,14 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/session/main_session.h"
-#include "support/fake_platform.h"
 #include "support/jpeg_fixture.h"
-#include "support/scripted_prompter.h"
-#include "support/temp_dir.h"
-#include "ui/app/viewer_windows.h"
-#include "ui/shell/main_form.h"
-#include "ui/shell/photo_view.h"
+#include "support/viewer_fixture.h"
 
 namespace lumika::test {
 
-class AppsFixture : public ::testing::Test {
+class AppsFixture : public ViewerFixture {
  protected:
   AppsFixture() {
-    namespace fs = std::filesystem;
-    fs::create_directories(home.path() / "Pictures");
-    platform.folders.pictures = (home.path() / "Pictures").string();
-    platform.folders.desktop = home.str();
     platform.folders.programs = (home.path() / "local-apps").string();
     platform.folders.commonPrograms = (home.path() / "usr-apps").string();
     home.write("Pictures/a.jpg", makeJpeg(testPicture(1500, 1000)));
@@ -38,37 +28,12 @@ class AppsFixture : public ::testing::Test {
                            "[Desktop Entry]\nType=Application\nName=Mine & Yours\nExec=mine %f\n")
                     .string();
   }
-  ~AppsFixture() override {
-    if (windows) form().close();
-  }
-
   void start() {
-    session = std::make_unique<MainSession>(platform, prompter, data.str());
-    windows = std::make_unique<ViewerWindows>(*session, std::string());
+    ASSERT_NO_FATAL_FAILURE(ViewerFixture::start());
     windows->photoView().setPrefetching(false);
-    form().show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session->activatedOnce; }, 2000));
-    QTest::qWait(20);
-    prompter.shown.clear();
   }
-  TMainForm& form() { return windows->mainForm(); }
-  bool show(int index) {
-    session->list.position = index;
-    return windows->photoView().ShowPhoto(index);
-  }
-  void trigger(const char* item) { form().menuAction(QString::fromLatin1(item))->trigger(); }
-  QString caption(const char* item) {
-    return form().menuAction(QString::fromLatin1(item))->text();
-  }
-  std::string photo(const char* name) { return (home.path() / "Pictures" / name).string(); }
-
-  TempDir data;
-  TempDir home;
-  FakePlatform platform;
-  ScriptedPrompter prompter;
+  QString caption(const char* item) { return form().menuAction(QString::fromLatin1(item))->text(); }
   std::string commonEntry, userEntry;
-  std::unique_ptr<MainSession> session;
-  std::unique_ptr<ViewerWindows> windows;
 };
 
 }  // namespace lumika::test
