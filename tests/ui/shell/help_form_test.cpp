@@ -129,9 +129,8 @@ TEST_F(HelpFormTest, EveryShowIsPulledOntoTheScreen) {
 }
 
 TEST(ShippedHelpTexts, EveryTopicLoadsFromTheDataFolder) {
-  const std::filesystem::path data =
-      std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() /
-      "data";
+  // The shipped documents as they are in the source tree, wherever the test runs from.
+  const std::filesystem::path data = LUMIKA_SOURCE_DATA_DIR;
   QWidget main;
   THelpForm help(data.string(), &main);
   for (HelpTopic topic :
