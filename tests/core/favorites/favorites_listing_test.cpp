@@ -124,7 +124,9 @@ TEST_F(FavoritesListing, PrivateThumbnailNames) {
     e.source = "/elsewhere/" + c.name;
     const std::string path = store->FavoriteThumbnailPath(c.folder, e);
     EXPECT_EQ(path, c.path.empty() ? "" : dir.str() + "/Thumbnail/OK/" + c.path) << c.name;
-    if (!path.empty()) EXPECT_TRUE(fs::is_directory(fs::path(path).parent_path()));
+    if (!path.empty()) {
+      EXPECT_TRUE(fs::is_directory(fs::path(path).parent_path()));
+    }
   }
   EXPECT_FALSE(fs::exists(dir.path() / "p_jpg.bmp"));
 }

@@ -62,7 +62,8 @@ TEST_F(FavoritesLoad, FolderPathsAreMendedIntoDepthOrder) {
     EXPECT_LE(favoritesDepth(store->folders()[i - 1]), favoritesDepth(store->folders()[i]));
   // A new folder goes in at its depth even in a store that was out of order.
   EXPECT_EQ(store->CreateFavoritesFolder("F", "X"), "F\\X");
-  EXPECT_EQ(linesOf(files().folders)[6], "F\\X");
+  EXPECT_EQ(linesOf(files().folders),
+            (Lines{"A", "D", "F", "G", "F\\X", "A\\B", "D\\E", "G\\H", "A\\B\\C"}));
 }
 
 TEST_F(FavoritesLoad, UnpairedLinesAreKeptAsideAndTheUserIsToldOnce) {
