@@ -25,6 +25,7 @@
 #include "ui/viewing/full_screen_commands.h"
 #include "ui/thumbs/thumb_strip.h"
 #include "ui/files/transfer_binder.h"
+#include "ui/favorites/favorites_add_binder.h"
 
 namespace lumika {
 
@@ -128,6 +129,8 @@ ViewerWindows::ViewerWindows(MainSession& session, const std::string& startPath)
       std::make_unique<FullScreenCommands>(*form_, session, *view_, *strip_, *slideshow_);
   folders_->onSlideRunning = [this] { return slideshow_->engine().SlideRunning; };
   folders_->onStopSlideshow = [this] { slideshow_->stopSlideshow(); };
+  favoritesAdd_ =
+      std::make_unique<FavoritesAddBinder>(*form_, session, favoritesStore_, favoritesSession_);
 }
 
 ViewerWindows::~ViewerWindows() {
