@@ -31,6 +31,7 @@ class SaveBinder;
 class TransferBinder;
 class SlideshowRunner;
 class FullScreenCommands;
+class FavoritesWindowBinder;
 
 class ViewerWindows : public ThumbnailSource, private RefreshHost {
  public:
@@ -51,6 +52,7 @@ class ViewerWindows : public ThumbnailSource, private RefreshHost {
   // share about the favorites for the run.
   FavoritesStore& favoritesStore() { return favoritesStore_; }
   FavoritesSession& favoritesSession() { return favoritesSession_; }
+  FavoritesWindowBinder& favoritesWindow() { return *favoritesWindow_; }
 
  private:
   // ThumbnailSource: the strips' thumbnails come from the cache.
@@ -86,6 +88,7 @@ class ViewerWindows : public ThumbnailSource, private RefreshHost {
   std::unique_ptr<TransferBinder> transfer_;
   std::unique_ptr<SlideshowRunner> slideshow_;
   std::unique_ptr<FullScreenCommands> fullScreen_;
+  std::unique_ptr<FavoritesWindowBinder> favoritesWindow_;
 };
 
 }  // namespace lumika
