@@ -1,10 +1,171 @@
 #include "core/favorites/favorites_store.h"
 
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
 #include <utility>
+
+#include "core/favorites/favorites_mend.h"
+#include "core/library/folder_path.h"
+#include "core/text/text_file.h"
 
 namespace lumika {
 
+namespace fs = std::filesystem;
+
+namespace {
+
+// Favorites files far above any real store are refused rather than read into memory.
+constexpr size_t kMaxStoreBytes = 256u << 20;
+
+enum class Read { kOk, kMissing, kUnreadable };
+
+Read readLines(const std::string& file, std::vector<std::string>& lines) {
+  lines.clear();
+  if (file.empty()) return Read::kMissing;
+  if (auto read = readTextLines(file, nullptr, kMaxStoreBytes)) {
+    lines = std::move(*read);
+    return Read::kOk;
+  }
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(file, ec);
+  return status.type() == fs::file_type::not_found ? Read::kMissing : Read::kUnreadable;
+}
+
+std::string now() {
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S", &local);
+  return text;
+}
+
+}  // namespace
+
 FavoritesStore::FavoritesStore(FavoritesFiles files, Prompter& prompter)
     : files_(std::move(files)), prompter_(prompter) {}
+
+std::string FavoritesStore::asideFile() const {
+  return (fs::path(files_.keys).parent_path() / "Okini-aside.dat").string();
+}
+
+bool FavoritesStore::hasFolder(const std::string& path) const {
+  return std::find(folders_.begin(), folders_.end(), path) != folders_.end();
+}
+
+bool FavoritesStore::hasKey(const std::string& key) const {
+  return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
+}
+
+void FavoritesStore::LoadFavoritesStore() {
+  // Changes that could not be saved are not thrown away by reading the files again: they are
+  // written first, and kept as the store while that still fails.
+  if (unsaved_ && !save(kAllFiles)) return;
+  readStore();
+}
+
+void FavoritesStore::readStore() {
+  for (const std::string& file : {files_.folders, files_.keys, files_.sources})
+    if (!file.empty()) removeStaleSaveFiles(file);
+
+  FavoritesLists lists;
+  const Read folders = readLines(files_.folders, lists.folders);
+  const Read keys = readLines(files_.keys, lists.keys);
+  const Read sources = readLines(files_.sources, lists.sources);
+  foldersUnread_ = folders == Read::kUnreadable;
+  pairUnread_ = keys == Read::kUnreadable || sources == Read::kUnreadable;
+  if (pairUnread_) lists.keys.clear(), lists.sources.clear();
+  savedKeys_ = lists.keys;
+  pendingAside_.clear();
+
+  FavoritesMend mend;
+  if (!pairUnread_) mend = mendFavoritesPairs(lists);
+  mendFavoritesFolders(lists);
+  folders_ = std::move(lists.folders);
+  keys_ = std::move(lists.keys);
+  sources_ = std::move(lists.sources);
+
+  if (foldersUnread_ || pairUnread_) {
+    MessageLines lines;
+    const std::pair<bool, std::string> unreadFiles[] = {
+        {foldersUnread_, files_.folders},
+        {keys == Read::kUnreadable, files_.keys},
+        {sources == Read::kUnreadable, files_.sources}};
+    for (const auto& [unread, file] : unreadFiles)
+      if (unread)
+        lines.push_back("お気に入りのファイル「" + folder_path::leaf(file) +
+                        "」を読み込めませんでした。");
+    lines.push_back("このファイルは、読み込めるようになるまで書き換えません。");
+    prompter_.ShowMessageLines(lines);
+    return;
+  }
+  if (!mend.changed) return;
+
+  if (!mend.aside.empty()) {
+    pendingAside_.push_back(now() + " お気に入りのファイルから移した行");
+    pendingAside_.insert(pendingAside_.end(), mend.aside.begin(), mend.aside.end());
+  }
+  // The mended lists are saved at once (after the aside lines are safe), so the user hears of
+  // a damaged store once, not every time it is read.
+  if (!save(kAllFiles)) return;
+  MessageLines lines;
+  if (!mend.aside.empty()) {
+    lines.push_back("お気に入りのファイルに壊れている所がありました。");
+    lines.push_back("お気に入りにできない" + std::to_string(mend.aside.size()) +
+                    "行を、データフォルダの");
+    lines.push_back("「" + folder_path::leaf(asideFile()) + "」に残しました。");
+  }
+  if (!mend.renamed.empty())
+    lines.push_back("同じ名前のお気に入り" + std::to_string(mend.renamed.size()) +
+                    "件の名前に番号を付けました。");
+  if (!lines.empty()) prompter_.ShowMessageLines(lines);
+}
+
+bool FavoritesStore::saveFile(const std::string& file, const std::vector<std::string>& lines) {
+  return !file.empty() && writeTextLinesAtomic(file, lines);
+}
+
+bool FavoritesStore::keepAside(const std::vector<std::string>& lines) {
+  std::vector<std::string> all;
+  if (readLines(asideFile(), all) == Read::kUnreadable) return false;
+  all.insert(all.end(), lines.begin(), lines.end());
+  return saveFile(asideFile(), all);
+}
+
+bool FavoritesStore::save(int files) {
+  // After a failed save every file is written again, so that the files on disk catch up with
+  // all the changes made since.
+  if (unsaved_) files = kAllFiles;
+  std::string failed;
+  if ((files & kFoldersFile) && (foldersUnread_ || !saveFile(files_.folders, folders_)))
+    failed = files_.folders;
+  const bool keys = files & kKeysFile, sources = files & kSourcesFile;
+  if (keys || sources) {
+    if (pairUnread_ || keys_.size() != sources_.size()) {
+      failed = files_.keys;
+    } else if (!pendingAside_.empty() && !keepAside(pendingAside_)) {
+      failed = asideFile();
+    } else {
+      pendingAside_.clear();
+      if (keys && !saveFile(files_.keys, keys_)) {
+        failed = files_.keys;
+      } else if (sources && !saveFile(files_.sources, sources_)) {
+        failed = files_.sources;
+        // Okini.dat goes back to what it was, so that the two files stay parallel.
+        if (keys) saveFile(files_.keys, savedKeys_);
+      } else if (keys) {
+        savedKeys_ = keys_;
+      }
+    }
+  }
+  unsaved_ = !failed.empty();
+  if (unsaved_)
+    prompter_.ShowMessageLines({"お気に入りを保存できませんでした。",
+                                "（ファイル「" + folder_path::leaf(failed) + "」に書き込めません）",
+                                "ディスクの空き容量と書き込みの権限を確かめてください。",
+                                "変更は、次に保存するときに改めて書き込みます。"});
+  return !unsaved_;
+}
 
 }  // namespace lumika

@@ -135,10 +135,33 @@ class FavoritesStore {
   // The configured folder slot (1..3) whose root starts the source, ignoring case; 0 for none.
   int slotOfSource(const std::string& source) const;
 
+  // The file beside the store that keeps the lines a damaged store could not hold
+  // (Okini-aside.dat).
+  std::string asideFile() const;
+
  private:
+  // What a save writes: any of the three files.
+  enum SaveFiles { kFoldersFile = 1, kKeysFile = 2, kSourcesFile = 4, kAllFiles = 7 };
+  bool save(int files);
+  bool saveFile(const std::string& file, const std::vector<std::string>& lines);
+  bool keepAside(const std::vector<std::string>& lines);
+  void readStore();
+  bool addMissingFolders(const std::string& folder);
+  std::string privateThumbnailPath(const std::string& folder, const std::string& name) const;
+
   FavoritesFiles files_;
   Prompter& prompter_;
   std::vector<std::string> folders_, keys_, sources_;
+  // Okini.dat as last written or read: put back when Okini2.dat cannot follow it, so that the
+  // files on disk stay parallel.
+  std::vector<std::string> savedKeys_;
+  // Lines of a damaged store still to be written to the aside file; no save of the two lists
+  // happens before they are safe.
+  std::vector<std::string> pendingAside_;
+  // A file that exists but could not be read is never written over.
+  bool foldersUnread_ = false, pairUnread_ = false;
+  // A save failed: the working lists hold changes that are not on disk.
+  bool unsaved_ = false;
 };
 
 }  // namespace lumika

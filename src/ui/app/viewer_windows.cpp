@@ -101,6 +101,10 @@ ViewerWindows::ViewerWindows(MainSession& session, const std::string& startPath)
     std::error_code ec;
     if (fs::is_directory(from, ec) && !fs::exists(to, ec)) fs::rename(from, to, ec);
   };
+  session.tree.renameSourcePrefix = [this](const std::string& oldFolder,
+                                           const std::string& newFolder) {
+    favoritesStore_.RenameSourcePrefix(oldFolder, newFolder);
+  };
 
   bindThumbnailCommands();
   exifRotation_ = std::make_unique<ExifRotationItem>(*form_, session, *view_, cache_,
