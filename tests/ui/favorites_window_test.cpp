@@ -37,7 +37,7 @@ std::string lines(const std::vector<std::string>& values) {
 
 std::string jpegOf(uint8_t r, uint8_t g, uint8_t b) {
   Bitmap picture(160, 120);
-  picture.fill({b, g, r});
+  picture.fill({r, g, b});
   return test::makeJpeg(picture);
 }
 
@@ -54,6 +54,8 @@ class FavoritesWindowTest : public ::testing::Test {
     windows = std::make_unique<ViewerWindows>(*session, std::string());
     form().show();
     EXPECT_TRUE(QTest::qWaitFor([&] { return session->activatedOnce; }, 2000));
+    // The welcome of a first run comes once the main window is up.
+    QTest::qWaitFor([&] { return !prompter.shown.empty(); }, 1000);
     prompter.shown.clear();
   }
   ~FavoritesWindowTest() override {
@@ -262,7 +264,7 @@ TEST_F(FavoritesWindowTest, MenuCommandsExplainWithoutASelectionAndKeysStayQuiet
   writeMany(2, photo("a.jpg", jpegOf(30, 200, 30)));
   open();
   for (int k : {Qt::Key_Delete, Qt::Key_F2, Qt::Key_F5}) key(k);
-  EXPECT_TRUE(prompter.shown.empty());
+  EXPECT_TRUE(prompter.shown.empty()) << lastLines().front();
   okini().DeleteMenu->trigger();
   EXPECT_EQ(lastLines(), (std::vector<std::string>{
                              "お気に入りのサムネイルの上で「右クリック」すると",
@@ -347,7 +349,7 @@ TEST_F(FavoritesWindowTest, PressingOnOneThumbnailAndReleasingOnAnotherDoesNothi
   QTest::mouseRelease(slot(2), Qt::LeftButton);
   EXPECT_FALSE(okini().dragging());
   EXPECT_TRUE(okini().isVisible());
-  EXPECT_TRUE(prompter.shown.empty());
+  EXPECT_TRUE(prompter.shown.empty()) << lastLines().front();
   EXPECT_EQ(test::readFile(data.path() / "Okini.dat"), before);
   EXPECT_TRUE(selected().empty());
 }

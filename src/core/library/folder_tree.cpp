@@ -9,6 +9,7 @@
 
 #include "core/library/archive_path.h"
 #include "core/library/folder_path.h"
+#include "core/library/folder_walk.h"
 #include "core/library/photo_extensions.h"
 #include "core/library/sort_list.h"
 #include "core/library/zip_archive.h"
@@ -481,14 +482,8 @@ void FolderTree::openPhotoPath(const std::string& path) {
 void FolderTree::previousFolder() {
   if (list_.folderSlot == 0 || activeRoot().empty()) return;
   view_->focusDummy();
-  FolderNode* node = selected_;
-  if (!node || !node->parent) return;
-  FolderNode* target = node->previousSibling();
-  if (target) {
-    node->expanded = false;
-  } else {
-    target = node->parent;
-  }
+  FolderNode* target = previousFolderNode(selected_);
+  if (!target) return;
   selectNode(target);
   openNode(target);
   changed();
@@ -497,29 +492,8 @@ void FolderTree::previousFolder() {
 void FolderTree::nextFolder() {
   if (list_.folderSlot == 0 || activeRoot().empty()) return;
   view_->focusDummy();
-  FolderNode* node = selected_;
-  if (!node) return;
-  FolderNode* target = nullptr;
-  if (!node->parent) {
-    if (node->children.empty()) return;
-    target = node->children.front().get();
-  } else if (!node->children.empty()) {
-    target = node->children.front().get();
-  } else if (FolderNode* next = node->nextSibling()) {
-    target = next;
-  } else {
-    FolderNode* up = node->parent;
-    while (up->parent && !up->nextSibling()) {
-      up->expanded = false;
-      up = up->parent;
-    }
-    if (up->parent) {
-      up->expanded = false;
-      target = up->nextSibling();
-    } else {
-      target = up;  // the walk has gone round: back to the root
-    }
-  }
+  FolderNode* target = nextFolderNode(selected_);
+  if (!target) return;
   selectNode(target);
   openNode(target);
   changed();

@@ -26,6 +26,7 @@
 #include "ui/thumbs/thumb_strip.h"
 #include "ui/files/transfer_binder.h"
 #include "ui/favorites/favorites_window_binder.h"
+#include "ui/favorites/favorites_add_binder.h"
 
 namespace lumika {
 
@@ -131,6 +132,12 @@ ViewerWindows::ViewerWindows(MainSession& session, const std::string& startPath)
   folders_->onStopSlideshow = [this] { slideshow_->stopSlideshow(); };
   favoritesWindow_ = std::make_unique<FavoritesWindowBinder>(*form_, session, favoritesStore_,
                                                              favoritesSession_, cache_);
+  favoritesAdd_ =
+      std::make_unique<FavoritesAddBinder>(*form_, session, favoritesStore_, favoritesSession_);
+  favoritesAdd_->openFavoritesWindow = [this](const std::string& key) {
+    favoritesWindow_->OpenFavoritesWindow(key);
+  };
+  favoritesWindow_->addDisplayedSilently = [this] { favoritesAdd_->AddDisplayedToFavorites(false); };
 }
 
 ViewerWindows::~ViewerWindows() {

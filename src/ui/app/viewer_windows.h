@@ -32,6 +32,7 @@ class TransferBinder;
 class SlideshowRunner;
 class FullScreenCommands;
 class FavoritesWindowBinder;
+class FavoritesAddBinder;
 
 class ViewerWindows : public ThumbnailSource, private RefreshHost {
  public:
@@ -53,6 +54,7 @@ class ViewerWindows : public ThumbnailSource, private RefreshHost {
   FavoritesStore& favoritesStore() { return favoritesStore_; }
   FavoritesSession& favoritesSession() { return favoritesSession_; }
   FavoritesWindowBinder& favoritesWindow() { return *favoritesWindow_; }
+  FavoritesAddBinder& favoritesAdd() { return *favoritesAdd_; }
 
  private:
   // ThumbnailSource: the strips' thumbnails come from the cache.
@@ -89,6 +91,7 @@ class ViewerWindows : public ThumbnailSource, private RefreshHost {
   std::unique_ptr<SlideshowRunner> slideshow_;
   std::unique_ptr<FullScreenCommands> fullScreen_;
   std::unique_ptr<FavoritesWindowBinder> favoritesWindow_;
+  std::unique_ptr<FavoritesAddBinder> favoritesAdd_;
 };
 
 }  // namespace lumika

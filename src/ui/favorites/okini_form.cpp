@@ -250,9 +250,8 @@ void TOkiniForm::bindButtons() {
   connect(MakeBtn, &QPushButton::clicked, this, [this] {
     focusSink();
     if (!ready()) return;
-    if (!tree_->makeFolderWithDialog()) return;
-    listCurrentFolder();
-    DrawPage(1, true);
+    // The new folder becomes the current one and is listed through onFolderOpened.
+    tree_->makeFolderWithDialog();
   });
 }
 

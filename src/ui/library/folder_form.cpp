@@ -18,10 +18,31 @@ namespace lumika {
 namespace {
 QString qs(const std::string& utf8) { return QString::fromStdString(utf8); }
 constexpr int kClientWidth = 300;
+constexpr int kLabelWidth = 284;
+
+FolderFormSubject diskFolder(TMainForm& form, FolderTree& tree, const std::string& folder) {
+  FolderFormSubject subject;
+  const FolderCaption caption = form.fitFolderCaption(folder, kLabelWidth);
+  subject.caption =
+      caption.line2 == " " ? caption.line1 : caption.line1 + utf8Left(caption.line2, 18);
+  subject.hint = displayText(folder);
+  const std::string oldLeaf = folder_path::leaf(folder);
+  subject.name = displayText(oldLeaf);
+  subject.rename = [&tree, folder, oldLeaf, shown = subject.name](std::string name) {
+    // A name the edit could only show converted stays the folder's own bytes when unchanged.
+    if (name == shown) name = oldLeaf;
+    return tree.renameFolder(folder, name);
+  };
+  return subject;
+}
+
 }  // namespace
 
 TFolderForm::TFolderForm(TMainForm& form, FolderTree& tree, const std::string& folder, Mode mode)
-    : QDialog(&form), form_(form), tree_(tree), folder_(folder) {
+    : TFolderForm(form, diskFolder(form, tree, folder), mode) {}
+
+TFolderForm::TFolderForm(QWidget& parent, FolderFormSubject subject, Mode mode, QWidget* bounds)
+    : QDialog(&parent), bounds_(bounds ? bounds : &parent), subject_(std::move(subject)) {
   setWindowTitle(QStringLiteral("フォルダ"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -31,16 +52,14 @@ TFolderForm::TFolderForm(TMainForm& form, FolderTree& tree, const std::string& f
   title->setGeometry(8, 6, 284, 14);
   FolderLbl = new QLabel(this);
   FolderLbl->setObjectName("FolderLbl");
-  FolderLbl->setGeometry(8, 21, 284, 14);
-  const FolderCaption caption = form_.fitFolderCaption(folder_, FolderLbl->width());
-  FolderLbl->setText(
-      qs(caption.line2 == " " ? caption.line1 : caption.line1 + utf8Left(caption.line2, 18)));
-  FolderLbl->setToolTip(qs(displayText(folder_)));
+  FolderLbl->setGeometry(8, 21, kLabelWidth, 14);
+  FolderLbl->setText(qs(subject_.caption));
+  FolderLbl->setToolTip(qs(subject_.hint));
 
   NameEdit = new QLineEdit(this);
   NameEdit->setObjectName("NameEdit");
   NameEdit->setGeometry(8, 39, 196, 20);
-  NameEdit->setText(qs(displayText(folder_path::leaf(folder_))));
+  NameEdit->setText(qs(subject_.name));
 
   auto button = [this](const char* name, const char* text, QRect r) {
     auto* b = new QPushButton(QString::fromUtf8(text), this);
@@ -68,16 +87,21 @@ TFolderForm::TFolderForm(TMainForm& form, FolderTree& tree, const std::string& f
     clientHeight = 93;
   }
   setFixedSize(kClientWidth, clientHeight);
+  if (!subject_.renamable) {
+    NameEdit->setReadOnly(true);
+    HenkouBtn->setEnabled(false);
+    DelBtn->setEnabled(false);
+    MakeBtn->setDefault(true);
+    MakeBtn->setFocus();
+    return;
+  }
   NameEdit->selectAll();
   NameEdit->setFocus();
 }
 
 void TFolderForm::HenkouBtnClick() {
-  std::string name = NameEdit->text().toStdString();
-  // A name the edit could only show converted stays the folder's own bytes when unchanged.
-  const std::string oldLeaf = folder_path::leaf(folder_);
-  if (name == displayText(oldLeaf)) name = oldLeaf;
-  if (tree_.renameFolder(folder_, name)) {
+  if (!subject_.renamable || !subject_.rename) return;
+  if (subject_.rename(NameEdit->text().toStdString())) {
     accept();
     return;
   }
@@ -88,7 +112,7 @@ void TFolderForm::HenkouBtnClick() {
 void TFolderForm::placeAt(QPoint point) {
   const QSize size = frameGeometry().size();
   int left = point.x(), top = point.y();
-  const QRect main = form_.frameGeometry();
+  const QRect main = bounds_->frameGeometry();
   left = std::min(left, main.right() + 1 - size.width());
   top = std::min(top, main.bottom() + 1 - size.height());
   if (QScreen* screen = QGuiApplication::screenAt(point) ? QGuiApplication::screenAt(point)

@@ -13,6 +13,7 @@
 #include "core/session/main_session.h"
 #include "core/text/cp932.h"
 #include "ui/library/folder_form.h"
+#include "ui/library/folder_pictures.h"
 #include "ui/library/view_drag.h"
 #include "core/services/open_document.h"
 #include "ui/shell/command_registry.h"
@@ -24,32 +25,6 @@ namespace lumika {
 namespace {
 
 constexpr quintptr kNoNode = 0;
-
-// The pictures of the tree: a closed and an open folder, a closed and an open archive.
-QPixmap folderPicture(int image) {
-  QPixmap pixmap(16, 16);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  const bool archive = image >= kArchiveImage;
-  const bool open = image == kFolderOpenImage || image == kArchiveOpenImage;
-  const QColor body = archive ? QColor(176, 120, 64) : QColor(240, 200, 64);
-  p.setPen(QColor(96, 64, 0));
-  p.setBrush(body.darker(115));
-  p.drawRect(1, 3, 6, 2);  // the tab
-  p.setBrush(body);
-  if (open) {
-    p.drawRect(1, 5, 13, 9);
-    p.setBrush(body.lighter(125));
-    p.drawPolygon(QPolygon({QPoint(3, 8), QPoint(15, 8), QPoint(13, 14), QPoint(1, 14)}));
-  } else {
-    p.drawRect(1, 5, 13, 9);
-  }
-  if (archive) {  // a zipper down the middle
-    p.setPen(Qt::black);
-    for (int y = 6; y < 14; y += 2) p.drawLine(7, y, 8, y);
-  }
-  return pixmap;
-}
 
 }  // namespace
 
