@@ -1,6 +1,7 @@
 #include "core/favorites/favorites_mend.h"
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -32,21 +33,60 @@ std::string numberedName(const std::string& name, int n) {
 
 void mendFavoritesFolders(FavoritesLists& lists) {
   std::vector<std::string> folders;
+  folders.reserve(lists.folders.size());
   std::unordered_set<std::string> seen;
-  auto add = [&](const std::string& path) {
-    for (const std::string& p : pathAndParents(path))
+  seen.reserve(lists.folders.size() * 2);
+  auto add = [&](std::string_view path) {
+    if (path.empty() || seen.count(std::string(path))) return;
+    for (const std::string& p : pathAndParents(std::string(path)))
       if (!p.empty() && seen.insert(p).second) folders.push_back(p);
   };
   for (const std::string& path : lists.folders) add(path);
-  for (const std::string& key : lists.keys) add(favoriteFolderOf(key));
-  std::stable_sort(folders.begin(), folders.end(), [](const std::string& a, const std::string& b) {
-    return favoritesDepth(a) < favoritesDepth(b);
-  });
+  // Keys of one folder mostly follow each other: each folder is looked up once per run.
+  std::string_view last;
+  bool first = true;
+  for (const std::string& key : lists.keys) {
+    const size_t at = key.rfind(kFavoritesSeparator);
+    const std::string_view folder =
+        at == std::string::npos ? std::string_view() : std::string_view(key).substr(0, at);
+    if (!first && folder == last) continue;
+    first = false;
+    last = folder;
+    add(folder);
+  }
+  const bool ordered = std::is_sorted(
+      folders.begin(), folders.end(), [](const std::string& a, const std::string& b) {
+        return favoritesDepth(a) < favoritesDepth(b);
+      });
+  if (!ordered)
+    std::stable_sort(folders.begin(), folders.end(),
+                     [](const std::string& a, const std::string& b) {
+                       return favoritesDepth(a) < favoritesDepth(b);
+                     });
   lists.folders = std::move(folders);
 }
 
+namespace {
+
+// True when the pairs need no mending: equal lengths, every key has a name, no key twice.
+// Checked without copying a string, as a sound store of many thousand favorites is the rule.
+bool pairsAreSound(const FavoritesLists& lists) {
+  if (lists.keys.size() != lists.sources.size()) return false;
+  std::vector<std::string_view> keys;
+  keys.reserve(lists.keys.size());
+  for (const std::string& key : lists.keys) {
+    if (key.empty() || key.back() == kFavoritesSeparator) return false;
+    keys.emplace_back(key);
+  }
+  std::sort(keys.begin(), keys.end());
+  return std::adjacent_find(keys.begin(), keys.end()) == keys.end();
+}
+
+}  // namespace
+
 FavoritesMend mendFavoritesPairs(FavoritesLists& lists) {
   FavoritesMend mend;
+  if (pairsAreSound(lists)) return mend;
   auto& keys = lists.keys;
   auto& sources = lists.sources;
   const size_t paired = std::min(keys.size(), sources.size());

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+
 #include "core/favorites/favorites_store.h"
 #include "store_fixture.h"
 
@@ -146,6 +149,60 @@ TEST_F(Favorites, ARealFolderRenameIsFollowedBySourcesUnderItOnly) {
   EXPECT_EQ(linesOf(files().sources), (Lines{"/p/Z/x.jpg", "/p/AB/x.jpg", "/p/Z", "/p/a/y.jpg"}));
   EXPECT_EQ(linesOf(files().keys), (Lines{"1.jpg", "2.jpg", "3.jpg", "4.jpg"}));
   EXPECT_TRUE(messages().empty());
+}
+
+}  // namespace
+}  // namespace lumika::test
+
+namespace lumika::test {
+namespace {
+
+// Every favorite keeps its own source through any run of operations, in memory and on disk.
+TEST_F(Favorites, EveryOperationKeepsEachKeyWithItsSource) {
+  std::mt19937 random(11);
+  std::map<std::string, std::string> model;  // key -> source
+  const std::vector<std::string> folders = {"", "A", "A\\B", "C"};
+  for (const std::string& f : folders)
+    if (!f.empty()) store->CreateFavoritesFolder(favoriteFolderOf(f), favoriteNameOf(f));
+  auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
+  for (int step = 0; step < 300; ++step) {
+    const std::string folder = pick(folders), name = std::to_string(random() % 8) + ".jpg";
+    const std::string key = joinFavoritesPath(folder, name);
+    switch (random() % 4) {
+      case 0: {
+        const std::string source = "/s/" + std::to_string(step) + ".jpg";
+        if (store->AddFavorite(folder, name, source)) model[key] = source;
+        break;
+      }
+      case 1:
+        store->RemoveFavorites(folder, {entryNamed(name)});
+        model.erase(key);
+        break;
+      case 2: {
+        const std::string newName = std::to_string(random() % 8) + ".jpg";
+        if (store->RenameFavorite(folder, name, newName)) {
+          model[joinFavoritesPath(folder, newName)] = model[key];
+          model.erase(key);
+        }
+        break;
+      }
+      default: {
+        const std::string target = pick(folders);
+        if (store->MoveFavorite(folder, name, target)) {
+          model[joinFavoritesPath(target, name)] = model[key];
+          model.erase(key);
+        }
+      }
+    }
+    ASSERT_EQ(store->keys().size(), store->sources().size());
+    std::map<std::string, std::string> held;
+    for (size_t i = 0; i < store->keys().size(); ++i) held[store->keys()[i]] = store->sources()[i];
+    ASSERT_EQ(held.size(), store->keys().size());  // no key twice
+    ASSERT_EQ(held, model) << "step " << step;
+  }
+  EXPECT_EQ(linesOf(files().keys), store->keys());
+  EXPECT_EQ(linesOf(files().sources), store->sources());
+  messages();
 }
 
 }  // namespace

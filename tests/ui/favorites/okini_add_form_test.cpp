@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 #include "../shell/modal_driver.h"
 #include "core/favorites/favorites_session.h"
@@ -47,6 +49,7 @@ class OkiniAddFormTest : public ::testing::Test {
     binder->openFavoritesWindow = [this](const std::string& key) { windowOpenedOn.push_back(key); };
     form->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return session->activatedOnce; }, 2000));
+    QTest::qWait(1);  // the welcome of a first run
     prompter.shown.clear();
     display("/photos", "p.jpg");
   }
@@ -157,24 +160,44 @@ TEST_F(OkiniAddFormTest, AFolderMadeInTheDialogStaysWhenTheDialogIsCancelled) {
 TEST_F(OkiniAddFormTest, KeysWalkTheFoldersUnlessTheNameFieldHasTheFocus) {
   start({"a", "b"});
   addThroughMenu([](TOkiniAddForm& dialog) {
-    // In the name field the keys edit the name.
-    QTest::keyClick(dialog.NameEdit, Qt::Key_D);
-    EXPECT_EQ(dialog.NameEdit->text(), QStringLiteral("p.jpgd"));
+    // The keys go where the focus is, as a user's would.
+    auto key = [&dialog](Qt::Key k, Qt::KeyboardModifiers mods = {}) {
+      QTest::keyClick(dialog.focusWidget(), k, mods);
+    };
+    // In the name field (its text selected on entry) the keys edit the name.
+    ASSERT_EQ(dialog.focusWidget(), dialog.NameEdit);
+    key(Qt::Key_D);
+    key(Qt::Key_Down);
+    EXPECT_EQ(dialog.NameEdit->text(), QStringLiteral("d"));
     EXPECT_EQ(dialog.folder(), "");
     dialog.DummyBtn->setFocus();
-    QTest::keyClick(dialog.DummyBtn, Qt::Key_Down);
+    key(Qt::Key_Down);
     EXPECT_EQ(dialog.folder(), "a");
-    QTest::keyClick(dialog.DummyBtn, Qt::Key_D);
+    key(Qt::Key_D);
     EXPECT_EQ(dialog.folder(), "b");
-    QTest::keyClick(dialog.DummyBtn, Qt::Key_E);
+    key(Qt::Key_E);
     EXPECT_EQ(dialog.folder(), "a");
-    QTest::keyClick(dialog.DummyBtn, Qt::Key_Up);
+    key(Qt::Key_Up);
     EXPECT_EQ(dialog.folder(), "");
-    QTest::keyClick(dialog.DummyBtn, Qt::Key_Tab);  // no dialog navigation
-    EXPECT_EQ(dialog.focusWidget(), dialog.DummyBtn);
-    QTest::keyClick(dialog.DummyBtn, Qt::Key_Return);
+    // The wheel over the folder panel walks the same way.
+    auto wheel = [&dialog](int delta) {
+      QWidget* viewport = dialog.OAFolderTree->viewport();
+      const QPointF at(10, 10);
+      QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(viewport, &event);
+    };
+    wheel(-120);
+    EXPECT_EQ(dialog.folder(), "a");
+    wheel(120);
+    EXPECT_EQ(dialog.folder(), "");
+    QWidget* before = dialog.focusWidget();
+    key(Qt::Key_Tab);  // no dialog navigation
+    EXPECT_EQ(dialog.focusWidget(), before);
+    key(Qt::Key_Return);  // to the name field, not 決定
     EXPECT_EQ(dialog.focusWidget(), dialog.NameEdit);
-    QTest::keyClick(dialog.NameEdit, Qt::Key_D, Qt::ControlModifier);  // closes
+    EXPECT_TRUE(dialog.isVisible());
+    key(Qt::Key_D, Qt::ControlModifier);  // closes, from the name field too
   });
   EXPECT_TRUE(lines(session->paths.favoritesList).empty());
   EXPECT_TRUE(windowOpenedOn.empty());

@@ -1,0 +1,177 @@
+// Loading and saving a favorites store of 20,000 favorites in 500 favorites folders, against
+// plain reads and writes of the same bytes. The folder and favorite names mix ASCII and
+// Japanese (CP932 kanji and kana), the sources are paths of a photo library under /home.
+//
+// Figures, each as the first (cold: first call in the process) run and the median of several:
+//   load    LoadFavoritesStore: read the three files, decode CP932, mend and check the lists
+//   add     AddFavorite: one favorite added, Okini.dat and Okini2.dat saved (atomic, fsync)
+//   rename  RenameFavoritesFolder of a top-level folder: 10 folder paths and 400 keys change,
+//           OkiniF.dat and Okini.dat saved
+// The reference reads the three files with std::ifstream (load) and writes the same bytes as
+// the save with std::ofstream to a temporary file, fsync and rename (saves). Goal: each
+// program figure under 100 ms. The files live in a scratch folder removed at the end.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench_clock.h"
+#include "core/favorites/favorites_store.h"
+#include "core/text/text_file.h"
+#include "scratch_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kTopFolders = 50, kSubfolders = 9, kPerFolder = 40, kRounds = 9;
+
+class SilentPrompter : public lumika::Prompter {
+ public:
+  void ShowMessageLines(const lumika::MessageLines& lines) override { ++shown; }
+  int AskYesNo(const lumika::MessageLines&) override { return 2; }
+  int AskChoice(const lumika::MessageLines&, const std::vector<std::string>&) override {
+    return 0;
+  }
+  int shown = 0;
+};
+
+struct Store {
+  std::vector<std::string> folders, keys, sources;
+};
+
+Store makeStore() {
+  const char* tops[] = {"旅行", "家族", "Trip", "運動会", "花火大会", "Landscape", "猫", "桜"};
+  const char* subs[] = {"春", "夏", "秋", "冬", "北海道", "京都", "Okinawa", "海辺", "山"};
+  Store s;
+  std::vector<std::string> all;
+  for (int t = 0; t < kTopFolders; ++t)
+    s.folders.push_back(std::string(tops[t % 8]) + std::to_string(2000 + t));
+  for (int t = 0; t < kTopFolders; ++t)
+    for (int k = 0; k < kSubfolders; ++k)
+      s.folders.push_back(s.folders[static_cast<size_t>(t)] + "\\" + subs[k]);
+  int n = 0;
+  for (const std::string& folder : s.folders)
+    for (int i = 0; i < kPerFolder; ++i, ++n) {
+      char name[64];
+      if (n % 3 == 0)
+        std::snprintf(name, sizeof name, "夕焼けの写真%04d.jpg", n);
+      else
+        std::snprintf(name, sizeof name, "IMG_%04d.JPG", n % 10000);
+      s.keys.push_back(folder + "\\" + name);
+      s.sources.push_back((n % 4 == 0 ? "/home/user/写真/" : "/home/user/Pictures/") +
+                          std::to_string(2000 + n % 20) + "/" + std::to_string(1 + n % 12) +
+                          "月/" + name);
+    }
+  return s;
+}
+
+std::string slurp(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void writeSynced(const std::string& file, const std::string& bytes) {
+  const std::string tmp = file + ".ref";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+  const int fd = ::open(tmp.c_str(), O_RDONLY);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+  fs::rename(tmp, file);
+}
+
+struct Figure {
+  std::vector<double> ms;
+  double cold() const { return ms.front(); }
+  double median() const {
+    std::vector<double> rest(ms.begin() + 1, ms.end());
+    std::sort(rest.begin(), rest.end());
+    return rest[rest.size() / 2];
+  }
+};
+
+void print(const char* what, const Figure& program, const Figure& reference) {
+  std::printf("%-8s program  cold %7.2f ms  median %7.2f ms   reference  cold %7.2f ms  "
+              "median %7.2f ms   ratio (median) %.2f  %s\n",
+              what, program.cold(), program.median(), reference.cold(), reference.median(),
+              program.median() / reference.median(),
+              program.cold() < 100 && program.median() < 100 ? "under 100 ms" : "OVER 100 ms");
+}
+
+}  // namespace
+
+int main() {
+  ScratchFolder scratch("lumika-favorites-bench");
+  fs::create_directories(scratch.root);
+  const std::string root = scratch.root.string();
+  const lumika::FavoritesFiles files{root + "/OkiniF.dat", root + "/Okini.dat",
+                                     root + "/Okini2.dat", root + "/Thumbnail"};
+  const Store made = makeStore();
+  lumika::writeTextLinesAtomic(files.folders, made.folders);
+  lumika::writeTextLinesAtomic(files.keys, made.keys);
+  lumika::writeTextLinesAtomic(files.sources, made.sources);
+  std::printf("store: %zu folders, %zu favorites; %ju + %ju + %ju bytes\n", made.folders.size(),
+              made.keys.size(), static_cast<uintmax_t>(fs::file_size(files.folders)),
+              static_cast<uintmax_t>(fs::file_size(files.keys)),
+              static_cast<uintmax_t>(fs::file_size(files.sources)));
+
+  SilentPrompter prompter;
+  lumika::FavoritesStore store(files, prompter);
+  Figure load, loadRef, add, addRef, rename, renameRef;
+  const std::string top = made.folders[7];
+  for (int round = 0; round < kRounds; ++round) {
+    auto t0 = Clock::now();
+    store.LoadFavoritesStore();
+    load.ms.push_back(msSince(t0));
+
+    t0 = Clock::now();
+    size_t bytes = 0;
+    for (const std::string& file : {files.folders, files.keys, files.sources})
+      bytes += slurp(file).size();
+    loadRef.ms.push_back(msSince(t0));
+    if (bytes == 0 || store.keys().size() != made.keys.size()) return 1;
+
+    // Add one favorite (both parallel files saved), then take it out again untimed.
+    t0 = Clock::now();
+    store.AddFavorite(made.folders[3], "追加した写真.jpg", "/home/user/写真/追加した写真.jpg");
+    add.ms.push_back(msSince(t0));
+    const std::string keysBytes = slurp(files.keys), sourcesBytes = slurp(files.sources);
+    t0 = Clock::now();
+    writeSynced(files.keys + ".copy", keysBytes);
+    writeSynced(files.sources + ".copy", sourcesBytes);
+    addRef.ms.push_back(msSince(t0));
+    lumika::FavoriteEntry added;
+    added.name = "追加した写真.jpg";
+    added.source = "/home/user/写真/追加した写真.jpg";
+    store.RemoveFavorites(made.folders[3], {added});
+
+    // Rename a top-level folder there and back; the first rename is timed.
+    t0 = Clock::now();
+    store.RenameFavoritesFolder(top, "改名したフォルダ");
+    rename.ms.push_back(msSince(t0));
+    const std::string foldersBytes = slurp(files.folders), renamedKeys = slurp(files.keys);
+    t0 = Clock::now();
+    writeSynced(files.folders + ".copy", foldersBytes);
+    writeSynced(files.keys + ".copy", renamedKeys);
+    renameRef.ms.push_back(msSince(t0));
+    store.RenameFavoritesFolder("改名したフォルダ", top);
+  }
+  if (prompter.shown != 0) std::printf("unexpected messages: %d\n", prompter.shown);
+  print("load", load, loadRef);
+  print("add", add, addRef);
+  print("rename", rename, renameRef);
+  return 0;
+}
