@@ -98,7 +98,6 @@ void FavoritesStore::readStore() {
                         "」を読み込めませんでした。");
     lines.push_back("このファイルは、読み込めるようになるまで書き換えません。");
     prompter_.ShowMessageLines(lines);
-    return;
   }
   if (!mend.changed) return;
 
@@ -108,7 +107,7 @@ void FavoritesStore::readStore() {
   }
   // The mended lists are saved at once (after the aside lines are safe), so the user hears of
   // a damaged store once, not every time it is read.
-  if (!save(kAllFiles)) return;
+  if (!save(kKeysFile | kSourcesFile)) return;
   MessageLines lines;
   if (!mend.aside.empty()) {
     lines.push_back("お気に入りのファイルに壊れている所がありました。");

@@ -166,5 +166,16 @@ TEST_F(FavoritesLoad, AFileThatCannotBeReadIsNeverWrittenOver) {
   EXPECT_FALSE(fs::exists(store->asideFile()));
 }
 
+TEST_F(FavoritesLoad, UnpairedLinesAreKeptAsideEvenWhenTheFolderFileCannotBeRead) {
+  fs::create_directory(dir.path() / "OkiniF.dat");
+  dir.write("Okini.dat", "a.jpg\r\nb.jpg\r\n");
+  dir.write("Okini2.dat", "/a.jpg\r\n");
+  store->LoadFavoritesStore();
+  EXPECT_EQ(messages().size(), 2u);  // the unread file, then the lines kept aside
+  EXPECT_EQ(linesOf(store->asideFile()).back(), "Okini.dat: b.jpg");
+  EXPECT_EQ(linesOf(files().keys), Lines{"a.jpg"});
+  EXPECT_TRUE(fs::is_directory(files().folders));
+}
+
 }  // namespace
 }  // namespace lumika::test
