@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -451,7 +452,10 @@ TEST_F(FavoritesWindowTest, NameTagShowsTheFavoritesNameOverTheSlot) {
   const std::string a = photo("a.jpg", jpegOf(30, 200, 30));
   writeStore({}, {{"夏の海.jpg", a}});
   open();
-  okini().showNameLabel(1);
+  // Pointing at the slot labels it; the move is not passed on to the panel behind it.
+  QMouseEvent move(QEvent::MouseMove, QPointF(40, 30), slot(1)->mapToGlobal(QPointF(40, 30)),
+                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(slot(1), &move);
   EXPECT_EQ(okini().labelledSlot(), 1);
   EXPECT_EQ(okini().nameTag().name, "夏の海");
   EXPECT_EQ(okini().nameTag().extension, ".jpg");

@@ -47,7 +47,8 @@ bool TOkiniForm::eventFilter(QObject* watched, QEvent* event) {
         return false;
       }
       hoverOver(widget);
-      return false;
+      // A slot keeps its move: passed on to the panel it would take the name tag down.
+      return widget == ONameImg || slotOf(widget) != 0;
     }
     case QEvent::MouseButtonRelease:
       if (dragging_) {
