@@ -25,8 +25,8 @@
 
 #include "bench_clock.h"
 #include "bench_settings.h"
-#include "core/session/main_session.h"
 #include "core/services/prompter.h"
+#include "core/session/main_session.h"
 #include "platform/qt_platform.h"
 #include "scene_photos.h"
 #include "scratch_folder.h"
@@ -174,8 +174,8 @@ int main(int argc, char** argv) {
               ratio <= 1.0 ? "met" : "MISSED", cold[0] / reference[0]);
   std::printf("  warm, first grid drawn:          first %7.1f ms  median %7.1f ms (goal < 50) %s\n",
               warm[0], median(warm), median(warm) < 50 ? "met" : "MISSED");
-  std::printf("  all %d thumbnail files written: %s; vipsthumbnail output complete: %s\n",
-              kCount, allMade ? "yes" : "NO", vipsOk ? "yes" : "NO");
+  std::printf("  all %d thumbnail files written: %s; vipsthumbnail output complete: %s\n", kCount,
+              allMade ? "yes" : "NO", vipsOk ? "yes" : "NO");
   windows.mainForm().close();
   return allMade && vipsOk ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <filesystem>
 
 #include "core/favorites/favorites_store.h"
@@ -195,6 +196,17 @@ TEST_F(FavoritesWindowTest, PagingEndsWithOneEmptySlotAndClearsTheSelection) {
   EXPECT_EQ(okini().firstShown(), 2);
   key(Qt::Key_Left, Qt::ControlModifier);
   EXPECT_EQ(okini().firstShown(), 1);
+
+  // The wheel over the thumbnails steps a row.
+  auto wheel = [&](QWidget* over, int delta) {
+    QWheelEvent event(QPointF(10, 10), over->mapToGlobal(QPointF(10, 10)), QPoint(),
+                      QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(over, &event);
+  };
+  wheel(slot(5), -120);
+  EXPECT_EQ(okini().firstShown(), 7);
+  wheel(okini().OkiniThumbPnl, 120);
+  EXPECT_EQ(okini().firstShown(), 1);
 }
 
 TEST_F(FavoritesWindowTest, OneFavoriteCannotBePaged) {
@@ -243,11 +255,11 @@ TEST_F(FavoritesWindowTest, RightButtonSelectsOnAFavoriteAndOpensTheMenuOnAnEmpt
   QStringList texts;
   for (QAction* a : okini().OkiniPop->actions())
     if (!a->isSeparator()) texts << a->text();
-  EXPECT_EQ(texts, (QStringList{"選択写真をお気に入りから外す ［Del］",
-                                "選択写真のお気に入り写真名を変更 ［Ｆ2］",
-                                "選択写真のサムネイルを更新 ［Ｆ5］",
-                                "全てのサムネイルを選択する [Ctrl+A]", "全ての選択を解除する",
-                                "キャンセル"}));
+  EXPECT_EQ(
+      texts,
+      (QStringList{"選択写真をお気に入りから外す ［Del］",
+                   "選択写真のお気に入り写真名を変更 ［Ｆ2］", "選択写真のサムネイルを更新 ［Ｆ5］",
+                   "全てのサムネイルを選択する [Ctrl+A]", "全ての選択を解除する", "キャンセル"}));
   okini().OkiniPop->hide();
 
   // The menu's select all, Ctrl+A twice, and clearing.
@@ -267,10 +279,10 @@ TEST_F(FavoritesWindowTest, MenuCommandsExplainWithoutASelectionAndKeysStayQuiet
   for (int k : {Qt::Key_Delete, Qt::Key_F2, Qt::Key_F5}) key(k);
   EXPECT_TRUE(prompter.shown.empty()) << lastLines().front();
   okini().DeleteMenu->trigger();
-  EXPECT_EQ(lastLines(), (std::vector<std::string>{
-                             "お気に入りのサムネイルの上で「右クリック」すると",
-                             "その写真を選択することができます。",
-                             "その後、このメニューでお気に入りから外すことができます。"}));
+  EXPECT_EQ(lastLines(),
+            (std::vector<std::string>{"お気に入りのサムネイルの上で「右クリック」すると",
+                                      "その写真を選択することができます。",
+                                      "その後、このメニューでお気に入りから外すことができます。"}));
   okini().RenameMenu->trigger();
   EXPECT_EQ(lastLines().size(), 4u);
   okini().ThumbnailMenu->trigger();
@@ -284,8 +296,8 @@ TEST_F(FavoritesWindowTest, RemovingAsksAndDropsTheFavoritesFromTheStore) {
   QTest::mousePress(slot(1), Qt::RightButton);
   prompter.answers = {2};  // no
   key(Qt::Key_Delete);
-  EXPECT_EQ(lastLines(), (std::vector<std::string>{"選択した写真「x.jpg」",
-                                                   "をお気に入りから外します。"}));
+  EXPECT_EQ(lastLines(),
+            (std::vector<std::string>{"選択した写真「x.jpg」", "をお気に入りから外します。"}));
   EXPECT_EQ(okini().count(), 3);
 
   QTest::mousePress(slot(3), Qt::RightButton);

@@ -45,7 +45,9 @@ std::optional<int> lastPageTarget(int firstShown, int count, int slotCount) {
   return last;
 }
 
-int firstShownToReveal(int index, int slotCount) { return index > slotCount ? index - slotCount + 1 : 1; }
+int firstShownToReveal(int index, int slotCount) {
+  return index > slotCount ? index - slotCount + 1 : 1;
+}
 
 int entryOfKey(const std::vector<FavoriteEntry>& entries, const std::string& key) {
   if (key.empty()) return 0;

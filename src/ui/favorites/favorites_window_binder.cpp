@@ -16,12 +16,11 @@ FavoritesWindowBinder::FavoritesWindowBinder(TMainForm& form, MainSession& sessi
       session_(session),
       window_(std::make_unique<TOkiniForm>(session, store, favorites, cache,
                                            form.commands().inputFlush(), &form)) {
-  form_.commands().add(
-      CommandId::kOpenFavorites,
-      [this] {
-        if (session_.activatedOnce) OpenFavoritesWindow(std::string());
-      },
-      {form_.OkiniBtn});
+  form_.commands().add(CommandId::kOpenFavorites,
+                       [this] {
+                         if (session_.activatedOnce) OpenFavoritesWindow(std::string());
+                       },
+                       {form_.OkiniBtn});
 }
 
 FavoritesWindowBinder::~FavoritesWindowBinder() = default;

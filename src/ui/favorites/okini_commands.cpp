@@ -43,9 +43,9 @@ void TOkiniForm::renameSelected(bool explaining) {
   const std::vector<int> selected = selectedOnPage(listing_, firstShown_, slotCount());
   if (selected.empty()) {
     if (explaining)
-      session_.prompter.ShowMessageLines(
-          {kRightClickHint1, kRightClickHint2,
-           "その後、このメニューでお気に入り名を変更することが", "できます。"});
+      session_.prompter.ShowMessageLines({kRightClickHint1, kRightClickHint2,
+                                          "その後、このメニューでお気に入り名を変更することが",
+                                          "できます。"});
     return;
   }
   std::vector<std::string> names;
@@ -76,10 +76,9 @@ void TOkiniForm::refreshSelected(bool explaining) {
   const std::vector<int> selected = selectedOnPage(listing_, firstShown_, slotCount());
   if (selected.empty()) {
     if (explaining)
-      session_.prompter.ShowMessageLines({kRightClickHint1, kRightClickHint2,
-                                          "その後、このメニューでサムネイル画像を更新すること",
-                                          "ができます。",
-                                          "同じファイル名で画像を入れ替えた際等にお使いください。"});
+      session_.prompter.ShowMessageLines(
+          {kRightClickHint1, kRightClickHint2, "その後、このメニューでサムネイル画像を更新すること",
+           "ができます。", "同じファイル名で画像を入れ替えた際等にお使いください。"});
     return;
   }
   std::vector<FavoriteEntry> refreshed;

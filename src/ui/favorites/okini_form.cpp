@@ -200,8 +200,8 @@ void TOkiniForm::buildMenu() {
   OkiniPop->addSeparator();
   AllSelectMenu = item("AllSelectMenu", QStringLiteral("全てのサムネイルを選択する [Ctrl+A]"),
                        [this] { selectAllOnPage(); });
-  AllKaijoMenu =
-      item("AllKaijoMenu", QStringLiteral("全ての選択を解除する"), [this] { clearAllSelections(); });
+  AllKaijoMenu = item("AllKaijoMenu", QStringLiteral("全ての選択を解除する"),
+                      [this] { clearAllSelections(); });
   OkiniPop->addSeparator();
   CancelMenu = item("CancelMenu", QStringLiteral("キャンセル"), [] {});
 }
@@ -308,11 +308,12 @@ void TOkiniForm::FormShow() {
   labelledSlot_ = 0;
   // Centred over the main window, kept on the screen.
   if (mainWindow_) {
-    QScreen* screen = mainWindow_->screen() ? mainWindow_->screen() : QGuiApplication::primaryScreen();
+    QScreen* screen =
+        mainWindow_->screen() ? mainWindow_->screen() : QGuiApplication::primaryScreen();
     const QRect frame = mainWindow_->frameGeometry();
-    const Rect target = centreAndClamp(
-        toRect(frame), Size{width(), height()},
-        screen ? toRect(screen->availableGeometry()) : Rect{0, 0, 1 << 20, 1 << 20});
+    const Rect target =
+        centreAndClamp(toRect(frame), Size{width(), height()},
+                       screen ? toRect(screen->availableGeometry()) : Rect{0, 0, 1 << 20, 1 << 20});
     move(target.left, target.top);
   }
   store_.LoadFavoritesStore();
@@ -357,7 +358,8 @@ void TOkiniForm::listCurrentFolder() {
   const bool wasReady = session_.appReady;
   setAppReady(false);
   hideNameLabel();
-  const FavoritesSort sort{session_.settings.favoritesSortKey, session_.settings.favoritesSortOrder};
+  const FavoritesSort sort{session_.settings.favoritesSortKey,
+                           session_.settings.favoritesSortOrder};
   std::vector<FavoriteEntry> listed = store_.ListFavorites(favorites_.currentFolder, sort);
   thumbs_.setListing(nullptr, favorites_.currentFolder);
   listing_ = std::move(listed);

@@ -101,7 +101,7 @@ class TOkiniForm : public QDialog {
   QWidget* FolderUePnl = nullptr;
   QTreeWidget* OFolderTree = nullptr;
   QWidget* OkiniThumbPnl = nullptr;
-  std::array<TImage*, kMaxSlots> OThumbImg{};   // slot k is OThumbImg[k - 1]
+  std::array<TImage*, kMaxSlots> OThumbImg{};  // slot k is OThumbImg[k - 1]
   std::array<TImage*, kMaxSlots> OFrameImg{};
   TImage* ONameImg = nullptr;
   QPushButton* ThumbTopBtn = nullptr;

@@ -41,8 +41,10 @@ bool TOkiniForm::eventFilter(QObject* watched, QEvent* event) {
         QWidget* under = QApplication::widgetAt(at);
         const int source = under ? slotOf(under) : 0;
         Qt::CursorShape shape = Qt::ForbiddenCursor;
-        if (source != 0 && source == dragSource_) shape = Qt::PointingHandCursor;
-        else if (under && isUnder(under, OFolderTree)) shape = Qt::DragMoveCursor;
+        if (source != 0 && source == dragSource_)
+          shape = Qt::PointingHandCursor;
+        else if (under && isUnder(under, OFolderTree))
+          shape = Qt::DragMoveCursor;
         QApplication::changeOverrideCursor(shape);
         return false;
       }
@@ -59,8 +61,7 @@ bool TOkiniForm::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
       if (const int slot = slotOf(widget)) return slotMouseEvent(slot, event);
-      const bool onFrame =
-          std::find(OFrameImg.begin(), OFrameImg.end(), widget) != OFrameImg.end();
+      const bool onFrame = std::find(OFrameImg.begin(), OFrameImg.end(), widget) != OFrameImg.end();
       if (widget != OkiniThumbPnl && !onFrame) return false;
       auto* mouse = static_cast<QMouseEvent*>(event);
       if (event->type() == QEvent::MouseButtonDblClick && widget == OkiniThumbPnl &&

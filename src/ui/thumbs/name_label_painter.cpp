@@ -55,9 +55,8 @@ QImage paintNameTag(const NameTag& tag, TImage& label, TImage& slot) {
     p.setFont(nameTagExtensionFont());
     // Held inside the saved band, so that putting the band back removes every pixel of it.
     p.setClipRect(0, kNameBandTop, kThumbWidth, kNameBandBottom - kNameBandTop);
-    p.drawText(
-        QPoint(tag.textX, NameTag::kTextY + QFontMetrics(nameTagExtensionFont()).ascent()),
-        qs(tag.extension));
+    p.drawText(QPoint(tag.textX, NameTag::kTextY + QFontMetrics(nameTagExtensionFont()).ascent()),
+               qs(tag.extension));
   }
   slot.pictureChanged();
   return band;

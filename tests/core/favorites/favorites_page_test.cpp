@@ -11,7 +11,8 @@ namespace {
 
 std::vector<FavoriteEntry> entries(int n) {
   std::vector<FavoriteEntry> list(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) list[static_cast<size_t>(i)].name = "p" + std::to_string(i + 1) + ".jpg";
+  for (int i = 0; i < n; ++i)
+    list[static_cast<size_t>(i)].name = "p" + std::to_string(i + 1) + ".jpg";
   return list;
 }
 
@@ -27,11 +28,11 @@ TEST(FavoritesPage, PagingStopsSoThatTheLastPageEndsWithOneEmptySlot) {
       {55, 100, 47, 47, std::nullopt, 8},  // the last page: no further
       {1, 100, 47, 6, 7, std::nullopt},    // a row
       {53, 100, 47, 6, 55, 47},
-      {3, 100, 47, 6, 9, 1},               // back never goes before 1
-      {1, 1, 47, 47, std::nullopt, std::nullopt},   // one favorite cannot be paged
+      {3, 100, 47, 6, 9, 1},                       // back never goes before 1
+      {1, 1, 47, 47, std::nullopt, std::nullopt},  // one favorite cannot be paged
       {1, 0, 47, 47, std::nullopt, std::nullopt},
       {1, 46, 47, 47, std::nullopt, std::nullopt},  // all on the first page
-      {1, 47, 47, 47, 2, std::nullopt},    // 47 on 47 slots: one step shows the empty slot
+      {1, 47, 47, 47, 2, std::nullopt},             // 47 on 47 slots: one step shows the empty slot
       {1, 2, 35, 35, std::nullopt, std::nullopt},
   };
   for (const Step& s : steps) {
@@ -125,7 +126,8 @@ TEST(FavoritesPage, KeyTable) {
       {Qt::Key_Return, false, false, A::kNone},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(testing::Message() << "key " << r.key << " shift " << r.shift << " ctrl " << r.ctrl);
+    SCOPED_TRACE(testing::Message()
+                 << "key " << r.key << " shift " << r.shift << " ctrl " << r.ctrl);
     EXPECT_EQ(favoritesKeyAction(r.key, r.shift, r.ctrl), r.action);
   }
 }
