@@ -128,6 +128,10 @@ void TOkiniAddForm::showEvent(QShowEvent* event) {
   repaint();
   appReady_ = false;
   tree_->BuildFavoritesTree(folder_);
+  // A folder that is no longer listed shows the root selected: the favorite goes where the
+  // tree shows, not into a folder the user cannot see.
+  const QList<QTreeWidgetItem*> selected = OAFolderTree->selectedItems();
+  if (!selected.isEmpty()) folder_ = tree_->pathOf(selected.front());
   appReady_ = true;
 }
 

@@ -140,7 +140,9 @@ TEST_F(OkiniAddFormTest, ALumikaFormatFileIsStoredAsItself) {
 
 TEST_F(OkiniAddFormTest, AFolderMadeInTheDialogStaysWhenTheDialogIsCancelled) {
   start({"a"});
+  favorites.currentFolder = "gone";  // no longer listed: the dialog starts at the root
   addThroughMenu([](TOkiniAddForm& dialog) {
+    EXPECT_EQ(dialog.folder(), "");
     test::onModalWindow([](QWidget* w) {
       auto* make = qobject_cast<TMakeFolderForm*>(w);
       ASSERT_NE(make, nullptr);
@@ -154,7 +156,7 @@ TEST_F(OkiniAddFormTest, AFolderMadeInTheDialogStaysWhenTheDialogIsCancelled) {
   EXPECT_EQ(lines(session->paths.favoritesFolders), (std::vector<std::string>{"新規", "a"}));
   EXPECT_TRUE(lines(session->paths.favoritesList).empty());
   EXPECT_TRUE(windowOpenedOn.empty());
-  EXPECT_EQ(favorites.currentFolder, "");  // only a successful addition changes it
+  EXPECT_EQ(favorites.currentFolder, "gone");  // only a successful addition changes it
 }
 
 TEST_F(OkiniAddFormTest, KeysWalkTheFoldersUnlessTheNameFieldHasTheFocus) {
