@@ -28,6 +28,7 @@
 #include "core/thumbs/cache_bmp.h"
 #include "core/thumbs/thumbnail_cache.h"
 #include "bench_clock.h"
+#include "scene_photos.h"
 
 namespace {
 
@@ -36,89 +37,14 @@ using namespace lumika;
 
 const fs::path kBase = "/tmp/lumika-thumbs-bench";
 constexpr int kPhotos = 200;
-constexpr int kWidth = 4000, kHeight = 3000;
+using bench_photos::kHeight;
+using bench_photos::kWidth;
 constexpr int kStrip = 47;
 
 std::string photoName(int i) {
   char name[32];
   std::snprintf(name, sizeof name, "IMG_%04d.JPG", i + 1);
   return name;
-}
-
-// Something like a landscape photo: a sky gradient, hills, a few objects with hard edges and
-// sensor-like noise, different for each seed.
-QImage makeScene(unsigned seed) {
-  QImage image(kWidth, kHeight, QImage::Format_RGB888);
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<double> U(0, 1);
-  const double phase = U(rng) * 6.28, freq = 2 + U(rng) * 4, horizon = 0.4 + U(rng) * 0.3;
-  struct Disc {
-    double x, y, r;
-    uint8_t c[3];
-  };
-  std::vector<Disc> discs;
-  for (int i = 0; i < 12; ++i)
-    discs.push_back({U(rng) * kWidth,
-                     U(rng) * kHeight,
-                     40 + U(rng) * 300,
-                     {uint8_t(rng()), uint8_t(rng()), uint8_t(rng())}});
-  uint32_t noise = seed * 2654435761u + 1;
-  for (int y = 0; y < kHeight; ++y) {
-    uint8_t* p = image.scanLine(y);
-    const double fy = double(y) / kHeight;
-    for (int x = 0; x < kWidth; ++x, p += 3) {
-      const double fx = double(x) / kWidth;
-      const double hill = horizon + 0.08 * std::sin(fx * freq * 6.28 + phase) +
-                          0.03 * std::sin(fx * 37 + phase * 3);
-      double r, g, b;
-      if (fy < hill) {
-        r = 90 + 80 * fy;
-        g = 140 + 70 * fy;
-        b = 230 - 40 * fy;
-      } else {
-        const double t = ((x / 23 + y / 17) % 7) * 6;
-        r = 60 + 50 * fy + t;
-        g = 110 + 40 * std::sin(fx * 50 + fy * 30) + t;
-        b = 40 + 30 * fy;
-      }
-      for (const Disc& d : discs) {
-        const double dx = x - d.x, dy = y - d.y;
-        if (dx * dx + dy * dy < d.r * d.r) {
-          r = d.c[0];
-          g = d.c[1];
-          b = d.c[2];
-        }
-      }
-      noise = noise * 1664525u + 1013904223u;
-      const int n = int(noise >> 28) - 8;
-      p[0] = uint8_t(std::clamp(int(r) + n, 0, 255));
-      p[1] = uint8_t(std::clamp(int(g) + n, 0, 255));
-      p[2] = uint8_t(std::clamp(int(b) + n, 0, 255));
-    }
-  }
-  return image;
-}
-
-void ensurePhotos(const fs::path& dir) {
-  fs::create_directories(dir);
-  std::vector<int> missing;
-  for (int i = 0; i < kPhotos; ++i)
-    if (!fs::exists(dir / photoName(i))) missing.push_back(i);
-  if (missing.empty()) return;
-  std::printf("making %zu photos of %dx%d in %s (once)...\n", missing.size(), kWidth, kHeight,
-              dir.c_str());
-  std::fflush(stdout);
-  auto work = [&](size_t first) {
-    for (size_t k = first; k < missing.size(); k += 2) {
-      const int i = missing[k];
-      const fs::path tmp = dir / (photoName(i) + ".part");
-      makeScene(unsigned(i) + 1).save(QString::fromStdString(tmp.string()), "JPEG", 92);
-      fs::rename(tmp, dir / photoName(i));
-    }
-  };
-  std::thread a(work, 0), b(work, 1);
-  a.join();
-  b.join();
 }
 
 struct Run {
@@ -211,7 +137,7 @@ double median(std::vector<double> v) {
 
 int main() {
   const fs::path photos = kBase / "photos";
-  ensurePhotos(photos);
+  bench_photos::ensurePhotos(photos, kPhotos, photoName);
 
   // Both read the same files from the page cache: one untimed pass warms it.
   {

@@ -7,7 +7,7 @@ struct FavoritesGrid {
   int columns = 6;
   int rows = 6;
   // The last cell holds the paging buttons.
-  int slots() const { return columns * rows - 1; }
+  int slotCount() const { return columns * rows - 1; }
   // The client height both windows share.
   int clientHeight() const { return rows * 65 + 10; }
   int clientWidth() const { return columns * 85 + 214; }

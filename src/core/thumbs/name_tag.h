@@ -35,4 +35,10 @@ inline constexpr int kNameBandBottom = 57;
 NameTag makeNameTag(const std::string& path, int slotLeft, int slotTop, bool wideWindow,
                     const TextWidth& nameWidth);
 
+// The tag of given texts (the extension at most 12 characters) over a slot at (slotLeft,
+// slotTop): the label is as wide as the name needs (at least 76) and never starts left of
+// minLeft.
+NameTag placeNameTag(std::string name, std::string extension, int slotLeft, int slotTop,
+                     int minLeft, const TextWidth& nameWidth);
+
 }  // namespace lumika

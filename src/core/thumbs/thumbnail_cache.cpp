@@ -110,6 +110,7 @@ void ThumbnailCache::beginRequests() {
 }
 
 void ThumbnailCache::deliverFinished() {
+  if (onOtherOutcomes) onOtherOutcomes();
   // An error box shown while applying lets the window's thread run again: the outer call
   // goes on with the outcomes that come meanwhile.
   if (!workers_ || delivering_) return;
@@ -137,6 +138,23 @@ void ThumbnailCache::apply(const Pending& p, ThumbnailOutcome& outcome) {
   if (index > list_.count() || list_.entryPath(index) != p.path) return;
   list_.entry(index).thumbReady = true;
   host_.thumbnailReady(index);
+}
+
+uint64_t ThumbnailCache::submitToWorkers(ThumbnailRequest request) {
+  return workers_ ? workers_->submit(std::move(request)) : 0;
+}
+
+std::optional<ThumbnailOutcome> ThumbnailCache::takeFromWorkers(uint64_t ticket) {
+  if (!workers_) return std::nullopt;
+  return workers_->take(ticket);
+}
+
+bool ThumbnailCache::cancelOnWorkers(uint64_t ticket) {
+  return workers_ && workers_->cancel(ticket);
+}
+
+void ThumbnailCache::waitOnWorkers(uint64_t ticket) {
+  if (workers_) workers_->wait(ticket);
 }
 
 void ThumbnailCache::waitUntilIdle() {

@@ -25,6 +25,7 @@
 #include "ui/viewing/full_screen_commands.h"
 #include "ui/thumbs/thumb_strip.h"
 #include "ui/files/transfer_binder.h"
+#include "ui/favorites/favorites_window_binder.h"
 #include "ui/favorites/favorites_add_binder.h"
 
 namespace lumika {
@@ -129,11 +130,18 @@ ViewerWindows::ViewerWindows(MainSession& session, const std::string& startPath)
       std::make_unique<FullScreenCommands>(*form_, session, *view_, *strip_, *slideshow_);
   folders_->onSlideRunning = [this] { return slideshow_->engine().SlideRunning; };
   folders_->onStopSlideshow = [this] { slideshow_->stopSlideshow(); };
+  favoritesWindow_ = std::make_unique<FavoritesWindowBinder>(*form_, session, favoritesStore_,
+                                                             favoritesSession_, cache_);
   favoritesAdd_ =
       std::make_unique<FavoritesAddBinder>(*form_, session, favoritesStore_, favoritesSession_);
+  favoritesAdd_->openFavoritesWindow = [this](const std::string& key) {
+    favoritesWindow_->OpenFavoritesWindow(key);
+  };
+  favoritesWindow_->addDisplayedSilently = [this] { favoritesAdd_->AddDisplayedToFavorites(false); };
 }
 
 ViewerWindows::~ViewerWindows() {
+  favoritesWindow_.reset();
   cache_.stopWorkers();
   // The slideshow and the full screen go before the view they draw through.
   fullScreen_.reset();

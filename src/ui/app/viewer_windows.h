@@ -31,6 +31,7 @@ class SaveBinder;
 class TransferBinder;
 class SlideshowRunner;
 class FullScreenCommands;
+class FavoritesWindowBinder;
 class FavoritesAddBinder;
 
 class ViewerWindows : public ThumbnailSource, private RefreshHost {
@@ -52,6 +53,7 @@ class ViewerWindows : public ThumbnailSource, private RefreshHost {
   // share about the favorites for the run.
   FavoritesStore& favoritesStore() { return favoritesStore_; }
   FavoritesSession& favoritesSession() { return favoritesSession_; }
+  FavoritesWindowBinder& favoritesWindow() { return *favoritesWindow_; }
   FavoritesAddBinder& favoritesAdd() { return *favoritesAdd_; }
 
  private:
@@ -88,6 +90,7 @@ class ViewerWindows : public ThumbnailSource, private RefreshHost {
   std::unique_ptr<TransferBinder> transfer_;
   std::unique_ptr<SlideshowRunner> slideshow_;
   std::unique_ptr<FullScreenCommands> fullScreen_;
+  std::unique_ptr<FavoritesWindowBinder> favoritesWindow_;
   std::unique_ptr<FavoritesAddBinder> favoritesAdd_;
 };
 

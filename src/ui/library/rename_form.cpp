@@ -34,11 +34,11 @@ TRenameForm::TRenameForm(const std::string& oldName, Prompter& prompter, QWidget
     l->setGeometry(r);
     return l;
   };
-  label(QStringLiteral("元のファイル名"), {12, 10, 150, 16});
+  RenameLbl1 = label(QStringLiteral("元のファイル名"), {12, 10, 150, 16});
   OldNameLbl = label(qs(displayText(oldName_)), {24, 28, 316, 16});
   OldNameLbl->setObjectName("OldNameLbl");
-  label(QStringLiteral("新しいファイル名"), {12, 54, 150, 16});
-  label(QStringLiteral("（拡張子は省略できます）"), {160, 54, 180, 16});
+  RenameLbl2 = label(QStringLiteral("新しいファイル名"), {12, 54, 150, 16});
+  RenameLbl3 = label(QStringLiteral("（拡張子は省略できます）"), {160, 54, 180, 16});
   NewNameEdit = new QLineEdit(this);
   NewNameEdit->setObjectName("NewNameEdit");
   NewNameEdit->setGeometry(24, 72, 316, 22);
@@ -70,7 +70,8 @@ void TRenameForm::KetteiBtnClick() {
   // A name the edit could show only converted keeps its own bytes while it is unchanged.
   if (name == displayText(oldName_)) name = oldName_;
   if (hasForbiddenNameChar(name)) {
-    prompter_.ShowMessageLines({forbiddenNameCharsLine()});
+    prompter_.ShowMessageLines(
+        {nameWord + "に「" + kForbiddenNameChars + "」の文字は使用できません。"});
     NewNameEdit->setFocus();
     return;
   }

@@ -29,7 +29,12 @@ class TRenameForm : public QDialog {
   // decided on, or nullopt on cancel.
   std::optional<std::string> run();
 
+  QLabel* RenameLbl1 = nullptr;  // "元のファイル名"
+  QLabel* RenameLbl2 = nullptr;  // "新しいファイル名"
+  QLabel* RenameLbl3 = nullptr;  // "（拡張子は省略できます）"
   QLabel* OldNameLbl = nullptr;
+  // What the refusal of a forbidden character calls the name ("ファイル名に「…」の文字は…").
+  std::string nameWord = "ファイル名";
   QLineEdit* NewNameEdit = nullptr;
   QPushButton* ClearBtn = nullptr;
   QPushButton* CancelBtn = nullptr;

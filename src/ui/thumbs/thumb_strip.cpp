@@ -21,6 +21,7 @@
 #include "ui/shell/japanese_fonts.h"
 #include "ui/shell/main_form.h"
 #include "ui/shell/photo_view.h"
+#include "ui/thumbs/name_label_painter.h"
 #include "ui/thumbs/wide_thumb_form.h"
 
 namespace lumika {
@@ -28,15 +29,8 @@ namespace lumika {
 namespace {
 
 const QColor kGrey(128, 128, 128);
-const QColor kLightYellow(255, 255, 208);
 constexpr int kFirstRepeatMs = 400;
 constexpr int kRepeatMs = 100;
-
-QString qs(const std::string& utf8) { return QString::fromStdString(utf8); }
-
-// The name in "ＭＳ Ｐゴシック" 9 pt and the extension in "ＭＳ ゴシック" 9 pt (12 pixels).
-QFont nameFont() { return proportionalGothic(12); }
-QFont extensionFont() { return fixedGothic(12); }
 
 int shiftState(Qt::KeyboardModifiers m) {
   return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::AltModifier ? 2 : 0) |
@@ -195,46 +189,9 @@ void ThumbStrip::showNameLabel(int slot) {
 
   const bool wide = slot >= kFirstWideSlot;
   const SlotPlace place = slotPlace(slot);
-  const QFontMetrics metrics(nameFont());
   const NameTag tag =
-      makeNameTag(list.entryPath(e), place.left, place.top, wide,
-                  [&](const std::string& text) { return metrics.horizontalAdvance(qs(text)); });
-
-  TImage* label = nameImage(slot);
-  label->resetPicture(tag.labelWidth, NameTag::kLabelHeight, kLightYellow);
-  {
-    QPainter p(&label->picture());
-    p.setPen(Qt::black);
-    p.drawRect(0, 0, tag.labelWidth - 1, NameTag::kLabelHeight - 1);
-    p.setFont(nameFont());
-    // The text line starts at (3, 2); the IPA fonts reach lower below the baseline than the
-    // fonts this label was drawn for, so the baseline is raised until an underscore shows
-    // above the frame.
-    const QFontMetrics metrics(nameFont());
-    const int baseline = std::min(2 + metrics.ascent(), NameTag::kLabelHeight - 3);
-    p.drawText(QPoint(3, baseline), qs(tag.name));
-  }
-  label->setGeometry(tag.labelLeft, tag.labelTop, tag.labelWidth, NameTag::kLabelHeight);
-  label->pictureChanged();
-  label->show();
-  label->raise();
-
-  TImage* img = slotImage(slot);
-  QImage& picture = img->picture();
-  savedBand_ = picture.copy(0, kNameBandTop, kThumbWidth, kNameBandBottom - kNameBandTop);
-  {
-    QPainter p(&picture);
-    p.fillRect(QRect(tag.boxLeft, NameTag::kBoxTop, NameTag::kBoxRight - tag.boxLeft,
-                     NameTag::kBoxBottom - NameTag::kBoxTop),
-               kLightYellow);
-    p.setPen(Qt::black);
-    p.setFont(extensionFont());
-    // Held inside the saved band, so that putting the band back removes every pixel of it.
-    p.setClipRect(0, kNameBandTop, kThumbWidth, kNameBandBottom - kNameBandTop);
-    p.drawText(QPoint(tag.textX, NameTag::kTextY + QFontMetrics(extensionFont()).ascent()),
-               qs(tag.extension));
-  }
-  img->pictureChanged();
+      makeNameTag(list.entryPath(e), place.left, place.top, wide, nameTagTextWidth);
+  savedBand_ = paintNameTag(tag, *nameImage(slot), *slotImage(slot));
   nameTag_ = tag;
   labelledSlot_ = slot;
 }
@@ -243,11 +200,7 @@ void ThumbStrip::hideNameLabel() {
   hoveredSlot_ = 0;
   if (labelledSlot_ == 0) return;
   TImage* img = slotImage(labelledSlot_);
-  if (!savedBand_.isNull()) {
-    QPainter p(&img->picture());
-    p.drawImage(0, kNameBandTop, savedBand_);
-  }
-  img->pictureChanged();
+  restoreNameBand(*img, savedBand_);
   nameImage(labelledSlot_)->hide();
   img->repaint();
   labelledSlot_ = 0;
