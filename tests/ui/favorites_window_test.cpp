@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "core/favorites/favorites_store.h"
+#include "core/thumbs/cache_path.h"
 #include "support/fake_platform.h"
 #include "support/jpeg_fixture.h"
 #include "support/scripted_prompter.h"
@@ -385,7 +386,7 @@ TEST_F(FavoritesWindowTest, RefreshShowsAReplacedPhotoAtOnce) {
   writeStore({}, {{"a.jpg", a}});
   open();
   EXPECT_GT(centre(1).red(), 150);
-  // The private thumbnail file keeps the old picture until it is refreshed.
+  // The thumbnail file keeps the old picture until it is refreshed.
   photo("a.jpg", jpegOf(20, 20, 220));
   okini().done(0);
   open();
@@ -396,6 +397,20 @@ TEST_F(FavoritesWindowTest, RefreshShowsAReplacedPhotoAtOnce) {
   QApplication::processEvents();
   EXPECT_GT(centre(1).blue(), 150);
   EXPECT_LT(centre(1).red(), 80);
+}
+
+TEST_F(FavoritesWindowTest, APhotoOfAConfiguredFolderSharesTheStripsThumbnailFile) {
+  ASSERT_EQ(session->settings.folder[0], pictures.string());
+  const std::string inside = photo("a.jpg", jpegOf(220, 20, 20));
+  const std::string outside = home.write("elsewhere/b.jpg", jpegOf(20, 20, 220)).string();
+  writeStore({}, {{"a.jpg", inside}, {"b.jpg", outside}});
+  open();
+  const fs::path thumbs = data.path() / "Thumbnail";
+  EXPECT_FALSE(fs::exists(thumbs / "OK" / "a_jpg.bmp"));
+  EXPECT_TRUE(fs::exists(thumbs / "OK" / "b_jpg.bmp"));
+  const std::string shared =
+      cacheFilePath(thumbs.string(), 1, pictures.string(), pictures.string(), "a.jpg");
+  EXPECT_TRUE(fs::exists(shared)) << shared;
 }
 
 TEST_F(FavoritesWindowTest, AMissingPhotoIsBlackAndItsClickSaysItIsNotFound) {

@@ -109,4 +109,10 @@ bool SaveSettingsInitial(const std::filesystem::path& file, const AppSettings& s
 bool SaveSettings(const std::filesystem::path& file, const AppSettings& s, int currentLeft,
                   int currentTop, std::string* error = nullptr);
 
+// The roots of configured folders 1..3 at indices 1..3 ([0] unused), as the thumbnail cache and
+// the favorites look them up by slot.
+inline std::array<std::string, 4> configuredRoots(const AppSettings& s) {
+  return {std::string(), s.folder[0], s.folder[1], s.folder[2]};
+}
+
 }  // namespace lumika

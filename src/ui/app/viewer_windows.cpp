@@ -153,7 +153,7 @@ void ViewerWindows::redrawStrips() { strip_->redrawStrips(1, false); }
 void ViewerWindows::setBusyCursor(bool on) { busyCursor(on); }
 
 void ViewerWindows::keepCacheSettingsCurrent() {
-  for (size_t k = 1; k <= 3; ++k) cache_.settings.slotRoots[k] = session_.settings.folder[k - 1];
+  cache_.settings.slotRoots = configuredRoots(session_.settings);
   cache_.settings.globalSharpness = session_.settings.sharpness;
   cache_.settings.pluginTif = session_.extensions.pluginTif();
   cache_.settings.plugins = session_.extensions.plugins();

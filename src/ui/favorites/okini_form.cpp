@@ -316,6 +316,8 @@ void TOkiniForm::FormShow() {
                        screen ? toRect(screen->availableGeometry()) : Rect{0, 0, 1 << 20, 1 << 20});
     move(target.left, target.top);
   }
+  // A favorite whose photo lies under a configured folder shares the strip's thumbnail.
+  store_.slotRoots = configuredRoots(settings);
   store_.LoadFavoritesStore();
   firstShown_ = 1;
 }

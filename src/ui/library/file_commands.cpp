@@ -51,7 +51,7 @@ FileCommands::~FileCommands() { session_.onWatchFolder = nullptr; }
 FileOpsContext FileCommands::context() {
   FileOpsContext c{session_.list, session_.prompter, session_.platform, session_.displayed, *this};
   c.thumbDir = session_.paths.thumbDir;
-  for (size_t k = 1; k <= 3; ++k) c.slotRoots[k] = session_.settings.folder[k - 1];
+  c.slotRoots = configuredRoots(session_.settings);
   return c;
 }
 

@@ -34,7 +34,7 @@ RotateBinder::RotateBinder(TMainForm& form, MainSession& session, PhotoView& vie
 RotateContext RotateBinder::context() {
   RotateContext c{session_.list, session_.prompter, session_.displayed, *this};
   c.thumbDir = session_.paths.thumbDir;
-  for (size_t k = 1; k <= 3; ++k) c.slotRoots[k] = session_.settings.folder[k - 1];
+  c.slotRoots = configuredRoots(session_.settings);
   c.sourceWidth = view_.loader().sourceImage().width();
   c.sourceHeight = view_.loader().sourceImage().height();
   c.exifRotation = exifRotation_ && exifRotation_();
