@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -11,10 +12,8 @@
 
 #include "core/favorites/favorites_store.h"
 #include "core/thumbs/cache_path.h"
-#include "support/fake_platform.h"
 #include "support/jpeg_fixture.h"
-#include "support/scripted_prompter.h"
-#include "support/temp_dir.h"
+#include "support/viewer_fixture.h"
 #include "ui/app/viewer_windows.h"
 #include "ui/favorites/favorites_window_binder.h"
 #include "ui/favorites/okini_form.h"
@@ -46,27 +45,13 @@ std::string jpegOf(uint8_t r, uint8_t g, uint8_t b) {
 
 // The main window with a favorites store written by hand into the data folder; the photos
 // are below home/Pictures.
-class FavoritesWindowTest : public ::testing::Test {
+class FavoritesWindowTest : public test::ViewerFixture {
  protected:
-  FavoritesWindowTest() {
-    pictures = home.path() / "Pictures";
-    fs::create_directories(pictures);
-    platform.folders.pictures = pictures.string();
-    platform.folders.desktop = home.str();
-    session = std::make_unique<MainSession>(platform, prompter, data.str());
-    windows = std::make_unique<ViewerWindows>(*session, std::string());
-    form().show();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return session->activatedOnce; }, 2000));
-    // The welcome of a first run comes once the main window is up.
-    QTest::qWaitFor([&] { return !prompter.shown.empty(); }, 1000);
-    prompter.shown.clear();
-  }
-  ~FavoritesWindowTest() override {
-    if (okini().isVisible()) okini().done(0);
-    form().close();
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(start()); }
+  void TearDown() override {
+    if (windows && okini().isVisible()) okini().done(0);
   }
 
-  TMainForm& form() { return windows->mainForm(); }
   TOkiniForm& okini() { return windows->favoritesWindow().window(); }
 
   std::string photo(const std::string& name, const std::string& jpeg) {
@@ -124,13 +109,6 @@ class FavoritesWindowTest : public ::testing::Test {
   std::vector<std::string> lastLines() {
     return prompter.shown.empty() ? std::vector<std::string>{} : prompter.shown.back().lines;
   }
-
-  test::TempDir home, data;
-  fs::path pictures;
-  test::FakePlatform platform;
-  test::ScriptedPrompter prompter;
-  std::unique_ptr<MainSession> session;
-  std::unique_ptr<ViewerWindows> windows;
 };
 
 TEST_F(FavoritesWindowTest, WindowTakesTheGridOfTheDisplaySize) {
@@ -227,10 +205,13 @@ TEST_F(FavoritesWindowTest, PagingButtonsStepAPageAndRepeatWhileHeld) {
   useGrid47();
   writeMany(300, photo("a.jpg", jpegOf(30, 200, 30)));
   open();
+  QElapsedTimer held;
+  held.start();
   QTest::mousePress(okini().ThumbRightBtn, Qt::LeftButton);
   EXPECT_EQ(okini().firstShown(), 48);
   QTest::qWait(250);
-  EXPECT_EQ(okini().firstShown(), 48);  // the first repetition waits 400 ms
+  // The first repetition waits 400 ms (a machine too busy to look in time proves nothing).
+  if (held.elapsed() < 380) EXPECT_EQ(okini().firstShown(), 48);
   EXPECT_TRUE(QTest::qWaitFor([&] { return okini().firstShown() >= 142; }, 2000));
   QTest::mouseRelease(okini().ThumbRightBtn, Qt::LeftButton);
   const int stopped = okini().firstShown();
@@ -400,7 +381,7 @@ TEST_F(FavoritesWindowTest, RefreshShowsAReplacedPhotoAtOnce) {
 }
 
 TEST_F(FavoritesWindowTest, APhotoOfAConfiguredFolderSharesTheStripsThumbnailFile) {
-  ASSERT_EQ(session->settings.folder[0], pictures.string());
+  ASSERT_EQ(session->settings.folder[0], pictures().string());
   const std::string inside = photo("a.jpg", jpegOf(220, 20, 20));
   const std::string outside = home.write("elsewhere/b.jpg", jpegOf(20, 20, 220)).string();
   writeStore({}, {{"a.jpg", inside}, {"b.jpg", outside}});
@@ -409,12 +390,12 @@ TEST_F(FavoritesWindowTest, APhotoOfAConfiguredFolderSharesTheStripsThumbnailFil
   EXPECT_FALSE(fs::exists(thumbs / "OK" / "a_jpg.bmp"));
   EXPECT_TRUE(fs::exists(thumbs / "OK" / "b_jpg.bmp"));
   const std::string shared =
-      cacheFilePath(thumbs.string(), 1, pictures.string(), pictures.string(), "a.jpg");
+      cacheFilePath(thumbs.string(), 1, pictures().string(), pictures().string(), "a.jpg");
   EXPECT_TRUE(fs::exists(shared)) << shared;
 }
 
 TEST_F(FavoritesWindowTest, AMissingPhotoIsBlackAndItsClickSaysItIsNotFound) {
-  writeStore({}, {{"gone.jpg", (pictures / "gone.jpg").string()}});
+  writeStore({}, {{"gone.jpg", (pictures() / "gone.jpg").string()}});
   open();
   EXPECT_EQ(centre(1), QColor(0, 0, 0));
   EXPECT_TRUE(okini().listing()[0].missing);
@@ -438,7 +419,7 @@ TEST_F(FavoritesWindowTest, ClickingAFavoriteShowsItsPhotoInTheMainWindow) {
   windows->favoritesWindow().OpenFavoritesWindow("");
   EXPECT_FALSE(okini().isVisible());
   EXPECT_EQ(session->displayed.fileName, "b.jpg");
-  EXPECT_EQ(session->list.currentFolder, (pictures / "sub").string());
+  EXPECT_EQ(session->list.currentFolder, (pictures() / "sub").string());
 }
 
 TEST_F(FavoritesWindowTest, CtrlBOpensTheWindowAndEscClosesIt) {
@@ -465,7 +446,7 @@ TEST_F(FavoritesWindowTest, TheAddButtonClosesWithTheAddRequestOnlyWithAPhotoSho
   EXPECT_TRUE(okini().isVisible());
   okini().done(0);
 
-  session->tree.openPhotoPath((pictures / "a.jpg").string());
+  session->tree.openPhotoPath((pictures() / "a.jpg").string());
   ASSERT_TRUE(session->displayed.shown());
   test::onModalWindow([&](QWidget*) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return okini().activated(); }, 2000));

@@ -13,6 +13,7 @@
 #include "core/text/cp932.h"
 #include "ui/favorites/favorites_folder_tree.h"
 #include "ui/files/dialog_placement.h"
+#include "ui/shell/dialog_button.h"
 #include "ui/shell/green_form.h"
 #include "ui/shell/input_flush.h"
 #include "ui/shell/japanese_fonts.h"
@@ -78,11 +79,7 @@ TOkiniAddForm::TOkiniAddForm(QWidget& mainWindow, FavoritesStore& store, Prompte
   OAFolderTree->setPalette(treePal);
 
   auto button = [this](const char* name, const char* text, QRect r) {
-    auto* b = new QPushButton(QString::fromUtf8(text), this);
-    b->setObjectName(name);
-    b->setGeometry(r);
-    b->setAutoDefault(false);
-    return b;
+    return dialogButton(this, QString::fromLatin1(name), QString::fromUtf8(text), r);
   };
   MakeBtn = button("MakeBtn", "フォルダ作成", {kClientWidth - 85, clientHeight - 51, 82, 21});
   NameLbl = new QLabel(QStringLiteral("お気に入り写真名"), this);

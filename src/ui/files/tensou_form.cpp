@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "ui/shell/dialog_button.h"
 #include "ui/shell/japanese_fonts.h"
 
 namespace lumika {
@@ -49,11 +50,7 @@ TTensouForm::TTensouForm(QWidget* parent) : QDialog(parent) {
   for (QLabel* l : {ReadOnlyLbl, MovieLbl, MakeFolderLbl}) l->installEventFilter(this);
 
   auto button = [this](const char* name, const QString& text, QRect r) {
-    auto* b = new QPushButton(text, this);
-    b->setObjectName(name);
-    b->setGeometry(r);
-    b->setAutoDefault(false);
-    return b;
+    return dialogButton(this, QString::fromLatin1(name), text, r);
   };
   HyoujunBtn = button("HyoujunBtn", QStringLiteral("標準設定"), {8, 130, 80, 25});
   HyoujunBtn->setToolTip(QStringLiteral("上記の転送設定を標準（２つともチェック）に戻します。"));

@@ -7,6 +7,7 @@
 
 #include "core/services/folder_dlg.h"
 #include "core/text/cp932.h"
+#include "ui/shell/dialog_button.h"
 #include "ui/shell/japanese_fonts.h"
 
 namespace lumika {
@@ -28,11 +29,7 @@ TTensouSetForm::TTensouSetForm(const AppSettings& settings, Platform& platform, 
   setFixedSize(604, 168);
   setFont(proportionalGothic(12));
   auto button = [this](const QString& name, const QString& text, QRect r) {
-    auto* b = new QPushButton(text, this);
-    b->setObjectName(name);
-    b->setGeometry(r);
-    b->setAutoDefault(false);
-    return b;
+    return dialogButton(this, name, text, r);
   };
   for (int n = 1; n <= 3; ++n) {
     const size_t k = static_cast<size_t>(n - 1);

@@ -10,6 +10,7 @@
 #include "core/library/folder_path.h"
 #include "core/library/folder_tree.h"
 #include "core/text/cp932.h"
+#include "ui/shell/dialog_button.h"
 #include "ui/shell/green_form.h"
 #include "ui/shell/main_form.h"
 
@@ -62,11 +63,7 @@ TFolderForm::TFolderForm(QWidget& parent, FolderFormSubject subject, Mode mode, 
   NameEdit->setText(qs(subject_.name));
 
   auto button = [this](const char* name, const char* text, QRect r) {
-    auto* b = new QPushButton(QString::fromUtf8(text), this);
-    b->setObjectName(name);
-    b->setGeometry(r);
-    b->setAutoDefault(false);
-    return b;
+    return dialogButton(this, QString::fromLatin1(name), QString::fromUtf8(text), r);
   };
   HenkouBtn = button("HenkouBtn", "名前を変更", {208, 38, 84, 22});
   HenkouBtn->setDefault(true);

@@ -11,6 +11,7 @@
 #include "core/services/prompter.h"
 #include "core/session/message_geometry.h"
 #include "core/text/cp932.h"
+#include "ui/shell/dialog_button.h"
 #include "ui/shell/green_form.h"
 
 namespace lumika {
@@ -45,11 +46,7 @@ TRenameForm::TRenameForm(const std::string& oldName, Prompter& prompter, QWidget
   NewNameEdit->setText(qs(displayText(oldName_)));
 
   auto button = [this](const char* name, const QString& text, QRect r) {
-    auto* b = new QPushButton(text, this);
-    b->setObjectName(name);
-    b->setGeometry(r);
-    b->setAutoDefault(false);
-    return b;
+    return dialogButton(this, QString::fromLatin1(name), text, r);
   };
   ClearBtn = button("ClearBtn", QStringLiteral("クリア"), {24, 106, 80, 25});
   CancelBtn = button("CancelBtn", QStringLiteral("キャンセル"), {164, 106, 80, 25});
