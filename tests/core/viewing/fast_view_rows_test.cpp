@@ -46,8 +46,8 @@ Bitmap fastView(const Bitmap& source, const View& v) {
   Bitmap target(v.width, v.height), buffer;
   target.fill({9, 9, 9});
   const DisplayedPhoto photo = photoWith(v);
-  EXPECT_TRUE(RenderPhoto({source, photo, v.width, v.height, 0, 0, v.wide, 1, 0}, target, buffer)
-                  .drawn);
+  EXPECT_TRUE(
+      RenderPhoto({source, photo, v.width, v.height, 0, 0, v.wide, 1, 0}, target, buffer).drawn);
   return target;
 }
 
@@ -73,9 +73,9 @@ TEST(FastViewRows, ViewOfTheRowsDecodedEqualsTheViewOfTheWholePhoto) {
       {"tall, odd", 211, 517, {}},
   };
   const View views[] = {
-      {64, 48, 0, false, 256},  {40, 30, 0, false, 256},  {64, 48, 0, true, 256},
-      {64, 48, 1, false, 256},  {50, 37, 2, false, 256},  {64, 48, 255, true, 256},
-      {64, 48, 0, false, 300},  {33, 47, 1, false, 200},  {600, 500, 0, false, 256},
+      {64, 48, 0, false, 256}, {40, 30, 0, false, 256}, {64, 48, 0, true, 256},
+      {64, 48, 1, false, 256}, {50, 37, 2, false, 256}, {64, 48, 255, true, 256},
+      {64, 48, 0, false, 300}, {33, 47, 1, false, 200}, {600, 500, 0, false, 256},
   };
   test::TempDir dir;
   for (const Photo& p : photos) {
@@ -104,9 +104,8 @@ TEST(FastViewRows, DamagedImageDataFailsAsTheWholeDecodeFails) {
   flipped[good.size() * 3 / 4] ^= 0x5A;  // a damaged byte in the last quarter
   const std::string cases[] = {
       good.substr(0, good.size() / 2),
-      good.substr(0, good.size() - 10),  // the last blocks missing, below every row wanted
-      flipped,
-      good.substr(0, good.size() - 2),  // no end marker: still decodes
+      good.substr(0, good.size() - 10),          // the last blocks missing, below every row wanted
+      flipped, good.substr(0, good.size() - 2),  // no end marker: still decodes
   };
   const View view{40, 30, 0, false, 256};
   test::TempDir dir;
@@ -127,9 +126,8 @@ TEST(FastViewRows, CmykPhotosAreDecodedWhole) {
   test::TempDir dir;
   Bitmap b;
   RowRequest request(rowsFor({16, 12, 0, false, 256}));
-  ASSERT_TRUE(decodeJpeg(dir.write("c.jpg", test::makeCmykJpeg(64, 48, cmyk)).string(), b,
-                         request)
-                  .ok());
+  ASSERT_TRUE(
+      decodeJpeg(dir.write("c.jpg", test::makeCmykJpeg(64, 48, cmyk)).string(), b, request).ok());
   EXPECT_FALSE(request.partial());
   EXPECT_TRUE(request.rows.empty());
 }
@@ -165,8 +163,8 @@ TEST_F(SourceImageTest, TheFastViewsRowsAreReadAsTheyAreAndAnyOtherReadDecodesTh
 
   // A reader of any row (the high-quality render, the zoom) gets it whole too.
   decodeFast(dir.write("a.jpg", bytes).string());
-  EXPECT_TRUE(source.forRows([](int, int) { return std::nullopt; }).samePixels(
-      referenceDecode(bytes)));
+  EXPECT_TRUE(
+      source.forRows([](int, int) { return std::nullopt; }).samePixels(referenceDecode(bytes)));
   decodeFast(dir.write("a.jpg", bytes).string());
   EXPECT_TRUE(source.whole().samePixels(referenceDecode(bytes)));
   // The next decode drops what was left out of the last photo.
