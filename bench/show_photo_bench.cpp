@@ -80,6 +80,14 @@ Figure timeSteady(const std::function<void()>& job) {
   return f;
 }
 
+// The machine's load (the first line of /proc/loadavg), printed beside the figures.
+std::string loadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
 // The peak resident memory of this process so far, in MB (10^6 bytes, as every figure here).
 double peakMemoryMb() {
   std::ifstream status("/proc/self/status");
@@ -300,6 +308,7 @@ int main(int argc, char** argv) {
   const double decodedMb = 3.0 * kWidth * kHeight / 1e6;
   std::printf("photo: %dx%d JPEG, 4:2:0, quality 90, %.1f MB; decoded %.1f MB\n", kWidth, kHeight,
               fileMb, decodedMb);
+  std::printf("load average at the start: %s\n", loadAverage().c_str());
   for (int i = 2; i <= kSteps; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "IMG_%04d.JPG", i);
@@ -457,6 +466,7 @@ int main(int argc, char** argv) {
       "peak memory (VmHWM): %.1f MB before the window, %.1f MB with the window, "
       "%.1f MB after the shows; goal <= %.1f MB (1.3 x %.1f + 80) %s\n",
       peakBefore, peakWindow, peakAfter, goalMb, decodedMb, peakAfter <= goalMb ? "met" : "MISSED");
+  std::printf("load average at the end: %s\n", loadAverage().c_str());
   // One more photo's buffers while the next photo is decoded ahead.
   std::printf("peak memory while stepping with the photo decoded ahead: %.1f MB; goal <= %.1f MB %s\n",
               peakStepping, goalMb + decodedMb, peakStepping <= goalMb + decodedMb ? "met" : "MISSED");

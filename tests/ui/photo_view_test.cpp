@@ -204,6 +204,37 @@ TEST_F(PhotoViewTest, ALayoutChangeRendersThePhotoForTheNewView) {
   EXPECT_NE(centre(), (Rgb{128, 128, 128}));
 }
 
+// A photo shown fast holds only the rows that view samples; what is shown is the view of the
+// whole photo all the same, and every other rendering (here high quality, after the file has
+// gone) decodes the rest first.
+TEST_F(PhotoViewTest, AFastShowOfSomeRowsLooksLikeTheWholePhotoAndOtherViewsGetItWhole) {
+  const std::string bytes = test::makeJpeg(test::testPicture(2400, 1800));
+  const fs::path file = home.write("Pictures/a.jpg", bytes);
+  start();
+  view->setPrefetching(false);
+  const Bitmap whole = test::referenceDecode(bytes);
+  const int VW = form->DisplayWidth(), VH = form->DisplayHeight();
+  auto expectedView = [&](int quality) {
+    Bitmap expected(VW, VH), buffer;
+    RenderInput in{whole, session->displayed, VW, VH, 0, 0, false, quality,
+                   session->settings.colourEffect};
+    EXPECT_TRUE(RenderPhoto(in, expected, buffer).drawn);
+    if (quality == 0) ApplySharpness(expected, 0, 0, VW, VH, session->settings.sharpness);
+    return expected;
+  };
+
+  session->settings.qualityMode = 1;
+  ASSERT_TRUE(view->ShowPhoto(1));
+  EXPECT_TRUE(view->loader().source().partial());
+  EXPECT_TRUE(form->viewPicture().samePixels(expectedView(1)));
+  EXPECT_EQ(form->SizeLbl->text(), QStringLiteral("2400x1800"));
+
+  fs::remove(file);
+  trigger("KougashitsuMenu");
+  EXPECT_FALSE(view->loader().source().partial());
+  EXPECT_TRUE(form->viewPicture().samePixels(expectedView(0)));
+}
+
 // After a photo is shown the next one in the strip's direction is decoded ahead; stepping to
 // it shows exactly what a decode at the step shows.
 TEST_F(PhotoViewTest, ThePhotoDecodedAheadShowsExactlyAsADecodeAtTheStep) {

@@ -3,6 +3,10 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <cstring>
 #include <new>
 
@@ -15,6 +19,30 @@ constexpr size_t kHugePage = size_t{2} << 20;
 constexpr size_t kMappedFrom = size_t{8} << 20;
 
 }  // namespace
+
+// Faults in the pages of [start, start + size) without changing what they hold
+// (MADV_POPULATE_WRITE), a huge page at a time from the end backwards, until stopped.
+class MappingFaultIn {
+ public:
+  MappingFaultIn(uint8_t* start, size_t size)
+      : thread_([this, start, size] {
+          for (size_t end = size; end > 0 && !stop_.load(std::memory_order_relaxed);) {
+            const size_t begin = end > kHugePage ? end - kHugePage : 0;
+            if (madvise(start + begin, end - begin, MADV_POPULATE_WRITE) != 0) return;
+            end = begin;
+          }
+        }) {}
+  ~MappingFaultIn() {
+    stop_ = true;
+    thread_.join();
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+void MappingFaultInStop::operator()(MappingFaultIn* f) const { delete f; }
 
 void PixelMemoryFree::operator()(uint8_t* p) const {
   if (mapped)
@@ -40,7 +68,27 @@ std::unique_ptr<uint8_t, PixelMemoryFree> Bitmap::allocate(size_t bytes) {
   return {p, PixelMemoryFree{size}};
 }
 
+Bitmap::Bitmap(int width, int height) { resize(width, height); }
+
 Bitmap::Bitmap(const Bitmap& other) { *this = other; }
+
+Bitmap::Bitmap(Bitmap&& other) noexcept { *this = std::move(other); }
+
+Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
+  if (this == &other) return *this;
+  stopFaultIn();
+  data_ = std::move(other.data_);
+  faultIn_ = std::move(other.faultIn_);
+  capacity_ = std::exchange(other.capacity_, 0);
+  width_ = std::exchange(other.width_, 0);
+  height_ = std::exchange(other.height_, 0);
+  stride_ = std::exchange(other.stride_, 0);
+  return *this;
+}
+
+Bitmap::~Bitmap() { stopFaultIn(); }
+
+void Bitmap::stopFaultIn() { faultIn_.reset(); }
 
 Bitmap& Bitmap::operator=(const Bitmap& other) {
   if (this == &other) return *this;
@@ -62,6 +110,7 @@ bool Bitmap::resize(int width, int height) {
   const int stride = (width * 3 + 3) & ~3;
   const size_t bytes = static_cast<size_t>(stride) * static_cast<size_t>(height);
   if (bytes > capacity_) {
+    stopFaultIn();
     data_.reset();
     capacity_ = 0;
     data_ = allocate(bytes);
@@ -70,6 +119,13 @@ bool Bitmap::resize(int width, int height) {
       return false;
     }
     capacity_ = bytes;
+    if (data_.get_deleter().mapped) {
+      try {
+        faultIn_.reset(new MappingFaultIn(data_.get(), data_.get_deleter().mapped));
+      } catch (const std::system_error&) {
+        // No thread to be had: the pages are faulted in as they are written.
+      }
+    }
   }
   width_ = width;
   height_ = height;
@@ -78,6 +134,7 @@ bool Bitmap::resize(int width, int height) {
 }
 
 void Bitmap::release() {
+  stopFaultIn();
   data_.reset();
   capacity_ = 0;
   width_ = height_ = stride_ = 0;

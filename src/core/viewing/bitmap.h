@@ -21,14 +21,21 @@ struct PixelMemoryFree {
   void operator()(uint8_t* p) const;
 };
 
+class MappingFaultIn;
+// Stops a fault-in and waits for it.
+struct MappingFaultInStop {
+  void operator()(MappingFaultIn* f) const;
+};
+
 class Bitmap {
  public:
   Bitmap() = default;
-  Bitmap(int width, int height) { resize(width, height); }
+  Bitmap(int width, int height);
   Bitmap(const Bitmap& other);
   Bitmap& operator=(const Bitmap& other);
-  Bitmap(Bitmap&&) noexcept = default;
-  Bitmap& operator=(Bitmap&&) noexcept = default;
+  Bitmap(Bitmap&& other) noexcept;
+  Bitmap& operator=(Bitmap&& other) noexcept;
+  ~Bitmap();
 
   // New size; the contents are undefined afterwards. Returns false (and leaves the bitmap
   // empty) when the size is absurd or the memory cannot be had.
@@ -80,8 +87,13 @@ class Bitmap {
   // of megabytes of fresh memory, and faulting it in 2 MB at a time instead of 4 kB is many
   // times faster.
   static std::unique_ptr<uint8_t, PixelMemoryFree> allocate(size_t bytes);
+  // Stops the fault-in of a fresh mapping (before the mapping goes).
+  void stopFaultIn();
 
   std::unique_ptr<uint8_t, PixelMemoryFree> data_;
+  // A fresh mapping's pages are faulted in on another thread from its end backwards while the
+  // first picture is written into it from the top: the two cores share the cost.
+  std::unique_ptr<MappingFaultIn, MappingFaultInStop> faultIn_;
   size_t capacity_ = 0;
   int width_ = 0;
   int height_ = 0;

@@ -1,6 +1,10 @@
 #include "core/viewing/jpeg_decoder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <csetjmp>
@@ -176,12 +180,29 @@ bool dataCanHoldPicture(const jpeg_decompress_struct* cinfo, uint64_t dataSize) 
   return dataSize >= blocks / 8;
 }
 
+// The rows to fill of a width x height picture, ascending, ending with the last row: reading
+// that one makes the decoder go through the whole image data. False when every row is wanted.
+bool chooseRows(const RowChoice& choice, int width, int height, std::vector<int>& rows) {
+  std::optional<std::vector<int>> wanted = choice(width, height);
+  if (!wanted) return false;
+  rows = std::move(*wanted);
+  std::erase_if(rows, [height](int y) { return y < 0 || y >= height; });
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  if (rows.empty() || rows.back() != height - 1) rows.push_back(height - 1);
+  if (rows.size() < static_cast<size_t>(height)) return true;
+  rows.clear();
+  return false;
+}
+
 inline uint8_t mul255(unsigned a, unsigned b) { return static_cast<uint8_t>((a * b + 127) / 255); }
 
 // Runs the decode of a prepared decompressor. Only trivially destructible objects live in
 // this frame, so the jump back from an error skips no destructor.
+// rows: when given (and not observed), only the rows its choice picks are filled; the rows
+// filled are left in it, or it is emptied when every row is.
 bool runDecode(jpeg_decompress_struct* cinfo, ErrorManager* err, uint64_t dataSize, Bitmap* bitmap,
-               const JpegScaling* scaling, DecodeObserver* observer) {
+               const JpegScaling* scaling, DecodeObserver* observer, RowRequest* rows) {
   if (setjmp(err->jump)) return false;
   jpeg_read_header(cinfo, TRUE);
   if (static_cast<int64_t>(cinfo->image_width) * cinfo->image_height > Bitmap::kMaxPixels) {
@@ -217,17 +238,37 @@ bool runDecode(jpeg_decompress_struct* cinfo, ErrorManager* err, uint64_t dataSi
   const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
   // libjpeg has no CMYK-to-RGB conversion: CMYK comes out as it is and is converted below.
   cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
-  jpeg_start_decompress(cinfo);
+  // The memory is taken before the decode starts (which reads every scan of a progressive
+  // file), so that a fresh picture's pages are being faulted in meanwhile.
+  jpeg_calc_output_dimensions(cinfo);
   if (!bitmap->resize(static_cast<int>(cinfo->output_width),
                       static_cast<int>(cinfo->output_height))) {
     std::snprintf(err->message, JMSG_LENGTH_MAX, "no memory for %ux%u pixels", cinfo->output_width,
                   cinfo->output_height);
     return false;
   }
+  jpeg_start_decompress(cinfo);
   const JDIMENSION width = cinfo->output_width, height = cinfo->output_height;
   err->stage = Stage::kRows;
   if (observer) observer->sized(*bitmap);
-  if (!cmyk) {
+  const bool someRows = rows && rows->choice && !observer && !scaling && !cmyk &&
+                        chooseRows(rows->choice, static_cast<int>(width),
+                                   static_cast<int>(height), rows->rows);
+  if (someRows) {
+    // The rows between those wanted are skipped: libjpeg still decodes their data, but leaves
+    // out the colour conversion and the writing of most of them.
+    const std::vector<int>& wanted = rows->rows;
+    for (const int y : wanted) {
+      if (static_cast<JDIMENSION>(y) > cinfo->output_scanline)
+        jpeg_skip_scanlines(cinfo, static_cast<JDIMENSION>(y) - cinfo->output_scanline);
+      if (cinfo->output_scanline != static_cast<JDIMENSION>(y)) {
+        std::snprintf(err->message, JMSG_LENGTH_MAX, "row %d was skipped", y);
+        return false;
+      }
+      JSAMPROW row = bitmap->row(y);
+      jpeg_read_scanlines(cinfo, &row, 1);
+    }
+  } else if (!cmyk) {
     constexpr int kMaxRows = 16;
     JSAMPROW rows[kMaxRows];
     while (cinfo->output_scanline < height) {
@@ -268,7 +309,8 @@ bool runDecode(jpeg_decompress_struct* cinfo, ErrorManager* err, uint64_t dataSi
 // Decodes from the source that setSource installs; dataSize is the size of the whole file.
 template <typename SetSource>
 DecodeResult decodeWith(Bitmap& bitmap, SetSource setSource, uint64_t dataSize,
-                        const JpegScaling* scaling, DecodeObserver* observer) {
+                        const JpegScaling* scaling, DecodeObserver* observer,
+                        RowRequest* rows = nullptr) {
   const size_t capacityBefore = bitmap.capacity();
   jpeg_decompress_struct cinfo;
   // Zeroed, so that destroying it is safe however far its creation got.
@@ -294,7 +336,7 @@ DecodeResult decodeWith(Bitmap& bitmap, SetSource setSource, uint64_t dataSize,
   err.progress.progress_monitor = onProgress;
   cinfo.progress = &err.progress;
   setSource(&cinfo);
-  const bool ok = runDecode(&cinfo, &err, dataSize, &bitmap, scaling, observer);
+  const bool ok = runDecode(&cinfo, &err, dataSize, &bitmap, scaling, observer, rows);
   jpeg_destroy_decompress(&cinfo);
   if (ok) return DecodeResult::success();
   giveBackMemory();
@@ -305,19 +347,41 @@ DecodeResult decodeWith(Bitmap& bitmap, SetSource setSource, uint64_t dataSize,
 
 namespace {
 
-DecodeResult decodeJpegFile(const std::string& path, Bitmap& bitmap, const JpegScaling* scaling,
-                            DecodeObserver* observer) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+// Decodes an open file from its start; rows as for runDecode. When only some rows were filled,
+// the file stays open for the rest (rows->file), on a descriptor of its own.
+DecodeResult decodeOpenFile(std::FILE* file, Bitmap& bitmap, const JpegScaling* scaling,
+                            DecodeObserver* observer, RowRequest* rows) {
   struct stat st;
-  if (!file || fstat(fileno(file), &st) != 0) {
+  if (fstat(fileno(file), &st) != 0) {
+    bitmap.resize(0, 0);
+    return DecodeResult::failure(std::string("cannot read the file: ") + std::strerror(errno));
+  }
+  if (rows) rows->rows.clear();
+  DecodeResult result = decodeWith(
+      bitmap, [file](j_decompress_ptr c) { setFileSource(c, file); },
+      static_cast<uint64_t>(st.st_size), scaling, observer, rows);
+  if (rows && result.ok() && !rows->rows.empty()) {
+    rows->file = fcntl(fileno(file), F_DUPFD_CLOEXEC, 0);
+    if (rows->file < 0) {
+      rows->rows.clear();
+      bitmap.resize(0, 0);
+      return DecodeResult::failure("no file descriptor to keep the photo open");
+    }
+  } else if (rows) {
+    rows->rows.clear();
+  }
+  return result;
+}
+
+DecodeResult decodePath(const std::string& path, Bitmap& bitmap, const JpegScaling* scaling,
+                        DecodeObserver* observer, RowRequest* rows) {
+  std::FILE* file = std::fopen(path.c_str(), "rbe");
+  if (!file) {
     const std::string why = std::strerror(errno);
-    if (file) std::fclose(file);
     bitmap.resize(0, 0);
     return DecodeResult::failure("cannot open " + path + ": " + why);
   }
-  DecodeResult result = decodeWith(
-      bitmap, [file](j_decompress_ptr c) { setFileSource(c, file); },
-      static_cast<uint64_t>(st.st_size), scaling, observer);
+  DecodeResult result = decodeOpenFile(file, bitmap, scaling, observer, rows);
   std::fclose(file);
   return result;
 }
@@ -325,11 +389,32 @@ DecodeResult decodeJpegFile(const std::string& path, Bitmap& bitmap, const JpegS
 }  // namespace
 
 DecodeResult decodeJpeg(const std::string& path, Bitmap& bitmap, DecodeObserver* observer) {
-  return decodeJpegFile(path, bitmap, nullptr, observer);
+  return decodePath(path, bitmap, nullptr, observer, nullptr);
 }
 
 DecodeResult decodeJpeg(const std::string& path, Bitmap& bitmap, const JpegScaling& scaling) {
-  return decodeJpegFile(path, bitmap, &scaling, nullptr);
+  return decodePath(path, bitmap, &scaling, nullptr, nullptr);
+}
+
+DecodeResult decodeJpeg(const std::string& path, Bitmap& bitmap, RowRequest& rows) {
+  return decodePath(path, bitmap, nullptr, nullptr, &rows);
+}
+
+DecodeResult decodeJpegFile(int fd, Bitmap& bitmap) {
+  const int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  std::FILE* file = own >= 0 ? fdopen(own, "rb") : nullptr;
+  if (!file || lseek(own, 0, SEEK_SET) != 0) {
+    const std::string why = std::strerror(errno);
+    if (file)
+      std::fclose(file);
+    else if (own >= 0)
+      close(own);
+    bitmap.resize(0, 0);
+    return DecodeResult::failure("cannot read the file again: " + why);
+  }
+  DecodeResult result = decodeOpenFile(file, bitmap, nullptr, nullptr, nullptr);
+  std::fclose(file);
+  return result;
 }
 
 DecodeResult decodeJpegMemory(const unsigned char* data, size_t size, Bitmap& bitmap) {

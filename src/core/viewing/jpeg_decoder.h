@@ -6,6 +6,7 @@
 #include "core/viewing/bitmap.h"
 #include "core/viewing/decode_observer.h"
 #include "core/viewing/decode_result.h"
+#include "core/viewing/row_request.h"
 
 namespace lumika {
 
@@ -21,6 +22,16 @@ namespace lumika {
 // caller tells it).
 DecodeResult decodeJpeg(const std::string& path, Bitmap& bitmap,
                         DecodeObserver* observer = nullptr);
+
+// decodeJpeg that fills only the rows rows.choice gives, and the last one; the other rows keep
+// what the bitmap held. The whole image data is read all the same, so a damaged or short file
+// fails just as with decodeJpeg, and the rows filled are decodeJpeg's to the byte. When some
+// rows are left out, rows.rows lists the rows filled and rows.file holds the file open. CMYK
+// files are decoded whole.
+DecodeResult decodeJpeg(const std::string& path, Bitmap& bitmap, RowRequest& rows);
+
+// decodeJpeg of a file open as fd, from its start (fd stays open).
+DecodeResult decodeJpegFile(int fd, Bitmap& bitmap);
 
 // How a reduced decode is done. chooseDenominator is called once the header is read, with the
 // size the picture would have at one quarter of its size, and returns 1, 2 or 4 (the picture

@@ -1,5 +1,7 @@
 #include "core/viewing/nearest_sampler.h"
 
+#include <algorithm>
+
 #include "core/viewing/photo_axes.h"
 #include "core/viewing/split_over_cores.h"
 
@@ -31,17 +33,33 @@ std::vector<int> sourceCoordinates(const std::vector<int>& positions, const Axis
   return v;
 }
 
+// The axes of the photo shown with `rotation`, stored sourceWidth x sourceHeight.
+Axes axesOfSource(int sourceWidth, int sourceHeight, uint8_t rotation) {
+  const bool turned = rotation == 1 || rotation == 255;
+  return axesFor(rotation, turned ? sourceHeight : sourceWidth,
+                 turned ? sourceWidth : sourceHeight);
+}
+
 }  // namespace
+
+std::vector<int> nearestRowsRead(int sourceWidth, int sourceHeight, uint8_t rotation,
+                                 const std::vector<int>& xs, const std::vector<int>& ys) {
+  if (xs.empty() || ys.empty()) return {};
+  const Axes axes = axesOfSource(sourceWidth, sourceHeight, rotation);
+  std::vector<int> rows = axes.xFeedsSourceRows ? sourceCoordinates(xs, axes.viewX)
+                                                : sourceCoordinates(ys, axes.viewY);
+  std::erase(rows, -1);
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  return rows;
+}
 
 void sampleNearest(const Bitmap& source, uint8_t rotation, const std::vector<int>& xs,
                    const std::vector<int>& ys, const ToneTable* tones, uint8_t* outBase,
                    ptrdiff_t outStride) {
   const int countX = static_cast<int>(xs.size()), countY = static_cast<int>(ys.size());
   if (countX == 0 || countY == 0) return;
-  const bool turned = rotation == 1 || rotation == 255;
-  const int W = turned ? source.height() : source.width();
-  const int H = turned ? source.width() : source.height();
-  const Axes axes = axesFor(rotation, W, H);
+  const Axes axes = axesOfSource(source.width(), source.height(), rotation);
   const std::vector<int> mappedX = sourceCoordinates(xs, axes.viewX);
   const std::vector<int> mappedY = sourceCoordinates(ys, axes.viewY);
   // The outer loop walks the source rows, so that a row is read while it is in the cache.

@@ -21,4 +21,8 @@ void sampleNearest(const Bitmap& source, uint8_t rotation, const std::vector<int
                    const std::vector<int>& ys, const ToneTable* tones, uint8_t* outBase,
                    ptrdiff_t outStride);
 
+// The source rows that sampleNearest with these arguments reads, ascending, each once.
+std::vector<int> nearestRowsRead(int sourceWidth, int sourceHeight, uint8_t rotation,
+                                 const std::vector<int>& xs, const std::vector<int>& ys);
+
 }  // namespace lumika

@@ -25,7 +25,7 @@ DecodeResult pluginCapableLoad(const std::string& path, const TSPIs* plugins, Bi
 namespace {
 
 DecodeResult decodeByFamily(const std::string& path, const PhotoExtensions& extensions,
-                            Bitmap& bitmap, DecodeObserver* observer) {
+                            Bitmap& bitmap, DecodeObserver* observer, RowRequest* rows) {
   // A fifo or a device under a photo's name would block or never end.
   struct stat st;
   if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -34,7 +34,9 @@ DecodeResult decodeByFamily(const std::string& path, const PhotoExtensions& exte
   }
   switch (photoFamily(path)) {
     case PhotoFamily::kJpeg:
-      if (!extensions.pluginJpg()) return decodeJpeg(path, bitmap, observer);
+      if (extensions.pluginJpg()) break;
+      if (rows && rows->choice && !observer) return decodeJpeg(path, bitmap, *rows);
+      return decodeJpeg(path, bitmap, observer);
       break;
     case PhotoFamily::kTiff:
       if (!extensions.pluginTif()) return readUncompressedTiff(path, bitmap);
@@ -48,8 +50,8 @@ DecodeResult decodeByFamily(const std::string& path, const PhotoExtensions& exte
 }  // namespace
 
 DecodeResult decodePhoto(const std::string& path, const PhotoExtensions& extensions, Bitmap& bitmap,
-                         DecodeObserver* observer) {
-  DecodeResult result = decodeByFamily(path, extensions, bitmap, observer);
+                         DecodeObserver* observer, RowRequest* rows) {
+  DecodeResult result = decodeByFamily(path, extensions, bitmap, observer, rows);
   if (observer) observer->ended(result.ok());
   return result;
 }

@@ -6,6 +6,7 @@
 #include "core/viewing/bitmap.h"
 #include "core/viewing/decode_observer.h"
 #include "core/viewing/decode_result.h"
+#include "core/viewing/row_request.h"
 
 namespace lumika {
 
@@ -25,8 +26,9 @@ DecodeResult pluginCapableLoad(const std::string& path, const TSPIs* plugins, Bi
 // JPEG and uncompressed TIFF through the built-in decoders unless a plug-in claims ".jpg" or
 // ".tif"; everything else through pluginCapableLoad with the table's plug-ins. Only regular files
 // are opened. An observer follows the decode (the built-in JPEG decoder reports its rows; every
-// decode ends with ended).
+// decode ends with ended). rows: the built-in JPEG decoder fills only the rows it asks for when
+// there is no observer (see decodeJpeg); every other decoder fills every row.
 DecodeResult decodePhoto(const std::string& path, const PhotoExtensions& extensions, Bitmap& bitmap,
-                         DecodeObserver* observer = nullptr);
+                         DecodeObserver* observer = nullptr, RowRequest* rows = nullptr);
 
 }  // namespace lumika

@@ -186,10 +186,15 @@ bool PhotoLoader::showPanel(int index, int panel, bool first, const PanelPlaceme
   }
   next.zoomed = false;
 
+  // The last photo goes, rows left out of it too, before anything follows the new decode.
+  Bitmap& into = source_.decodeTarget();
   DecodeObserver* observer = host_.decodeObserver(placement, next);
-  DecodeResult decoded = prefetch_
-                             ? prefetch_->decode(path, extensions_, source_, observer, panorama)
-                             : decodePhoto(path, extensions_, source_, observer);
+  // A fast view of a plain photo may need only some of its rows.
+  RowRequest rows(!observer && lmkFile.empty() ? host_.decodeRows(placement, next) : RowChoice());
+  DecodeResult decoded =
+      prefetch_ ? prefetch_->decode(path, extensions_, into, observer, panorama, &rows)
+                : decodePhoto(path, extensions_, into, observer, &rows);
+  if (decoded.ok()) source_.keepPartial(rows);
   if (!decoded.ok()) {
     lastError_ = decoded.error;
     loadError(index, true, lmkFile.empty() ? path : lmkFile, name);
@@ -198,7 +203,7 @@ bool PhotoLoader::showPanel(int index, int panel, bool first, const PanelPlaceme
 
   displayed_ = std::move(next);
   if (lowerExtension(displayed_.fileName) == ".lmk" && lmkEdits_ &&
-      !lmkEdits_->readLmkEdits(lmkFile, source_, displayed_)) {
+      !lmkEdits_->readLmkEdits(lmkFile, source_.whole(), displayed_)) {
     lastError_ = "unreadable Lumika-format file";
     loadError(index, true, lmkFile, name);
     return false;

@@ -13,6 +13,7 @@
 #include "core/viewing/photo_info.h"
 #include "core/viewing/photo_prefetch.h"
 #include "core/viewing/photo_view_host.h"
+#include "core/viewing/source_image.h"
 
 namespace lumika {
 
@@ -53,9 +54,11 @@ class PhotoLoader {
   void ShowLoadError(int index, bool withMessage);
 
   // The decoded photo: replaced by every load, kept for the whole run so that its memory is
-  // reused and renderers can read it again.
-  Bitmap& sourceImage() { return source_; }
-  const Bitmap& sourceImage() const { return source_; }
+  // reused and renderers can read it again. sourceImage() is the whole photo (rows a fast
+  // show left out are decoded first); source() lets a reader of some rows only, or of the
+  // size, do without them.
+  const Bitmap& sourceImage() { return source_.whole(); }
+  SourceImage& source() { return source_; }
   DisplayedPhoto& displayedPhoto() { return displayed_; }
   const DisplayedPhoto& displayedPhoto() const { return displayed_; }
   // [1..4]: the photos of the panorama panels.
@@ -92,7 +95,7 @@ class PhotoLoader {
   PhotoViewHost& host_;
   Prompter& prompter_;
 
-  Bitmap source_;
+  SourceImage source_;
   DisplayedPhoto& displayed_;
   std::array<DisplayedPhoto, 5> panels_;
   ExifRecord exif_;

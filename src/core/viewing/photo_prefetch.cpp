@@ -120,10 +120,11 @@ std::optional<DecodeResult> PhotoPrefetch::take(const std::string& path,
 }
 
 DecodeResult PhotoPrefetch::decode(const std::string& path, const PhotoExtensions& extensions,
-                                   Bitmap& bitmap, DecodeObserver* observer, bool keepAhead) {
+                                   Bitmap& bitmap, DecodeObserver* observer, bool keepAhead,
+                                   RowRequest* rows) {
   std::optional<DecodeResult> taken = take(path, extensions, bitmap, keepAhead);
   lastTaken_ = taken.has_value();
-  if (!taken) return decodePhoto(path, extensions, bitmap, observer);
+  if (!taken) return decodePhoto(path, extensions, bitmap, observer, rows);
   if (observer) {
     observer->sized(bitmap);
     observer->rowsFinal(bitmap.height());

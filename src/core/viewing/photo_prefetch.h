@@ -15,6 +15,7 @@
 #include "core/viewing/bitmap.h"
 #include "core/viewing/decode_observer.h"
 #include "core/viewing/decode_result.h"
+#include "core/viewing/row_request.h"
 
 namespace lumika {
 
@@ -40,8 +41,10 @@ class PhotoPrefetch {
   // bitmap with `bitmap` (the observer hears the whole photo at once); else cancels and
   // decodes here. keepAhead: another photo decoded ahead is kept (and goes on decoding) while
   // this one is decoded here, so that two photos are decoded at once.
+  // rows: what a decode here may leave out (decodePhoto); a photo decoded ahead is whole.
   DecodeResult decode(const std::string& path, const PhotoExtensions& extensions, Bitmap& bitmap,
-                      DecodeObserver* observer, bool keepAhead = false);
+                      DecodeObserver* observer, bool keepAhead = false,
+                      RowRequest* rows = nullptr);
 
   // Waits until no decode ahead is wanted or running (for tests and benchmarks).
   void waitUntilIdle();

@@ -7,6 +7,7 @@
 #include "core/library/displayed_photo.h"
 #include "core/viewing/file_name_labels.h"
 #include "core/viewing/photo_info.h"
+#include "core/viewing/row_request.h"
 
 namespace lumika {
 
@@ -66,6 +67,12 @@ class PhotoViewHost {
   virtual DecodeObserver* decodeObserver(const PanelPlacement& placement,
                                          const DisplayedPhoto& photo) {
     return nullptr;
+  }
+  // The rows of the photo that renderPanel(placement) will read when it shows it as `photo`,
+  // asked when no observer follows the decode: the decode may leave the others out. Empty
+  // for every row.
+  virtual RowChoice decodeRows(const PanelPlacement& placement, const DisplayedPhoto& photo) {
+    return {};
   }
   // Draws the displayed photo's comment for a panel, with the full view size.
   virtual void drawComment(int panel) = 0;

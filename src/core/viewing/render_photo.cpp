@@ -15,6 +15,21 @@
 namespace lumika {
 namespace {
 
+// The displayed positions the nearest sampling of a rotated photo reads along one axis.
+std::vector<int> rotatedPositions(int count, double scale, int crop) {
+  std::vector<int> v(static_cast<size_t>(count));
+  for (int k = 0; k < count; ++k) v[k] = nearest(k * scale) + crop;
+  return v;
+}
+
+// The positions the plain stretch reads along one axis: destination pixel d reads source
+// pixel d * size div count.
+std::vector<int> stretchPositions(int count, int size) {
+  std::vector<int> v(static_cast<size_t>(count));
+  for (int d = 0; d < count; ++d) v[d] = static_cast<int>(static_cast<int64_t>(d) * size / count);
+  return v;
+}
+
 // The box filter's layout for the view: the fitted photo into the view at its margins.
 BoxLayout boxLayoutFor(const FitResult& fit, uint8_t rotation, int VW, int VH) {
   BoxLayout s;
@@ -39,14 +54,9 @@ void renderFastRotated(const Bitmap& source, const FitResult& fit, uint8_t rotat
   const int countX = VW - fit.leftMargin, countY = VH - fit.topMargin;
   if (countX <= 0 || countY <= 0) return;
   const ToneTable tones = ToneTable::forToneSteps(params);
-  auto positions = [&](int count, int crop) {
-    std::vector<int> v(static_cast<size_t>(count));
-    for (int k = 0; k < count; ++k) v[k] = nearest(k * fit.scale) + crop;
-    return v;
-  };
-  sampleNearest(source, rotation, positions(countX, fit.cropX), positions(countY, fit.cropY),
-                tone ? &tones : nullptr, viewBuffer.row(fit.topMargin) + 3 * fit.leftMargin,
-                viewBuffer.stride());
+  sampleNearest(source, rotation, rotatedPositions(countX, fit.scale, fit.cropX),
+                rotatedPositions(countY, fit.scale, fit.cropY), tone ? &tones : nullptr,
+                viewBuffer.row(fit.topMargin) + 3 * fit.leftMargin, viewBuffer.stride());
 }
 
 // The plain stretch of an unrotated photo over the rectangle inside the margins: nearest
@@ -57,13 +67,8 @@ void renderFastStretch(const Bitmap& source, const FitResult& fit, int VW, int V
   const int destW = VW - 2 * fit.leftMargin, destH = VH - 2 * fit.topMargin;
   if (destW <= 0 || destH <= 0 || source.empty()) return;
   const ToneTable tones = ToneTable::forToneSteps(params);
-  auto positions = [](int count, int size) {
-    std::vector<int> v(static_cast<size_t>(count));
-    for (int d = 0; d < count; ++d) v[d] = static_cast<int>(static_cast<int64_t>(d) * size / count);
-    return v;
-  };
-  sampleNearest(source, 0, positions(destW, source.width()), positions(destH, source.height()),
-                tone ? &tones : nullptr,
+  sampleNearest(source, 0, stretchPositions(destW, source.width()),
+                stretchPositions(destH, source.height()), tone ? &tones : nullptr,
                 target.row(originY + fit.topMargin) + 3 * (originX + fit.leftMargin),
                 target.stride());
 }
@@ -191,6 +196,27 @@ RenderOutput StagedRender::finish(int done) {
   RenderOutput out = p.out;
   out.drawn = true;
   return out;
+}
+
+std::optional<std::vector<int>> sourceRowsRead(int sourceWidth, int sourceHeight,
+                                               const DisplayedPhoto& photo, int viewWidth,
+                                               int viewHeight, bool wideMode, int qualityMode) {
+  const int VW = viewWidth, VH = viewHeight;
+  if (qualityMode == 0 || VW <= 0 || VH <= 0 || sourceWidth <= 0 || sourceHeight <= 0)
+    return std::nullopt;
+  const uint8_t rotation = knownRotation(photo.rotation);
+  const FitResult fit = computeFit(sourceWidth, sourceHeight, rotation, VW, VH, wideMode);
+  if (rotation != 0) {
+    const int countX = VW - fit.leftMargin, countY = VH - fit.topMargin;
+    if (countX <= 0 || countY <= 0) return std::vector<int>();
+    return nearestRowsRead(sourceWidth, sourceHeight, rotation,
+                           rotatedPositions(countX, fit.scale, fit.cropX),
+                           rotatedPositions(countY, fit.scale, fit.cropY));
+  }
+  const int destW = VW - 2 * fit.leftMargin, destH = VH - 2 * fit.topMargin;
+  if (destW <= 0 || destH <= 0) return std::vector<int>();
+  return nearestRowsRead(sourceWidth, sourceHeight, 0, stretchPositions(destW, sourceWidth),
+                         stretchPositions(destH, sourceHeight));
 }
 
 RenderOutput RenderPhoto(const RenderInput& in, Bitmap& target, Bitmap& viewBuffer) {

@@ -5,6 +5,8 @@
 // Sharpening and the histogram are the caller's next steps; the output says what they need.
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "core/viewing/bitmap.h"
 #include "core/library/displayed_photo.h"
@@ -42,6 +44,14 @@ struct RenderOutput {
 // (originY + VH). `viewBuffer` is a long-lived working picture; it is resized to VW x VH when
 // it is used. The zoom state of the photo is the caller's to reset.
 RenderOutput RenderPhoto(const RenderInput& in, Bitmap& target, Bitmap& viewBuffer);
+
+// The source rows that RenderPhoto of a sourceWidth x sourceHeight photo reads with these
+// inputs, ascending, when it reads only some of them: the fast mode samples one source row per
+// view row (per view column of a photo turned a quarter). nullopt when it may read any row
+// (high quality).
+std::optional<std::vector<int>> sourceRowsRead(int sourceWidth, int sourceHeight,
+                                               const DisplayedPhoto& photo, int viewWidth,
+                                               int viewHeight, bool wideMode, int qualityMode);
 
 // RenderPhoto in steps, so that the box filter of the high-quality path can run while the
 // photo is still being decoded (render_ahead.h). It is made once the source has its final

@@ -28,7 +28,7 @@ SizeInputStart CustomSizeCommand::dialogStart() {
       start.refWidth = form_.DisplayWidth();
       start.refHeight = form_.DisplayHeight();
     } else {
-      const Bitmap& source = view_.loader().sourceImage();
+      const SourceImage& source = view_.loader().source();
       const bool turned = photo.rotation == 1 || photo.rotation == 255;
       start.refWidth = turned ? source.height() : source.width();
       start.refHeight = turned ? source.width() : source.height();

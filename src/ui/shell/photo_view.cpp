@@ -348,7 +348,12 @@ void PhotoView::renderPanel(const PanelPlacement& placement) {
   if (session_.displayed.zoomed) return renderZoomedPanel(placement);
   if (takeViewMadeAhead(placement)) return;
   DisplayedPhoto& photo = session_.displayed;
-  RenderInput in{loader_.sourceImage(), photo, placement.width, placement.height, placement.x,
+  // A photo shown fast may lack rows that this render would read: they are decoded first.
+  const Bitmap& source = loader_.source().forRows([&](int width, int height) {
+    return sourceRowsRead(width, height, photo, placement.width, placement.height, wideMode_,
+                          session_.settings.qualityMode);
+  });
+  RenderInput in{source, photo, placement.width, placement.height, placement.x,
                  placement.y, wideMode_, session_.settings.qualityMode,
                  session_.settings.colourEffect};
   const RenderOutput out = renderAhead_.render(in, target(), viewBuffer_);
@@ -417,6 +422,18 @@ DecodeObserver* PhotoView::decodeObserver(const PanelPlacement& placement,
                        session_.settings.colourEffect};
   renderAhead_.arm(in, target(), viewBuffer_);
   return &renderAhead_;
+}
+
+RowChoice PhotoView::decodeRows(const PanelPlacement& placement, const DisplayedPhoto& photo) {
+  // Only a single photo in fast mode, rendered in the view: a slideshow or a panorama reads
+  // its photos whole.
+  if (session_.panoramaMode != 0 || slideRunning() || session_.settings.qualityMode == 0 ||
+      photo.zoomed)
+    return {};
+  return [photo, placement, wide = wideMode_, quality = session_.settings.qualityMode](
+             int width, int height) {
+    return sourceRowsRead(width, height, photo, placement.width, placement.height, wide, quality);
+  };
 }
 
 void PhotoView::renderLabels(const PanelPlacement& placement, int magnification, bool zoomed) {
@@ -505,7 +522,7 @@ DisplayedPhoto* PhotoView::displayedPhoto() {
 }
 
 void PhotoView::rerender() {
-  if (!session_.displayed.shown() || loader_.sourceImage().empty()) return;
+  if (!session_.displayed.shown() || loader_.source().empty()) return;
   if (session_.panoramaMode != 0) {
     loader_.ShowPhoto(0, session_.settings.stripDirection);
     return;

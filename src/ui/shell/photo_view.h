@@ -122,6 +122,7 @@ class PhotoView : public QObject,
   void renderPanel(const PanelPlacement& placement) override;
   DecodeObserver* decodeObserver(const PanelPlacement& placement,
                                  const DisplayedPhoto& photo) override;
+  RowChoice decodeRows(const PanelPlacement& placement, const DisplayedPhoto& photo) override;
   void drawComment(int panel) override { activeComments().DrawComment(panel); }
   void repaint() override;
 

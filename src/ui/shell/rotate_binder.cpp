@@ -35,8 +35,8 @@ RotateContext RotateBinder::context() {
   RotateContext c{session_.list, session_.prompter, session_.displayed, *this};
   c.thumbDir = session_.paths.thumbDir;
   c.slotRoots = configuredRoots(session_.settings);
-  c.sourceWidth = view_.loader().sourceImage().width();
-  c.sourceHeight = view_.loader().sourceImage().height();
+  c.sourceWidth = view_.loader().source().width();
+  c.sourceHeight = view_.loader().source().height();
   c.exifRotation = exifRotation_ && exifRotation_();
   return c;
 }

@@ -25,7 +25,7 @@ class FakeHost : public PhotoViewHost {
   bool slide = false, fullScreen = false;
   int mode = 0;
   ViewSize size{640, 480};
-  const PhotoLoader* loader = nullptr;
+  PhotoLoader* loader = nullptr;
   std::vector<std::string> log;
   struct Render {
     PanelPlacement placement;

@@ -1,0 +1,68 @@
+#pragma once
+// The decoded photo that every render reads (SourceImage). A photo shown in fast mode may hold
+// only the rows that view samples; whoever reads it in any other way gets it decoded whole
+// first, so a photo with rows missing is never rendered.
+#include <sys/types.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/viewing/bitmap.h"
+#include "core/viewing/row_request.h"
+
+namespace lumika {
+
+class SourceImage {
+ public:
+  SourceImage() = default;
+  ~SourceImage();
+  SourceImage(const SourceImage&) = delete;
+  SourceImage& operator=(const SourceImage&) = delete;
+
+  // The photo's size; known also while rows are missing.
+  int width() const { return bitmap_.width(); }
+  int height() const { return bitmap_.height(); }
+  bool empty() const { return bitmap_.empty(); }
+  // Some rows are not decoded yet.
+  bool partial() const { return file_ >= 0; }
+
+  // Every row of the photo; missing rows are decoded first, from the file as it was opened
+  // (a file renamed or deleted meanwhile still reads). When that fails (the file was
+  // rewritten in place, or cannot be read any more) the photo is empty and lastError says why.
+  const Bitmap& whole();
+  // The photo for a reader of only some rows: rowsRead is told the photo's size and gives the
+  // rows it reads, ascending (nullopt: any row). The photo as it is when it holds them all,
+  // else whole().
+  using RowsRead = std::function<std::optional<std::vector<int>>(int width, int height)>;
+  const Bitmap& forRows(const RowsRead& rowsRead);
+
+  // The memory the next photo is decoded into. Whatever the photo was is dropped: until
+  // keepPartial, it counts as whole.
+  Bitmap& decodeTarget();
+  // The decode into decodeTarget filled only request.rows; its file is taken over for the rest.
+  void keepPartial(RowRequest& request);
+
+  const std::string& lastError() const { return error_; }
+
+ private:
+  // The file's identity and content stamp when the partial decode read it.
+  struct Stamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long modifiedNs = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+  static std::optional<Stamp> stampOf(int fd);
+  void closeFile();
+
+  Bitmap bitmap_;
+  int file_ = -1;
+  Stamp stamp_;
+  std::vector<int> rows_;  // the rows decoded while partial, ascending
+  std::string error_;
+};
+
+}  // namespace lumika
