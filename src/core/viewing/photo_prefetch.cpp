@@ -1,7 +1,5 @@
 #include "core/viewing/photo_prefetch.h"
 
-#include <sys/stat.h>
-
 #include <utility>
 
 #include "core/viewing/photo_decoder.h"
@@ -20,13 +18,6 @@ PhotoPrefetch::~PhotoPrefetch() {
   thread_.join();
 }
 
-std::optional<PhotoPrefetch::FileStamp> PhotoPrefetch::stampOf(const std::string& path) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  return FileStamp{st.st_dev, st.st_ino, st.st_size,
-                   st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
-}
-
 bool PhotoPrefetch::sameExtensions(const PhotoExtensions& a, const PhotoExtensions& b) {
   return a.pluginJpg() == b.pluginJpg() && a.pluginBmp() == b.pluginBmp() &&
          a.pluginTif() == b.pluginTif() && a.plugins() == b.plugins() && a.entries() == b.entries();
@@ -34,7 +25,7 @@ bool PhotoPrefetch::sameExtensions(const PhotoExtensions& a, const PhotoExtensio
 
 bool PhotoPrefetch::start(const std::string& path, const PhotoExtensions& extensions,
                           FollowUp followUp) {
-  const std::optional<FileStamp> stamp = stampOf(path);
+  const std::optional<FileStamp> stamp = fileStampOf(path);
   {
     std::lock_guard lock(mutex_);
     auto same = [&](const std::optional<Job>& job) {
@@ -71,7 +62,7 @@ void PhotoPrefetch::run() {
     lock.unlock();
     DecodeResult result = decodePhoto(running_->path, running_->extensions, ahead_);
     // A file written while it was read is read again when it is shown.
-    const bool unchanged = stampOf(running_->path) == running_->stamp;
+    const bool unchanged = fileStampOf(running_->path) == running_->stamp;
     if (result.ok() && unchanged && running_->followUp) {
       lock.lock();
       const bool wanted = !dropRunning_;
@@ -107,7 +98,7 @@ std::optional<DecodeResult> PhotoPrefetch::take(const std::string& path,
   // to do here.
   if (matches(running_) && !dropRunning_)
     changed_.wait(lock, [this] { return !running_; });
-  const bool taken = matches(ready_) && stampOf(path) == ready_->stamp;
+  const bool taken = matches(ready_) && fileStampOf(path) == ready_->stamp;
   wanted_.reset();
   dropRunning_ = running_.has_value();
   if (!taken) {

@@ -2,7 +2,6 @@
 // The photo the user will most likely ask for next, decoded ahead on a thread into a second
 // long-lived bitmap. When that photo is asked for, the bitmaps are swapped instead of decoding
 // again; anything else drops what was decoded ahead. The pixels are decodePhoto's either way.
-#include <sys/types.h>
 
 #include <condition_variable>
 #include <functional>
@@ -15,6 +14,7 @@
 #include "core/viewing/bitmap.h"
 #include "core/viewing/decode_observer.h"
 #include "core/viewing/decode_result.h"
+#include "core/viewing/file_stamp.h"
 #include "core/viewing/row_request.h"
 
 namespace lumika {
@@ -52,21 +52,12 @@ class PhotoPrefetch {
   bool lastDecodeTaken() const { return lastTaken_; }
 
  private:
-  // What identifies a file's content: its place, size and modification time.
-  struct FileStamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    long long modifiedNs = 0;
-    bool operator==(const FileStamp&) const = default;
-  };
   struct Job {
     std::string path;
     PhotoExtensions extensions;
     FileStamp stamp;
     FollowUp followUp;
   };
-  static std::optional<FileStamp> stampOf(const std::string& path);
   static bool sameExtensions(const PhotoExtensions& a, const PhotoExtensions& b);
   std::optional<DecodeResult> take(const std::string& path, const PhotoExtensions& extensions,
                                    Bitmap& bitmap, bool keepAhead);

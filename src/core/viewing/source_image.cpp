@@ -1,6 +1,5 @@
 #include "core/viewing/source_image.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,16 +16,9 @@ void SourceImage::closeFile() {
   rows_.clear();
 }
 
-std::optional<SourceImage::Stamp> SourceImage::stampOf(int fd) {
-  struct stat st;
-  if (::fstat(fd, &st) != 0) return std::nullopt;
-  return Stamp{st.st_dev, st.st_ino, st.st_size,
-               st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
-}
-
 const Bitmap& SourceImage::whole() {
   if (!partial()) return bitmap_;
-  const std::optional<Stamp> now = stampOf(file_);
+  const std::optional<FileStamp> now = fileStampOf(file_);
   if (now != stamp_) {
     error_ = "the photo's file was changed after it was shown";
     bitmap_.resize(0, 0);
@@ -55,7 +47,7 @@ void SourceImage::keepPartial(RowRequest& request) {
   closeFile();
   if (!request.partial()) return;
   const int fd = request.takeFile();
-  const std::optional<Stamp> stamp = stampOf(fd);
+  const std::optional<FileStamp> stamp = fileStampOf(fd);
   if (!stamp) {
     // Without a stamp a later change could not be told: the rest is decoded at once.
     const DecodeResult result = decodeJpegFile(fd, bitmap_);

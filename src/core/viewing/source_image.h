@@ -2,14 +2,13 @@
 // The decoded photo that every render reads (SourceImage). A photo shown in fast mode may hold
 // only the rows that view samples; whoever reads it in any other way gets it decoded whole
 // first, so a photo with rows missing is never rendered.
-#include <sys/types.h>
-
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/viewing/bitmap.h"
+#include "core/viewing/file_stamp.h"
 #include "core/viewing/row_request.h"
 
 namespace lumika {
@@ -47,20 +46,11 @@ class SourceImage {
   const std::string& lastError() const { return error_; }
 
  private:
-  // The file's identity and content stamp when the partial decode read it.
-  struct Stamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    long long modifiedNs = 0;
-    bool operator==(const Stamp&) const = default;
-  };
-  static std::optional<Stamp> stampOf(int fd);
   void closeFile();
 
   Bitmap bitmap_;
   int file_ = -1;
-  Stamp stamp_;
+  FileStamp stamp_;  // the file as the partial decode read it
   std::vector<int> rows_;  // the rows decoded while partial, ascending
   std::string error_;
 };

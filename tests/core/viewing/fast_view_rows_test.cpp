@@ -117,7 +117,9 @@ TEST(FastViewRows, DamagedImageDataFailsAsTheWholeDecodeFails) {
     RowRequest request(rowsFor(view));
     EXPECT_EQ(decodeJpeg(path, partial, request).ok(), wholeOk);
     EXPECT_EQ(request.partial(), wholeOk);
-    if (!wholeOk) EXPECT_TRUE(partial.empty());
+    if (!wholeOk) {
+      EXPECT_TRUE(partial.empty());
+    }
   }
 }
 
