@@ -18,13 +18,17 @@ void SourceImage::closeFile() {
 
 const Bitmap& SourceImage::whole() {
   if (!partial()) return bitmap_;
-  const std::optional<FileStamp> now = fileStampOf(file_);
-  if (now != stamp_) {
+  // The rows already here are kept only when the file is still as it was; a file rewritten in
+  // place since is decoded whole as it is now, never mixed with them.
+  const bool changed = fileStampOf(file_) != stamp_;
+  const int width = bitmap_.width(), height = bitmap_.height();
+  const DecodeResult result = decodeJpegFile(file_, bitmap_);
+  if (!result.ok()) {
+    error_ = result.error;
+  } else if (changed && (bitmap_.width() != width || bitmap_.height() != height)) {
+    // Whatever was laid out for the photo's size would not fit the new picture.
     error_ = "the photo's file was changed after it was shown";
     bitmap_.resize(0, 0);
-  } else {
-    const DecodeResult result = decodeJpegFile(file_, bitmap_);
-    if (!result.ok()) error_ = result.error;
   }
   closeFile();
   return bitmap_;

@@ -28,8 +28,9 @@ class SourceImage {
   bool partial() const { return file_ >= 0; }
 
   // Every row of the photo; missing rows are decoded first, from the file as it was opened
-  // (a file renamed or deleted meanwhile still reads). When that fails (the file was
-  // rewritten in place, or cannot be read any more) the photo is empty and lastError says why.
+  // (a file renamed or deleted meanwhile still reads). A file rewritten in place since is
+  // decoded whole as it is now. When that fails (it cannot be read any more, or now holds a
+  // picture of another size) the photo is empty and lastError says why.
   const Bitmap& whole();
   // The photo for a reader of only some rows: rowsRead is told the photo's size and gives the
   // rows it reads, ascending (nullopt: any row). The photo as it is when it holds them all,

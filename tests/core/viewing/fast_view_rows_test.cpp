@@ -182,20 +182,37 @@ TEST_F(SourceImageTest, AFileDeletedAfterTheShowIsStillDecodedWhole) {
   EXPECT_TRUE(source.whole().samePixels(referenceDecode(bytes)));
 }
 
+// A file rewritten in place after the show (same inode): the rows already decoded are never
+// mixed with the new content. A picture of the same size is shown as the file now holds it;
+// one of another size leaves the photo empty with the reason.
 TEST_F(SourceImageTest, AFileRewrittenInPlaceIsNotMixedIntoThePhoto) {
-  const std::string path = dir.write("changed.jpg", bytes).string();
-  decodeFast(path);
-  {
-    // The same file (same inode), other content.
-    std::FILE* f = std::fopen(path.c_str(), "r+b");
-    ASSERT_NE(f, nullptr);
-    const std::string other = makeJpeg(testPicture(400, 301));
-    std::fwrite(other.data(), 1, other.size(), f);
-    std::fclose(f);
+  struct Case {
+    int newHeight;
+    bool shown;
+  };
+  for (const Case c : {Case{300, true}, Case{301, false}}) {
+    SCOPED_TRACE(c.newHeight);
+    const std::string path = dir.write("changed.jpg", bytes).string();
+    decodeFast(path);
+    Bitmap picture = testPicture(400, c.newHeight);
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < 3 * picture.width(); ++x) picture.row(y)[x] ^= 0x5A;
+    const std::string other = makeJpeg(picture);
+    {
+      std::FILE* f = std::fopen(path.c_str(), "r+b");
+      ASSERT_NE(f, nullptr);
+      std::fwrite(other.data(), 1, other.size(), f);
+      std::fclose(f);
+    }
+    const Bitmap& whole = source.whole();
+    EXPECT_FALSE(source.partial());
+    if (c.shown) {
+      EXPECT_TRUE(whole.samePixels(referenceDecode(other)));
+    } else {
+      EXPECT_TRUE(whole.empty());
+      EXPECT_FALSE(source.lastError().empty());
+    }
   }
-  EXPECT_TRUE(source.whole().empty());
-  EXPECT_FALSE(source.lastError().empty());
-  EXPECT_FALSE(source.partial());
 }
 
 }  // namespace
