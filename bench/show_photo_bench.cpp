@@ -2,7 +2,9 @@
 // JPEG (smooth gradients with noise, 4:2:0, quality 90) into an 800 x 600 view, high quality
 // with the chrome effect and sharpness 12 (histogram automatic), then in fast mode. The
 // reference is libjpeg-turbo's own full-size decode of the same file into a reused buffer, in
-// this process; djpeg as a whole process is printed beside it. The shows are timed again with
+// this process, timed in turn with the shows (decode, show, decode, show ...); djpeg as a whole
+// process is printed beside it. The first show after the start is set against the same steady
+// decode. The shows are timed again with
 // the second core kept busy by a spinning process pinned to it. Then stepping: ShowPhoto of
 // the next of twenty copies of the photo and the paint that follows, with a 300 ms pause after
 // each, with the next photo decoded ahead and without. A four-photo panorama of four copies is
@@ -51,7 +53,7 @@ namespace fs = std::filesystem;
 
 constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
-constexpr int kRounds = 7;
+constexpr int kRounds = 11;
 constexpr int kSteps = 20;
 
 struct Figure {
@@ -197,30 +199,35 @@ double cpuMs(clockid_t clock) {
 }
 
 struct ShowFigures {
-  double firstMs = 0;
   Figure steady;
+  Figure reference;  // the decode alone, timed in turn with the shows
   Figure withPaint;  // ShowPhoto and the paint of the view that follows it
   // The CPU time of the steady shows: the window's thread, and all threads. On a machine
   // shared with other work, the first is close to the time a show takes on free cores.
   Figure guiCpu, allCpu;
+  double ratio() const { return steady.median / reference.median; }
 };
 
-ShowFigures measureShows(lumika::PhotoView& view, bool& allShown) {
+// The steady shows of photo 1, each right after a decode alone of the same file, so that both
+// figures see the machine in the same state (a load that comes and goes is shared between
+// them).
+ShowFigures measureShows(lumika::PhotoView& view, ReferenceDecoder& ref, bool& allShown) {
   ShowFigures f;
   auto show = [&] {
     if (!view.ShowPhoto(1)) allShown = false;
   };
-  const auto t0 = Clock::now();
+  // A warm-up of each, untimed.
+  ref.decode();
   show();
-  f.firstMs = msSince(t0);
   QApplication::processEvents();
   // ShowPhoto alone; the paint of the new picture that the event loop does next is outside.
-  std::vector<double> ms, gui, all;
-  show();
-  QApplication::processEvents();
+  std::vector<double> ms, refMs, gui, all;
   for (int i = 0; i < kRounds; ++i) {
+    auto t = Clock::now();
+    ref.decode();
+    refMs.push_back(msSince(t));
     const double gui0 = cpuMs(CLOCK_THREAD_CPUTIME_ID), all0 = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
-    const auto t = Clock::now();
+    t = Clock::now();
     show();
     ms.push_back(msSince(t));
     gui.push_back(cpuMs(CLOCK_THREAD_CPUTIME_ID) - gui0);
@@ -228,6 +235,7 @@ ShowFigures measureShows(lumika::PhotoView& view, bool& allShown) {
     QApplication::processEvents();
   }
   f.steady = summarise(ms);
+  f.reference = summarise(refMs);
   f.guiCpu = summarise(gui);
   f.allCpu = summarise(all);
   ms.clear();
@@ -240,7 +248,6 @@ ShowFigures measureShows(lumika::PhotoView& view, bool& allShown) {
   f.withPaint = summarise(ms);
   return f;
 }
-
 
 // A process that spins on the last core until it is killed.
 struct BusyCore {
@@ -366,22 +373,21 @@ int main(int argc, char** argv) {
   bool allShown = true;
   // The shows of one photo again and again: nothing is decoded ahead meanwhile.
   view.setPrefetching(false);
-  const ShowFigures hq = measureShows(view, allShown);
+  // The first show after the start: the picture memory is fresh.
+  auto t0 = Clock::now();
+  if (!view.ShowPhoto(1)) allShown = false;
+  const double firstMs = msSince(t0);
+  QApplication::processEvents();
+  // The memory of both kinds of show, before any reference buffer is taken.
   view.QualityModeCommand(1);
   QApplication::processEvents();
-  const ShowFigures fast = measureShows(view, allShown);
+  view.QualityModeCommand(0);
+  QApplication::processEvents();
   const double peakAfter = peakMemoryMb();
-  Figure hqBusy, fastBusy;
-  {
-    BusyCore busy;
-    fastBusy = measureShows(view, allShown).steady;
-    view.QualityModeCommand(0);
-    QApplication::processEvents();
-    hqBusy = measureShows(view, allShown).steady;
-  }
   const Figure stepWithout = measureStepping(session, view, allShown);
   view.setPrefetching(true);
   const Figure stepWith = measureStepping(session, view, allShown);
+  view.setPrefetching(false);
   const double peakStepping = peakMemoryMb();
   // Four photos as one panorama, the panels decoded two at a time.
   session.panoramaMode = 3;
@@ -390,53 +396,61 @@ int main(int argc, char** argv) {
     if (!view.ShowPhoto(1)) allShown = false;
   });
   session.panoramaMode = 0;
-  if (!allShown || session.settings.qualityMode != 0) {
-    std::fprintf(stderr, "a show failed: %s\n", view.loader().lastError().c_str());
-    return 1;
-  }
 
-  // libjpeg-turbo alone, last, so that its buffer does not count in the viewer's peak.
+  // libjpeg-turbo alone, from here on, so that its buffer does not count in the viewer's peak.
   ReferenceDecoder ref;
   {
     std::ifstream in(photo, std::ios::binary);
     ref.file.assign(std::istreambuf_iterator<char>(in), {});
   }
   // Its first decode goes into a fresh buffer, as the viewer's first show does.
-  const auto refStart = Clock::now();
+  t0 = Clock::now();
   ref.decode();
-  const double decodeFirstMs = msSince(refStart);
-  std::printf("libjpeg-turbo decode alone, first (fresh buffer): %6.1f ms\n", decodeFirstMs);
-  const Figure decodeOnly = timeSteady([&] { ref.decode(); });
-  std::printf("libjpeg-turbo decode alone, reused buffer:  median %6.1f ms, best %6.1f ms\n",
-              decodeOnly.median, decodeOnly.best);
+  const double decodeFirstMs = msSince(t0);
 
-  Figure decodeBusy;
+  // The steady shows, each in turn with the decode alone: high quality, then fast, then both
+  // again with the second core busy.
+  session.list.setPosition(1);
+  const ShowFigures hq = measureShows(view, ref, allShown);
+  view.QualityModeCommand(1);
+  QApplication::processEvents();
+  const ShowFigures fast = measureShows(view, ref, allShown);
+  ShowFigures hqBusy, fastBusy;
   {
     BusyCore busy;
-    decodeBusy = timeSteady([&] { ref.decode(); });
+    fastBusy = measureShows(view, ref, allShown);
+    view.QualityModeCommand(0);
+    QApplication::processEvents();
+    hqBusy = measureShows(view, ref, allShown);
   }
-  std::printf("the same with the second core busy:         median %6.1f ms\n", decodeBusy.median);
+  if (!allShown || session.settings.qualityMode != 0) {
+    std::fprintf(stderr, "a show failed: %s\n", view.loader().lastError().c_str());
+    return 1;
+  }
 
+  std::printf("libjpeg-turbo decode alone, first (fresh buffer): %6.1f ms\n", decodeFirstMs);
   auto verdict = [](double ratio, double goal) { return ratio <= goal ? "met" : "MISSED"; };
-  auto printShow = [&](const char* name, const ShowFigures& f, double goal, const Figure& busy) {
-    std::printf(
-        "ShowPhoto %-13s steady: median %6.1f ms, best %6.1f ms; first %6.1f ms; "
-        "with paint %6.1f ms\n",
-        name, f.steady.median, f.steady.best, f.firstMs, f.withPaint.median);
+  auto printShow = [&](const char* name, const ShowFigures& f, double goal,
+                       const ShowFigures& busy) {
+    std::printf("ShowPhoto %-13s steady: median %6.1f ms, best %6.1f ms; with paint %6.1f ms\n",
+                name, f.steady.median, f.steady.best, f.withPaint.median);
+    std::printf("  the decode alone, in turn with it: median %6.1f ms, best %6.1f ms\n",
+                f.reference.median, f.reference.best);
     std::printf("  CPU per steady show: window thread %6.1f ms, all threads %6.1f ms\n",
                 f.guiCpu.median, f.allCpu.median);
-    const double ratio = f.steady.median / decodeOnly.median;
-    std::printf("  ratio to the decode alone: steady %.2fx (goal <= %.2fx) %s; djpeg %.2fx\n",
-                ratio, goal, verdict(ratio, goal), f.steady.median / djpeg.median);
-    const double busyRatio = busy.median / decodeBusy.median;
-    std::printf("  second core busy: steady %6.1f ms, %.2fx the decode alone beside it\n",
-                busy.median, busyRatio);
+    std::printf("  ratio to the decode alone: steady %.2fx (goal <= %.2fx) %s; best to best "
+                "%.2fx; djpeg %.2fx\n",
+                f.ratio(), goal, verdict(f.ratio(), goal), f.steady.best / f.reference.best,
+                f.steady.median / djpeg.median);
+    std::printf("  second core busy: steady %6.1f ms, %.2fx the decode alone beside it "
+                "(%6.1f ms)\n",
+                busy.steady.median, busy.ratio(), busy.reference.median);
   };
   printShow("high quality", hq, 1.0, hqBusy);
-  const double firstRatio = hq.firstMs / decodeOnly.median;
-  std::printf("  first show: %.2fx the steady decode alone (goal <= 1.50x) %s; %.2fx its first "
-              "decode\n",
-              firstRatio, verdict(firstRatio, 1.5), hq.firstMs / decodeFirstMs);
+  const double firstRatio = firstMs / hq.reference.median;
+  std::printf("  first show %6.1f ms: %.2fx the steady decode alone (goal <= 1.50x) %s; %.2fx "
+              "its first decode\n",
+              firstMs, firstRatio, verdict(firstRatio, 1.5), firstMs / decodeFirstMs);
   printShow("fast (after)", fast, 0.9, fastBusy);
   std::printf(
       "stepping through %d photos, 300 ms pause after each, high quality (show and paint):\n"
@@ -448,9 +462,10 @@ int main(int argc, char** argv) {
   // Four photos: the reference is four decodes one after another, in this process and as
   // djpeg processes; the first panorama (the panels' memory not yet used by one) is set against
   // one first decode and three steady ones.
+  const double decodeSteady = hq.reference.median;
   const double panoramaRatio = panorama.median / (4 * djpeg.median);
-  const double fourDecodes = 4 * decodeOnly.median;
-  const double fourFirst = decodeFirstMs + 3 * decodeOnly.median;
+  const double fourDecodes = 4 * decodeSteady;
+  const double fourFirst = decodeFirstMs + 3 * decodeSteady;
   std::printf(
       "four-photo panorama (ShowPhoto, high quality): median %6.1f ms, best %6.1f ms, "
       "first %6.1f ms;\n"
