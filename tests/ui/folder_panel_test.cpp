@@ -15,9 +15,7 @@
 
 #include "core/text/text_file.h"
 #include "shell/modal_driver.h"
-#include "support/fake_platform.h"
-#include "support/scripted_prompter.h"
-#include "support/temp_dir.h"
+#include "support/main_form_fixture.h"
 #include "ui/library/folder_form.h"
 #include "ui/shell/main_form.h"
 #include "ui/thumbs/thumb_drag.h"
@@ -28,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Pictures/ (p.jpg)  a/a1/  b/ (x.jpg y.jpg)        other/ (o.jpg)
-class FolderPanelTest : public ::testing::Test {
+class FolderPanelTest : public test::MainFormFixture {
  protected:
   FolderPanelTest() {
     fs::create_directories(home.path() / "Pictures/a/a1");
@@ -36,15 +34,11 @@ class FolderPanelTest : public ::testing::Test {
     home.write("Pictures/b/x.jpg", "x");
     home.write("Pictures/b/y.jpg", "x");
     home.write("other/o.jpg", "x");
-    pictures = home.str() + "/Pictures";
-    platform.folders.pictures = pictures;
-    platform.folders.desktop = home.str();
   }
 
   // A started main window with the folder panel attached, configured folder 2 = other/.
   void start() {
-    session = std::make_unique<MainSession>(platform, prompter, data.str());
-    form = std::make_unique<TMainForm>(*session, std::string());
+    makeMainForm();
     panel = new FolderPanel(*form, *session, platform);
     panel->onRedrawStrips = [this](int first, bool reset) {
       redraws.push_back(std::to_string(first) + (reset ? "t" : "f"));
@@ -54,8 +48,7 @@ class FolderPanelTest : public ::testing::Test {
     };
     session->settings.folder[1] = home.str() + "/other";
     session->list.slotFolder[2] = home.str() + "/other";
-    form->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session->activatedOnce; }, 2000));
+    showMainForm();
     form->UpdateFolderCaptions();
   }
 
@@ -79,13 +72,7 @@ class FolderPanelTest : public ::testing::Test {
             form->FolderRadio[2]->isChecked()};
   }
 
-  test::TempDir data;
-  test::TempDir home;
-  test::FakePlatform platform;
-  test::ScriptedPrompter prompter;
-  std::string pictures;
-  std::unique_ptr<MainSession> session;
-  std::unique_ptr<TMainForm> form;
+  const std::string pictures = picturesFolder().string();
   FolderPanel* panel = nullptr;
   std::vector<std::string> redraws;
   std::vector<std::string> dialogFolders;
