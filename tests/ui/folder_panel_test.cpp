@@ -72,7 +72,7 @@ class FolderPanelTest : public test::MainFormFixture {
             form->FolderRadio[2]->isChecked()};
   }
 
-  const std::string pictures = picturesFolder().string();
+  const std::string picturesPath = pictures().string();
   FolderPanel* panel = nullptr;
   std::vector<std::string> redraws;
   std::vector<std::string> dialogFolders;
@@ -90,7 +90,7 @@ TEST_F(FolderPanelTest, StartShowsSlotOneItsTreeAndTheCaptions) {
   EXPECT_TRUE(top->isExpanded());
   EXPECT_TRUE(top->isSelected());
   EXPECT_EQ(form->FolderLbl[2]->text(), QStringLiteral("（未設定）"));
-  EXPECT_EQ(form->FolderLbl[0]->toolTip().toStdString(), pictures);
+  EXPECT_EQ(form->FolderLbl[0]->toolTip().toStdString(), picturesPath);
   EXPECT_EQ(session->list.count(), 1);
   EXPECT_EQ(redraws, std::vector<std::string>{"1t"});
 }
@@ -98,7 +98,7 @@ TEST_F(FolderPanelTest, StartShowsSlotOneItsTreeAndTheCaptions) {
 TEST_F(FolderPanelTest, ClickingANodeScansItsFolder) {
   start();
   click(item("b"));
-  EXPECT_EQ(session->list.currentFolder, pictures + "/b");
+  EXPECT_EQ(session->list.currentFolder, picturesPath + "/b");
   EXPECT_EQ(session->list.count(), 2);
   EXPECT_EQ(redraws.back(), "1t");
   ASSERT_NE(item("b"), nullptr);
@@ -119,9 +119,9 @@ TEST_F(FolderPanelTest, ExpandButtonOpensTheNodeAndTheNextClickStillWorks) {
   QTest::mouseClick(form->FolderTree->viewport(), Qt::LeftButton, {},
                     QPoint(rect.x() - form->FolderTree->indentation() / 2, rect.center().y()));
   EXPECT_FALSE(item("a")->isExpanded());
-  EXPECT_EQ(session->list.currentFolder, pictures + "/a");
+  EXPECT_EQ(session->list.currentFolder, picturesPath + "/a");
   click(item("b"));
-  EXPECT_EQ(session->list.currentFolder, pictures + "/b");
+  EXPECT_EQ(session->list.currentFolder, picturesPath + "/b");
 }
 
 TEST_F(FolderPanelTest, RadiosAndCaptionsSwitchSlotsAndRememberTheSubfolder) {
@@ -134,7 +134,7 @@ TEST_F(FolderPanelTest, RadiosAndCaptionsSwitchSlotsAndRememberTheSubfolder) {
   EXPECT_EQ(session->list.count(), 1);
   QTest::mouseClick(form->FolderLblB[0], Qt::LeftButton);
   EXPECT_EQ(radios(), (std::vector<bool>{true, false, false}));
-  EXPECT_EQ(session->list.currentFolder, pictures + "/b");
+  EXPECT_EQ(session->list.currentFolder, picturesPath + "/b");
   EXPECT_TRUE(item("b")->isSelected());
 }
 
@@ -202,8 +202,8 @@ TEST_F(FolderPanelTest, AThumbnailDroppedOnANodeNamesThePhotoAndTheNodesFolder) 
     std::vector<std::string> drops;
   };
   Case cases[] = {
-      {"a node", thumb(2), on("a"), "EMD", {"2 " + pictures + "/a"}},
-      {"the root node", thumb(1), on(""), "EMD", {"1 " + pictures}},
+      {"a node", thumb(2), on("a"), "EMD", {"2 " + picturesPath + "/a"}},
+      {"the root node", thumb(1), on(""), "EMD", {"1 " + picturesPath}},
       {"no node", thumb(1), belowTheNodes, "E--", {}},
       {"an entry past the list", thumb(3), on("a"), "EM-", {}},
       {"text", raw("text/plain", "1"), on("a"), "---", {}},
@@ -219,7 +219,7 @@ TEST_F(FolderPanelTest, AThumbnailDroppedOnANodeNamesThePhotoAndTheNodesFolder) 
     EXPECT_EQ(dragOverTree(viewport, *c.data, c.at), c.taken) << c.what;
     EXPECT_EQ(drops, c.drops) << c.what;
   }
-  EXPECT_EQ(session->list.currentFolder, pictures + "/b");  // dropping chooses no folder
+  EXPECT_EQ(session->list.currentFolder, picturesPath + "/b");  // dropping chooses no folder
 
   // Another folder, outside the configured ones, is shown: the tree takes nothing.
   platform.browseAnswer = home.str() + "/other";
@@ -233,8 +233,8 @@ TEST_F(FolderPanelTest, AThumbnailDroppedOnANodeNamesThePhotoAndTheNodesFolder) 
 TEST_F(FolderPanelTest, RightClickAsksForTheFolderDialogOfTheClickedFolder) {
   start();
   click(item("a"), Qt::RightButton);
-  EXPECT_EQ(dialogFolders, std::vector<std::string>{pictures + "/a"});
-  EXPECT_EQ(session->list.currentFolder, pictures + "/a");
+  EXPECT_EQ(dialogFolders, std::vector<std::string>{picturesPath + "/a"});
+  EXPECT_EQ(session->list.currentFolder, picturesPath + "/a");
 }
 
 TEST_F(FolderPanelTest, FolderDialogRefusesABadNameThenRenames) {
@@ -256,7 +256,7 @@ TEST_F(FolderPanelTest, FolderDialogRefusesABadNameThenRenames) {
   EXPECT_EQ(prompter.shown[1].lines,
             MessageLines{"フォルダ名に「\\/:*?\"<>|」の文字は使用できません。"});
   EXPECT_TRUE(fs::is_directory(home.path() / "Pictures/旅行/a1"));
-  EXPECT_EQ(session->list.currentFolder, pictures + "/旅行");
+  EXPECT_EQ(session->list.currentFolder, picturesPath + "/旅行");
   EXPECT_NE(item("旅行"), nullptr);
 }
 
