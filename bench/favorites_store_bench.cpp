@@ -1,16 +1,20 @@
 // Loading and saving a favorites store of 20,000 favorites in 500 favorites folders, against
-// plain reads and writes of the same bytes. The folder and favorite names mix ASCII and
-// Japanese (CP932 kanji and kana), the sources are paths of a photo library under /home.
+// a reference that does the same work on the same files in the same process. The folder and
+// favorite names mix ASCII and Japanese (CP932 kanji and kana), the sources are paths of a
+// photo library under /home.
 //
 // Figures, each as the first (cold: first call in the process) run and the median of several:
 //   load    LoadFavoritesStore: read the three files, decode CP932, mend and check the lists
 //   add     AddFavorite: one favorite added, Okini.dat and Okini2.dat saved (atomic, fsync)
 //   rename  RenameFavoritesFolder of a top-level folder: 10 folder paths and 400 keys change,
 //           OkiniF.dat and Okini.dat saved
-// The reference reads the three files with std::ifstream (load) and writes the same bytes as
-// the save with std::ofstream to a temporary file, fsync and rename (saves). Goal: each
-// program figure under 100 ms. The files live in a scratch folder removed at the end.
+// The reference loads by reading each file's bytes, decoding them from CP932 to UTF-8 with one
+// iconv call per file and splitting them into lines at CR LF; it saves the same lines the
+// program saved by joining them with CR LF, encoding them to CP932 with one iconv call per
+// file, writing a temporary file, fsync and rename. Goal: each program figure under 100 ms.
+// The files live in a scratch folder removed at the end.
 #include <fcntl.h>
+#include <iconv.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -79,18 +83,45 @@ std::string slurp(const std::string& file) {
   return bytes.str();
 }
 
-void writeSynced(const std::string& file, const std::string& bytes) {
+// The whole text converted by one iconv descriptor opened for the call; empty on failure.
+std::string convert(const char* to, const char* from, const std::string& text) {
+  const iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+  std::string out(text.size() * 2 + 16, '\0');
+  char* src = const_cast<char*>(text.data());
+  size_t srcLeft = text.size();
+  char* dst = out.data();
+  size_t dstLeft = out.size();
+  const size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+  iconv_close(cd);
+  if (r == static_cast<size_t>(-1)) return {};
+  out.resize(out.size() - dstLeft);
+  return out;
+}
+
+// Reference load: bytes, CP932 to UTF-8, lines at CR LF.
+std::vector<std::string> referenceRead(const std::string& file) {
+  const std::string text = convert("UTF-8", "CP932", slurp(file));
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.emplace_back(text, start, end - start);
+  if (start < text.size()) lines.emplace_back(text, start);
+  return lines;
+}
+
+// Reference save: lines joined with CR LF, UTF-8 to CP932, temporary file, fsync, rename.
+bool referenceWrite(const std::string& file, const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text.append(line).append("\r\n");
+  const std::string bytes = convert("CP932", "UTF-8", text);
   const std::string tmp = file + ".ref";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << bytes;
-  }
-  const int fd = ::open(tmp.c_str(), O_RDONLY);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-  fs::rename(tmp, file);
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  ok = ::fsync(fd) == 0 && ok;
+  ok = ::close(fd) == 0 && ok;
+  return ok && ::rename(tmp.c_str(), file.c_str()) == 0;
 }
 
 struct Figure {
@@ -104,10 +135,10 @@ struct Figure {
 };
 
 void print(const char* what, const Figure& program, const Figure& reference) {
-  std::printf("%-8s program  cold %7.2f ms  median %7.2f ms   reference  cold %7.2f ms  "
-              "median %7.2f ms   ratio (median) %.2f  %s\n",
-              what, program.cold(), program.median(), reference.cold(), reference.median(),
-              program.median() / reference.median(),
+  std::printf("%-7s program cold %7.2f ms, reference cold %7.2f ms, ratio %5.2f | "
+              "program median %7.2f ms, reference median %7.2f ms, ratio %5.2f | %s\n",
+              what, program.cold(), reference.cold(), program.cold() / reference.cold(),
+              program.median(), reference.median(), program.median() / reference.median(),
               program.cold() < 100 && program.median() < 100 ? "under 100 ms" : "OVER 100 ms");
 }
 
@@ -138,20 +169,23 @@ int main() {
     load.ms.push_back(msSince(t0));
 
     t0 = Clock::now();
-    size_t bytes = 0;
-    for (const std::string& file : {files.folders, files.keys, files.sources})
-      bytes += slurp(file).size();
+    const std::vector<std::string> readFolders = referenceRead(files.folders),
+                                   readKeys = referenceRead(files.keys),
+                                   readSources = referenceRead(files.sources);
     loadRef.ms.push_back(msSince(t0));
-    if (bytes == 0 || store.keys().size() != made.keys.size()) return 1;
+    if (readFolders != made.folders || readKeys != made.keys || readSources != made.sources ||
+        store.keys().size() != made.keys.size())
+      return 1;
 
     // Add one favorite (both parallel files saved), then take it out again untimed.
     t0 = Clock::now();
     store.AddFavorite(made.folders[3], "追加した写真.jpg", "/home/user/写真/追加した写真.jpg");
     add.ms.push_back(msSince(t0));
-    const std::string keysBytes = slurp(files.keys), sourcesBytes = slurp(files.sources);
+    const std::vector<std::string> addedKeys = referenceRead(files.keys),
+                                   addedSources = referenceRead(files.sources);
     t0 = Clock::now();
-    writeSynced(files.keys + ".copy", keysBytes);
-    writeSynced(files.sources + ".copy", sourcesBytes);
+    bool written = referenceWrite(files.keys + ".copy", addedKeys);
+    written = referenceWrite(files.sources + ".copy", addedSources) && written;
     addRef.ms.push_back(msSince(t0));
     lumika::FavoriteEntry added;
     added.name = "追加した写真.jpg";
@@ -162,14 +196,20 @@ int main() {
     t0 = Clock::now();
     store.RenameFavoritesFolder(top, "改名したフォルダ");
     rename.ms.push_back(msSince(t0));
-    const std::string foldersBytes = slurp(files.folders), renamedKeys = slurp(files.keys);
+    const std::vector<std::string> renamedFolders = referenceRead(files.folders),
+                                   renamedKeys = referenceRead(files.keys);
     t0 = Clock::now();
-    writeSynced(files.folders + ".copy", foldersBytes);
-    writeSynced(files.keys + ".copy", renamedKeys);
+    written = referenceWrite(files.folders + ".copy", renamedFolders) && written;
+    written = referenceWrite(files.keys + ".copy", renamedKeys) && written;
     renameRef.ms.push_back(msSince(t0));
+    // The reference wrote the very bytes the program saved.
+    if (!written || slurp(files.keys + ".copy") != slurp(files.keys) ||
+        slurp(files.folders + ".copy") != slurp(files.folders))
+      return 1;
     store.RenameFavoritesFolder("改名したフォルダ", top);
   }
   if (prompter.shown != 0) std::printf("unexpected messages: %d\n", prompter.shown);
+  std::printf("goal: load and save (add, rename) under 100 ms, cold and median\n");
   print("load", load, loadRef);
   print("add", add, addRef);
   print("rename", rename, renameRef);

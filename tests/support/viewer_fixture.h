@@ -1,7 +1,6 @@
 #pragma once
-// The whole viewer for a window test: a data folder, a home with a Pictures folder (configured
-// folder 1 on the first start), the fake desktop and the scripted prompter. A test writes its
-// photos, then calls start().
+// The whole viewer for a window test, over the test's desktop. A test writes its photos, then
+// calls start().
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -11,22 +10,15 @@
 #include <string>
 
 #include "core/session/main_session.h"
-#include "support/fake_platform.h"
-#include "support/scripted_prompter.h"
-#include "support/temp_dir.h"
+#include "support/desktop_fixture.h"
 #include "ui/app/viewer_windows.h"
 #include "ui/shell/main_form.h"
 #include "ui/shell/photo_view.h"
 
 namespace lumika::test {
 
-class ViewerFixture : public ::testing::Test {
+class ViewerFixture : public DesktopFixture {
  protected:
-  ViewerFixture() {
-    std::filesystem::create_directories(pictures());
-    platform.folders.pictures = pictures().string();
-    platform.folders.desktop = home.str();
-  }
   ~ViewerFixture() override {
     if (windows) form().close();
   }
@@ -38,11 +30,9 @@ class ViewerFixture : public ::testing::Test {
     windows = std::make_unique<ViewerWindows>(*session, std::string());
     form().show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return session->activatedOnce; }, 2000));
-    QTest::qWait(20);
-    prompter.shown.clear();
+    forgetFirstRunLines();
   }
 
-  std::filesystem::path pictures() const { return home.path() / "Pictures"; }
   std::string photo(const std::string& name) const { return (pictures() / name).string(); }
   TMainForm& form() { return windows->mainForm(); }
   // Shows entry index as a click on its thumbnail does.
@@ -52,10 +42,6 @@ class ViewerFixture : public ::testing::Test {
   }
   void trigger(const char* item) { form().menuAction(QString::fromLatin1(item))->trigger(); }
 
-  TempDir data;
-  TempDir home;
-  FakePlatform platform;
-  ScriptedPrompter prompter;
   std::unique_ptr<MainSession> session;
   std::unique_ptr<ViewerWindows> windows;
 };

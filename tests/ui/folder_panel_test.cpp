@@ -15,9 +15,7 @@
 
 #include "core/text/text_file.h"
 #include "shell/modal_driver.h"
-#include "support/fake_platform.h"
-#include "support/scripted_prompter.h"
-#include "support/temp_dir.h"
+#include "support/main_form_fixture.h"
 #include "ui/library/folder_form.h"
 #include "ui/shell/main_form.h"
 #include "ui/thumbs/thumb_drag.h"
@@ -28,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Pictures/ (p.jpg)  a/a1/  b/ (x.jpg y.jpg)        other/ (o.jpg)
-class FolderPanelTest : public ::testing::Test {
+class FolderPanelTest : public test::MainFormFixture {
  protected:
   FolderPanelTest() {
     fs::create_directories(home.path() / "Pictures/a/a1");
@@ -36,15 +34,11 @@ class FolderPanelTest : public ::testing::Test {
     home.write("Pictures/b/x.jpg", "x");
     home.write("Pictures/b/y.jpg", "x");
     home.write("other/o.jpg", "x");
-    pictures = home.str() + "/Pictures";
-    platform.folders.pictures = pictures;
-    platform.folders.desktop = home.str();
   }
 
   // A started main window with the folder panel attached, configured folder 2 = other/.
   void start() {
-    session = std::make_unique<MainSession>(platform, prompter, data.str());
-    form = std::make_unique<TMainForm>(*session, std::string());
+    makeMainForm();
     panel = new FolderPanel(*form, *session, platform);
     panel->onRedrawStrips = [this](int first, bool reset) {
       redraws.push_back(std::to_string(first) + (reset ? "t" : "f"));
@@ -54,8 +48,7 @@ class FolderPanelTest : public ::testing::Test {
     };
     session->settings.folder[1] = home.str() + "/other";
     session->list.slotFolder[2] = home.str() + "/other";
-    form->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session->activatedOnce; }, 2000));
+    showMainForm();
     form->UpdateFolderCaptions();
   }
 
@@ -79,13 +72,7 @@ class FolderPanelTest : public ::testing::Test {
             form->FolderRadio[2]->isChecked()};
   }
 
-  test::TempDir data;
-  test::TempDir home;
-  test::FakePlatform platform;
-  test::ScriptedPrompter prompter;
-  std::string pictures;
-  std::unique_ptr<MainSession> session;
-  std::unique_ptr<TMainForm> form;
+  const std::string picturesPath = pictures().string();
   FolderPanel* panel = nullptr;
   std::vector<std::string> redraws;
   std::vector<std::string> dialogFolders;
@@ -103,7 +90,7 @@ TEST_F(FolderPanelTest, StartShowsSlotOneItsTreeAndTheCaptions) {
   EXPECT_TRUE(top->isExpanded());
   EXPECT_TRUE(top->isSelected());
   EXPECT_EQ(form->FolderLbl[2]->text(), QStringLiteral("（未設定）"));
-  EXPECT_EQ(form->FolderLbl[0]->toolTip().toStdString(), pictures);
+  EXPECT_EQ(form->FolderLbl[0]->toolTip().toStdString(), picturesPath);
   EXPECT_EQ(session->list.count(), 1);
   EXPECT_EQ(redraws, std::vector<std::string>{"1t"});
 }
@@ -111,7 +98,7 @@ TEST_F(FolderPanelTest, StartShowsSlotOneItsTreeAndTheCaptions) {
 TEST_F(FolderPanelTest, ClickingANodeScansItsFolder) {
   start();
   click(item("b"));
-  EXPECT_EQ(session->list.currentFolder, pictures + "/b");
+  EXPECT_EQ(session->list.currentFolder, picturesPath + "/b");
   EXPECT_EQ(session->list.count(), 2);
   EXPECT_EQ(redraws.back(), "1t");
   ASSERT_NE(item("b"), nullptr);
@@ -132,9 +119,9 @@ TEST_F(FolderPanelTest, ExpandButtonOpensTheNodeAndTheNextClickStillWorks) {
   QTest::mouseClick(form->FolderTree->viewport(), Qt::LeftButton, {},
                     QPoint(rect.x() - form->FolderTree->indentation() / 2, rect.center().y()));
   EXPECT_FALSE(item("a")->isExpanded());
-  EXPECT_EQ(session->list.currentFolder, pictures + "/a");
+  EXPECT_EQ(session->list.currentFolder, picturesPath + "/a");
   click(item("b"));
-  EXPECT_EQ(session->list.currentFolder, pictures + "/b");
+  EXPECT_EQ(session->list.currentFolder, picturesPath + "/b");
 }
 
 TEST_F(FolderPanelTest, RadiosAndCaptionsSwitchSlotsAndRememberTheSubfolder) {
@@ -147,7 +134,7 @@ TEST_F(FolderPanelTest, RadiosAndCaptionsSwitchSlotsAndRememberTheSubfolder) {
   EXPECT_EQ(session->list.count(), 1);
   QTest::mouseClick(form->FolderLblB[0], Qt::LeftButton);
   EXPECT_EQ(radios(), (std::vector<bool>{true, false, false}));
-  EXPECT_EQ(session->list.currentFolder, pictures + "/b");
+  EXPECT_EQ(session->list.currentFolder, picturesPath + "/b");
   EXPECT_TRUE(item("b")->isSelected());
 }
 
@@ -215,8 +202,8 @@ TEST_F(FolderPanelTest, AThumbnailDroppedOnANodeNamesThePhotoAndTheNodesFolder) 
     std::vector<std::string> drops;
   };
   Case cases[] = {
-      {"a node", thumb(2), on("a"), "EMD", {"2 " + pictures + "/a"}},
-      {"the root node", thumb(1), on(""), "EMD", {"1 " + pictures}},
+      {"a node", thumb(2), on("a"), "EMD", {"2 " + picturesPath + "/a"}},
+      {"the root node", thumb(1), on(""), "EMD", {"1 " + picturesPath}},
       {"no node", thumb(1), belowTheNodes, "E--", {}},
       {"an entry past the list", thumb(3), on("a"), "EM-", {}},
       {"text", raw("text/plain", "1"), on("a"), "---", {}},
@@ -232,7 +219,7 @@ TEST_F(FolderPanelTest, AThumbnailDroppedOnANodeNamesThePhotoAndTheNodesFolder) 
     EXPECT_EQ(dragOverTree(viewport, *c.data, c.at), c.taken) << c.what;
     EXPECT_EQ(drops, c.drops) << c.what;
   }
-  EXPECT_EQ(session->list.currentFolder, pictures + "/b");  // dropping chooses no folder
+  EXPECT_EQ(session->list.currentFolder, picturesPath + "/b");  // dropping chooses no folder
 
   // Another folder, outside the configured ones, is shown: the tree takes nothing.
   platform.browseAnswer = home.str() + "/other";
@@ -246,8 +233,8 @@ TEST_F(FolderPanelTest, AThumbnailDroppedOnANodeNamesThePhotoAndTheNodesFolder) 
 TEST_F(FolderPanelTest, RightClickAsksForTheFolderDialogOfTheClickedFolder) {
   start();
   click(item("a"), Qt::RightButton);
-  EXPECT_EQ(dialogFolders, std::vector<std::string>{pictures + "/a"});
-  EXPECT_EQ(session->list.currentFolder, pictures + "/a");
+  EXPECT_EQ(dialogFolders, std::vector<std::string>{picturesPath + "/a"});
+  EXPECT_EQ(session->list.currentFolder, picturesPath + "/a");
 }
 
 TEST_F(FolderPanelTest, FolderDialogRefusesABadNameThenRenames) {
@@ -269,7 +256,7 @@ TEST_F(FolderPanelTest, FolderDialogRefusesABadNameThenRenames) {
   EXPECT_EQ(prompter.shown[1].lines,
             MessageLines{"フォルダ名に「\\/:*?\"<>|」の文字は使用できません。"});
   EXPECT_TRUE(fs::is_directory(home.path() / "Pictures/旅行/a1"));
-  EXPECT_EQ(session->list.currentFolder, pictures + "/旅行");
+  EXPECT_EQ(session->list.currentFolder, picturesPath + "/旅行");
   EXPECT_NE(item("旅行"), nullptr);
 }
 

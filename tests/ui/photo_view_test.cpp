@@ -13,10 +13,8 @@
 #include "core/viewing/colour_pipeline.h"
 #include "core/viewing/render_photo.h"
 #include "core/viewing/sharpness.h"
-#include "support/fake_platform.h"
 #include "support/jpeg_fixture.h"
-#include "support/scripted_prompter.h"
-#include "support/temp_dir.h"
+#include "support/main_form_fixture.h"
 #include "ui/shell/image_widget.h"
 #include "ui/shell/main_form.h"
 
@@ -26,24 +24,15 @@ namespace {
 namespace fs = std::filesystem;
 
 // The real main window with its view, over a photo folder of the test.
-class PhotoViewTest : public ::testing::Test {
+class PhotoViewTest : public test::MainFormFixture {
  protected:
-  PhotoViewTest() {
-    fs::create_directories(home.path() / "Pictures");
-    platform.folders.pictures = (home.path() / "Pictures").string();
-    platform.folders.desktop = home.str();
-  }
-
   void start() {
-    session = std::make_unique<MainSession>(platform, prompter, data.str());
-    form = std::make_unique<TMainForm>(*session, std::string());
+    makeMainForm();
     view = std::make_unique<PhotoView>(*form, *session);
     session->settings.histogramMode = 0;
-    form->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session->activatedOnce; }, 2000));
+    showMainForm();
     // The welcome message of the first run is answered by the scripted prompter.
-    QTest::qWait(20);
-    prompter.shown.clear();
+    forgetFirstRunLines();
     // Folder 1 opens with the first photo in the strip's frame; a click shows it.
     if (session->list.count() > 0) view->ShowPhoto(session->list.position);
   }
@@ -59,12 +48,6 @@ class PhotoViewTest : public ::testing::Test {
     return p.pixel(p.width() / 2, p.height() / 2);
   }
 
-  test::TempDir data;
-  test::TempDir home;
-  test::FakePlatform platform;
-  test::ScriptedPrompter prompter;
-  std::unique_ptr<MainSession> session;
-  std::unique_ptr<TMainForm> form;
   std::unique_ptr<PhotoView> view;
 };
 

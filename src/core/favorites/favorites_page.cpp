@@ -29,16 +29,6 @@ std::optional<int> pageForwardTarget(int firstShown, int count, int slotCount, i
   return std::min(firstShown + n, last);
 }
 
-std::optional<int> pageBackTarget(int firstShown, int n) {
-  if (firstShown <= 1) return std::nullopt;
-  return std::max(firstShown - n, 1);
-}
-
-std::optional<int> firstPageTarget(int firstShown) {
-  if (firstShown == 1) return std::nullopt;
-  return 1;
-}
-
 std::optional<int> lastPageTarget(int firstShown, int count, int slotCount) {
   const int last = count - slotCount + 2;
   if (count <= 1 || firstShown >= last) return std::nullopt;

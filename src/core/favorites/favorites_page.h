@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/favorites/favorites_store.h"
+#include "core/library/step_back.h"
 
 namespace lumika {
 
@@ -17,8 +18,10 @@ inline int entryOfSlot(int firstShown, int slot) { return firstShown + slot - 1;
 // count - slotCount + 2, so that it ends with one empty slot. nullopt: no step.
 std::optional<int> pageForwardTarget(int firstShown, int count, int slotCount, int n);
 // Paging back by n; nullopt on the first entry.
-std::optional<int> pageBackTarget(int firstShown, int n);
-std::optional<int> firstPageTarget(int firstShown);
+inline std::optional<int> pageBackTarget(int firstShown, int n) {
+  return stepBackTarget(firstShown, n);
+}
+inline std::optional<int> firstPageTarget(int firstShown) { return firstEntryTarget(firstShown); }
 std::optional<int> lastPageTarget(int firstShown, int count, int slotCount);
 // Where the page starts when entry index must be seen: in the last slot when it lies beyond
 // the first page.

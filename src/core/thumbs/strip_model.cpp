@@ -50,16 +50,6 @@ std::optional<int> stepRightTarget(int position, int count, int n, int direction
   return std::min(position + n, limit);
 }
 
-std::optional<int> stepLeftTarget(int position, int n) {
-  if (position <= 1) return std::nullopt;
-  return std::max(position - n, 1);
-}
-
-std::optional<int> toFirstTarget(int position) {
-  if (position == 1) return std::nullopt;
-  return 1;
-}
-
 std::optional<int> toLastTarget(int position, int count) {
   if (position == count || count < 2) return std::nullopt;
   return count;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/library/photo_list.h"
+#include "core/library/step_back.h"
 
 namespace lumika {
 
@@ -42,8 +43,10 @@ std::vector<int> paintOrder(int dir, bool wideVisible);
 
 // The new position of a scroll, or nothing when the strip does not move.
 std::optional<int> stepRightTarget(int position, int count, int n, int direction, bool wideVisible);
-std::optional<int> stepLeftTarget(int position, int n);
-std::optional<int> toFirstTarget(int position);
+inline std::optional<int> stepLeftTarget(int position, int n) {
+  return stepBackTarget(position, n);
+}
+inline std::optional<int> toFirstTarget(int position) { return firstEntryTarget(position); }
 std::optional<int> toLastTarget(int position, int count);
 // The last full page of the wide window: the last photo in slot 46.
 std::optional<int> toLastWideTarget(int position, int count, int direction);

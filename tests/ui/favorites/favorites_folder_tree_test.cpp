@@ -111,8 +111,10 @@ TEST_F(FavoritesFolderTreeTest, ExpandButtonOpensTheNodeAndThatPressDoesNothingM
   QTreeWidgetItem* a = item("a");
   ASSERT_FALSE(a->isExpanded());
   const QRect rect = widget->visualItemRect(a);
-  QTimer::singleShot(1000, [] {
-    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+  // The watch belongs to this test's window: it ends with the test instead of firing into a
+  // later one (where it would close whatever modal window that test has open).
+  QTimer::singleShot(1000, &window, [] {
+    if (auto* dialog = qobject_cast<TFolderForm*>(QApplication::activeModalWidget())) {
       ADD_FAILURE() << "the folder dialog opened";
       dialog->reject();
     }

@@ -15,9 +15,7 @@
 #include "core/favorites/favorites_store.h"
 #include "core/session/main_session.h"
 #include "core/text/text_file.h"
-#include "support/fake_platform.h"
-#include "support/scripted_prompter.h"
-#include "support/temp_dir.h"
+#include "support/main_form_fixture.h"
 #include "ui/favorites/favorites_add_binder.h"
 #include "ui/favorites/favorites_folder_tree.h"
 #include "ui/files/make_folder_form.h"
@@ -29,14 +27,12 @@ namespace {
 
 // The main window with the add command bound, a store in its data folder, and the photo
 // /photos/p.jpg on screen.
-class OkiniAddFormTest : public ::testing::Test {
+class OkiniAddFormTest : public test::MainFormFixture {
  protected:
   void start(const std::vector<std::string>& folders = {},
              const std::vector<std::string>& keys = {},
              const std::vector<std::string>& sources = {}) {
-    platform.folders.pictures = home.str();
-    platform.folders.desktop = home.str();
-    session = std::make_unique<MainSession>(platform, prompter, data.str());
+    makeMainForm();
     writeTextLinesAtomic(session->paths.favoritesFolders, folders);
     writeTextLinesAtomic(session->paths.favoritesList, keys);
     writeTextLinesAtomic(session->paths.favoritesSecond, sources);
@@ -44,13 +40,10 @@ class OkiniAddFormTest : public ::testing::Test {
         FavoritesFiles{session->paths.favoritesFolders, session->paths.favoritesList,
                        session->paths.favoritesSecond, session->paths.thumbDir},
         prompter);
-    form = std::make_unique<TMainForm>(*session, std::string());
     binder = std::make_unique<FavoritesAddBinder>(*form, *session, *store, favorites);
     binder->openFavoritesWindow = [this](const std::string& key) { windowOpenedOn.push_back(key); };
-    form->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session->activatedOnce; }, 2000));
-    QTest::qWait(1);  // the welcome of a first run
-    prompter.shown.clear();
+    showMainForm();
+    forgetFirstRunLines();
     display("/photos", "p.jpg");
   }
   void display(const std::string& folder, const std::string& name) {
@@ -70,14 +63,8 @@ class OkiniAddFormTest : public ::testing::Test {
     return readTextLines(file).value_or(std::vector<std::string>{});
   }
 
-  test::TempDir data;
-  test::TempDir home;
-  test::FakePlatform platform;
-  test::ScriptedPrompter prompter;
-  std::unique_ptr<MainSession> session;
   std::unique_ptr<FavoritesStore> store;
   FavoritesSession favorites;
-  std::unique_ptr<TMainForm> form;
   std::unique_ptr<FavoritesAddBinder> binder;
   std::vector<std::string> windowOpenedOn;
 };
