@@ -3,8 +3,8 @@
 // with the chrome effect and sharpness 12 (histogram automatic), then in fast mode. The
 // reference is libjpeg-turbo's own full-size decode of the same file into a reused buffer, in
 // this process, timed in turn with the shows (decode, show, decode, show ...); djpeg as a whole
-// process is printed beside it. The first show after the start is set against the same steady
-// decode. The shows are timed again with
+// process is printed beside it. The first show after the start (300 ms after the folder
+// opened, as a click comes) is set against the same steady decode. The shows are timed again with
 // the second core kept busy by a spinning process pinned to it. Then stepping: ShowPhoto of
 // the next of twenty copies of the photo and the paint that follows, with a 300 ms pause after
 // each, with the next photo decoded ahead and without. A four-photo panorama of four copies is
@@ -373,7 +373,9 @@ int main(int argc, char** argv) {
   bool allShown = true;
   // The shows of one photo again and again: nothing is decoded ahead meanwhile.
   view.setPrefetching(false);
-  // The first show after the start: the picture memory is fresh.
+  // The first show after the start, 300 ms after the folder opened, as a click on a thumbnail
+  // comes: the picture memory is fresh, or is being faulted in since the folder opened.
+  pause(300);
   auto t0 = Clock::now();
   if (!view.ShowPhoto(1)) allShown = false;
   const double firstMs = msSince(t0);

@@ -58,9 +58,11 @@ TEST_SPI int32_t GetPicture(const char* buf, int32_t, uint32_t, void** pHBInfo, 
       bits = info;
       break;
     case kShortBits:
-      info->biWidth = 5;
-      info->biHeight = 5;
-      break;  // needs 80 bytes
+      // Needs 192 bytes: far more than the allocator can hand out for 64 (a block a little
+      // larger than asked for would hide a lie of a few bytes).
+      info->biWidth = 8;
+      info->biHeight = 8;
+      break;
     case kErrorWithHandles:
       // Reports a failure yet leaves pointers behind: not the host's to free.
       static char notHeap[64];

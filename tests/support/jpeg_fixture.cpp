@@ -51,6 +51,7 @@ std::string makeJpeg(const Bitmap& picture, const JpegOptions& options) {
   jpeg_set_defaults(&k.c);
   jpeg_set_quality(&k.c, options.quality, TRUE);
   if (options.progressive) jpeg_simple_progression(&k.c);
+  k.c.restart_in_rows = options.restartRows;
   if (!options.grayscale && !options.subsample) {
     k.c.comp_info[0].h_samp_factor = k.c.comp_info[0].v_samp_factor = 1;
   }

@@ -13,6 +13,7 @@ struct JpegOptions {
   bool grayscale = false;  // one channel: the green of the picture
   bool subsample = true;   // 4:2:0 chroma (else 4:4:4)
   std::string exifTiff;    // when set, an APP1 "Exif" segment with these bytes comes first
+  int restartRows = 0;     // a restart marker after every this many MCU rows (0: none)
 };
 
 // A picture with gradients and edges, so that decoding faults show.

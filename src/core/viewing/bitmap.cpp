@@ -28,21 +28,26 @@ class MappingFaultIn {
       : thread_([this, start, size] {
           for (size_t end = size; end > 0 && !stop_.load(std::memory_order_relaxed);) {
             const size_t begin = end > kHugePage ? end - kHugePage : 0;
-            if (madvise(start + begin, end - begin, MADV_POPULATE_WRITE) != 0) return;
+            if (madvise(start + begin, end - begin, MADV_POPULATE_WRITE) != 0) break;
             end = begin;
           }
+          done_ = true;
         }) {}
   ~MappingFaultIn() {
     stop_ = true;
     thread_.join();
   }
+  bool done() const { return done_.load(std::memory_order_relaxed); }
 
  private:
   std::atomic<bool> stop_{false};
+  std::atomic<bool> done_{false};
   std::thread thread_;
 };
 
 void MappingFaultInStop::operator()(MappingFaultIn* f) const { delete f; }
+
+bool Bitmap::faultingIn() const { return faultIn_ && !faultIn_->done(); }
 
 void PixelMemoryFree::operator()(uint8_t* p) const {
   if (mapped)
@@ -131,6 +136,12 @@ bool Bitmap::resize(int width, int height) {
   height_ = height;
   stride_ = stride;
   return true;
+}
+
+bool Bitmap::reserve(int width, int height) {
+  const bool ok = resize(width, height);
+  width_ = height_ = stride_ = 0;
+  return ok;
 }
 
 void Bitmap::release() {

@@ -42,12 +42,18 @@ class Bitmap {
   bool resize(int width, int height);
   // Gives the memory back.
   void release();
+  // Makes room for a width x height picture ahead of it (a big one's memory is faulted in
+  // on another thread meanwhile); the bitmap is empty afterwards. False when the size is
+  // absurd or the memory cannot be had.
+  bool reserve(int width, int height);
   // Empties the bitmap after a load that failed: memory taken for that load (beyond the
   // capacityBefore the bitmap had when it began) is given back, so that a broken or hostile
   // file leaves nothing behind; memory the bitmap already had is kept for the next photo.
   void emptyAfterFailure(size_t capacityBefore);
   // Bytes of pixel memory held.
   size_t capacity() const { return capacity_; }
+  // Fresh memory is still being faulted in on another thread (see faultIn_).
+  bool faultingIn() const;
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -11,159 +11,13 @@
 #include <cstdio>
 #include <cstring>
 
-// jpeglib.h needs size_t and FILE declared first; jerror.h needs the configuration that
-// jpeglib.h brings, for its list of messages depends on it.
-// clang-format off
-#include <jpeglib.h>
-#include <jerror.h>
-// clang-format on
+#include "core/viewing/jpeg_lower_part.h"
+#include "core/viewing/jpeg_setup.h"
+#include "core/viewing/jpeg_sources.h"
 
 namespace lumika {
 
 namespace {
-
-// libjpeg reports errors by calling error_exit, which must not return; this one jumps back
-// to the decode with the message kept.
-//
-// A truncated or damaged file only draws warnings from libjpeg, which then fills the rest of
-// the photo with grey; here the decode stops at the first of them. The end of the file met
-// while the headers or the scans of a multi-scan file are read is an error. While the rows of
-// a single-scan file are read, it is an error only once the decoder actually needs data
-// beyond it: a file whose image data is complete but lacks the end marker decodes. Image data
-// that ends early (a marker where data should be) or that cannot be decoded is an error
-// wherever it is met, until every row is in.
-enum class Stage { kHeaders, kRows, kDone };
-struct ErrorManager {
-  jpeg_error_mgr pub;
-  jpeg_progress_mgr progress;
-  std::jmp_buf jump;
-  char message[JMSG_LENGTH_MAX];
-  Stage stage;
-  bool endSeen;
-};
-
-// Progressive files can hold any number of scans, each a pass over the whole picture; a
-// damaged or hostile one with thousands of them would keep the view busy for minutes.
-constexpr int kMaxScans = 1000;
-
-[[noreturn]] void fail(j_common_ptr cinfo) {
-  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-  std::longjmp(err->jump, 1);
-}
-
-[[noreturn]] void onError(j_common_ptr cinfo) {
-  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-  (*cinfo->err->format_message)(cinfo, err->message);
-  fail(cinfo);
-}
-
-// The warnings that say the image data ran out or is damaged.
-bool isDataWarning(int code) {
-  switch (code) {
-    case JWRN_HIT_MARKER:         // premature end of data segment
-    case JWRN_HUFF_BAD_CODE:      // bad Huffman code
-    case JWRN_ARITH_BAD_CODE:     // bad arithmetic code
-    case JWRN_MUST_RESYNC:        // another marker where a restart marker belongs
-    case JWRN_BOGUS_PROGRESSION:  // scans of a progressive file out of order
-      return true;
-    default:
-      return false;
-  }
-}
-
-void onMessage(j_common_ptr cinfo, int level) {
-  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-  if (level < 0) {
-    const int code = cinfo->err->msg_code;
-    if (code == JWRN_JPEG_EOF) {
-      if (err->stage == Stage::kHeaders) onError(cinfo);
-      err->endSeen = true;
-    }
-    if (isDataWarning(code) && err->stage != Stage::kDone) {
-      if (code == JWRN_HIT_MARKER && err->endSeen)
-        std::snprintf(err->message, JMSG_LENGTH_MAX, "the file ends inside the image data");
-      else
-        (*cinfo->err->format_message)(cinfo, err->message);
-      fail(cinfo);
-    }
-    // Other warnings (extra bytes before a marker, unusual headers) leave a picture that is
-    // right; it is shown.
-    cinfo->err->num_warnings++;
-  }
-}
-
-void onProgress(j_common_ptr cinfo) {
-  auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
-  if (d->input_scan_number > kMaxScans) {
-    std::snprintf(reinterpret_cast<ErrorManager*>(cinfo->err)->message, JMSG_LENGTH_MAX,
-                  "more than %d scans", kMaxScans);
-    fail(cinfo);
-  }
-}
-
-// A file source like libjpeg's own, with a larger buffer: the Huffman decoder takes its fast
-// path only while a few hundred bytes are buffered, so with libjpeg's 4 KB buffer one MCU in
-// eight went the slow way.
-struct FileSource {
-  jpeg_source_mgr pub;
-  std::FILE* file;
-  JOCTET* buffer;
-  bool startOfFile;
-};
-
-constexpr size_t kFileBufferSize = 256 * 1024;
-
-void initSource(j_decompress_ptr cinfo) {
-  reinterpret_cast<FileSource*>(cinfo->src)->startOfFile = true;
-}
-
-boolean fillInputBuffer(j_decompress_ptr cinfo) {
-  auto* src = reinterpret_cast<FileSource*>(cinfo->src);
-  size_t n = std::fread(src->buffer, 1, kFileBufferSize, src->file);
-  if (n == 0) {
-    if (src->startOfFile) ERREXIT(cinfo, JERR_INPUT_EMPTY);
-    // The end of the file inside the picture: a warning and a fake end marker, as libjpeg's
-    // own source does; onMessage decides whether that is an error.
-    WARNMS(cinfo, JWRN_JPEG_EOF);
-    src->buffer[0] = 0xFF;
-    src->buffer[1] = JPEG_EOI;
-    n = 2;
-  }
-  src->pub.next_input_byte = src->buffer;
-  src->pub.bytes_in_buffer = n;
-  src->startOfFile = false;
-  return TRUE;
-}
-
-void skipInputData(j_decompress_ptr cinfo, long count) {
-  jpeg_source_mgr* src = cinfo->src;
-  if (count <= 0) return;
-  while (count > static_cast<long>(src->bytes_in_buffer)) {
-    count -= static_cast<long>(src->bytes_in_buffer);
-    fillInputBuffer(cinfo);  // never suspends
-  }
-  src->next_input_byte += count;
-  src->bytes_in_buffer -= static_cast<size_t>(count);
-}
-
-void termSource(j_decompress_ptr) {}
-
-void setFileSource(j_decompress_ptr cinfo, std::FILE* file) {
-  auto* src = static_cast<FileSource*>((*cinfo->mem->alloc_small)(
-      reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(FileSource)));
-  src->buffer = static_cast<JOCTET*>((*cinfo->mem->alloc_large)(
-      reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, kFileBufferSize));
-  src->file = file;
-  src->startOfFile = true;
-  src->pub.init_source = initSource;
-  src->pub.fill_input_buffer = fillInputBuffer;
-  src->pub.skip_input_data = skipInputData;
-  src->pub.resync_to_restart = jpeg_resync_to_restart;
-  src->pub.term_source = termSource;
-  src->pub.bytes_in_buffer = 0;
-  src->pub.next_input_byte = nullptr;
-  cinfo->src = &src->pub;
-}
 
 // Whether dataSize bytes (the whole file) can possibly hold the picture. Huffman-coded data
 // carries the DC coefficient of every block of every component, in the scans of a sequential
@@ -197,12 +51,70 @@ bool chooseRows(const RowChoice& choice, int width, int height, std::vector<int>
 
 inline uint8_t mul255(unsigned a, unsigned b) { return static_cast<uint8_t>((a * b + 127) / 255); }
 
+// A decode of a file that may hand its lower part to a second thread.
+struct SplitDecode {
+  int fd = -1;
+  JpegLowerPart lower;
+};
+
+// Starts the lower part of a big photo on the second thread (only the rows of rows->rows from
+// there on, when rows is given); the first row it decodes, or the photo's height.
+JDIMENSION startLowerPart(SplitDecode& split, jpeg_decompress_struct* cinfo, Bitmap& bitmap,
+                          const RowRequest* rows, bool rendered) {
+  const int first = JpegLowerPart::splitRow(cinfo, bitmap, rendered);
+  if (first <= 0) return cinfo->output_height;
+  std::vector<int> lowerRows;
+  if (rows)
+    lowerRows.assign(std::lower_bound(rows->rows.begin(), rows->rows.end(), first),
+                     rows->rows.end());
+  if (!split.lower.start(split.fd, bitmap, first, std::move(lowerRows)))
+    return cinfo->output_height;
+  return static_cast<JDIMENSION>(first);
+}
+
+// Reads the rows of wanted from the decoder's position up to end (not included). The rows
+// between are skipped: libjpeg still decodes their data, but leaves out the colour conversion
+// and the writing of most of them.
+bool readSomeRows(jpeg_decompress_struct* cinfo, Bitmap* bitmap, const std::vector<int>& wanted,
+                  JDIMENSION end, JpegErrors* err) {
+  for (const int y : wanted) {
+    if (static_cast<JDIMENSION>(y) < cinfo->output_scanline) continue;
+    if (static_cast<JDIMENSION>(y) >= end) break;
+    if (static_cast<JDIMENSION>(y) > cinfo->output_scanline)
+      jpeg_skip_scanlines(cinfo, static_cast<JDIMENSION>(y) - cinfo->output_scanline);
+    if (cinfo->output_scanline != static_cast<JDIMENSION>(y)) {
+      std::snprintf(err->message, JMSG_LENGTH_MAX, "row %d was skipped", y);
+      return false;
+    }
+    JSAMPROW row = bitmap->row(y);
+    jpeg_read_scanlines(cinfo, &row, 1);
+  }
+  return true;
+}
+
+// Reads every row from the decoder's position up to end (not included).
+void readAllRows(jpeg_decompress_struct* cinfo, Bitmap* bitmap, DecodeObserver* observer,
+                 JDIMENSION end) {
+  constexpr JDIMENSION kMaxRows = 16;
+  JSAMPROW rows[kMaxRows];
+  while (cinfo->output_scanline < end) {
+    const JDIMENSION n = std::min(kMaxRows, end - cinfo->output_scanline);
+    for (JDIMENSION i = 0; i < n; ++i)
+      rows[i] = bitmap->row(static_cast<int>(cinfo->output_scanline + i));
+    jpeg_read_scanlines(cinfo, rows, n);
+    if (observer) observer->rowsFinal(static_cast<int>(cinfo->output_scanline));
+  }
+}
+
 // Runs the decode of a prepared decompressor. Only trivially destructible objects live in
 // this frame, so the jump back from an error skips no destructor.
 // rows: when given (and not observed), only the rows its choice picks are filled; the rows
 // filled are left in it, or it is emptied when every row is.
-bool runDecode(jpeg_decompress_struct* cinfo, ErrorManager* err, uint64_t dataSize, Bitmap* bitmap,
-               const JpegScaling* scaling, DecodeObserver* observer, RowRequest* rows) {
+// split: when given, a big photo's lower part is decoded on a second thread (see
+// JpegLowerPart); the caller waits for it.
+bool runDecode(jpeg_decompress_struct* cinfo, JpegErrors* err, uint64_t dataSize, Bitmap* bitmap,
+               const JpegScaling* scaling, DecodeObserver* observer, RowRequest* rows,
+               SplitDecode* split) {
   if (setjmp(err->jump)) return false;
   jpeg_read_header(cinfo, TRUE);
   if (static_cast<int64_t>(cinfo->image_width) * cinfo->image_height > Bitmap::kMaxPixels) {
@@ -216,11 +128,7 @@ bool runDecode(jpeg_decompress_struct* cinfo, ErrorManager* err, uint64_t dataSi
                   cinfo->image_height);
     return false;
   }
-  cinfo->scale_num = 1;
-  cinfo->scale_denom = 1;
-  cinfo->dct_method = JDCT_ISLOW;
-  cinfo->do_fancy_upsampling = TRUE;
-  cinfo->do_block_smoothing = TRUE;
+  setExactJpegOutput(cinfo);
   if (scaling) {
     if (scaling->chooseDenominator) {
       cinfo->scale_denom = 4;
@@ -235,9 +143,7 @@ bool runDecode(jpeg_decompress_struct* cinfo, ErrorManager* err, uint64_t dataSi
       cinfo->do_block_smoothing = FALSE;
     }
   }
-  const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
-  // libjpeg has no CMYK-to-RGB conversion: CMYK comes out as it is and is converted below.
-  cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
+  const bool cmyk = isCmykJpeg(cinfo);
   // The memory is taken before the decode starts (which reads every scan of a progressive
   // file), so that a fresh picture's pages are being faulted in meanwhile.
   jpeg_calc_output_dimensions(cinfo);
@@ -249,35 +155,27 @@ bool runDecode(jpeg_decompress_struct* cinfo, ErrorManager* err, uint64_t dataSi
   }
   jpeg_start_decompress(cinfo);
   const JDIMENSION width = cinfo->output_width, height = cinfo->output_height;
-  err->stage = Stage::kRows;
+  err->stage = JpegStage::kRows;
   if (observer) observer->sized(*bitmap);
   const bool someRows = rows && rows->choice && !observer && !scaling && !cmyk &&
                         chooseRows(rows->choice, static_cast<int>(width),
                                    static_cast<int>(height), rows->rows);
-  if (someRows) {
-    // The rows between those wanted are skipped: libjpeg still decodes their data, but leaves
-    // out the colour conversion and the writing of most of them.
-    const std::vector<int>& wanted = rows->rows;
-    for (const int y : wanted) {
-      if (static_cast<JDIMENSION>(y) > cinfo->output_scanline)
-        jpeg_skip_scanlines(cinfo, static_cast<JDIMENSION>(y) - cinfo->output_scanline);
-      if (cinfo->output_scanline != static_cast<JDIMENSION>(y)) {
-        std::snprintf(err->message, JMSG_LENGTH_MAX, "row %d was skipped", y);
-        return false;
+  // A big photo's lower part is decoded on a second thread meanwhile; this one stops at it.
+  JDIMENSION end =
+      split && !scaling ? startLowerPart(*split, cinfo, *bitmap, someRows ? rows : nullptr,
+                                         observer != nullptr)
+                        : height;
+  if (!cmyk) {
+    for (;;) {
+      if (someRows) {
+        if (!readSomeRows(cinfo, bitmap, rows->rows, end, err)) return false;
+      } else {
+        readAllRows(cinfo, bitmap, observer, end);
       }
-      JSAMPROW row = bitmap->row(y);
-      jpeg_read_scanlines(cinfo, &row, 1);
-    }
-  } else if (!cmyk) {
-    constexpr int kMaxRows = 16;
-    JSAMPROW rows[kMaxRows];
-    while (cinfo->output_scanline < height) {
-      JDIMENSION n = height - cinfo->output_scanline;
-      if (n > kMaxRows) n = kMaxRows;
-      for (JDIMENSION i = 0; i < n; ++i)
-        rows[i] = bitmap->row(static_cast<int>(cinfo->output_scanline + i));
-      jpeg_read_scanlines(cinfo, rows, n);
-      if (observer) observer->rowsFinal(static_cast<int>(cinfo->output_scanline));
+      // At the lower part: the second decoder makes its rows, or, still passing over the rows
+      // above (its core was busy with other work), it is withdrawn and this one goes on.
+      if (end == height || split->lower.handOver()) break;
+      end = height;
     }
   } else {
     // Adobe writes CMYK inverted (0 = full ink), and nearly every CMYK JPEG comes from Adobe
@@ -300,27 +198,36 @@ bool runDecode(jpeg_decompress_struct* cinfo, ErrorManager* err, uint64_t dataSi
         observer->rowsFinal(static_cast<int>(cinfo->output_scanline));
     }
   }
-  // Every pixel is in; a missing end marker after them does not spoil the picture.
-  err->stage = Stage::kDone;
-  jpeg_finish_decompress(cinfo);
+  // Every pixel of this part is in; a missing end marker after them does not spoil the
+  // picture. The lower part's decoder, when it makes its rows, reads the rest of the file.
+  err->stage = JpegStage::kDone;
+  if (end == height) jpeg_finish_decompress(cinfo);
   return true;
 }
 
+// Waits for the lower part of a split decode, if one was started: the decode is whole when
+// both parts are; the message is the first part's failure, else the lower part's.
+bool finishLowerPart(SplitDecode* split, bool ok, JpegErrors& err) {
+  if (!split || !split->lower.started()) return ok;
+  if (!ok) split->lower.cancel();
+  std::string why;
+  if (!split->lower.finish(why) && ok) {
+    std::snprintf(err.message, sizeof err.message, "%s", why.c_str());
+    return false;
+  }
+  return ok;
+}
+
+// Decodes from the source that setSource installs; dataSize is the size of the whole file.
 // Decodes from the source that setSource installs; dataSize is the size of the whole file.
 template <typename SetSource>
 DecodeResult decodeWith(Bitmap& bitmap, SetSource setSource, uint64_t dataSize,
                         const JpegScaling* scaling, DecodeObserver* observer,
-                        RowRequest* rows = nullptr) {
+                        RowRequest* rows = nullptr, SplitDecode* split = nullptr) {
   const size_t capacityBefore = bitmap.capacity();
   jpeg_decompress_struct cinfo;
-  // Zeroed, so that destroying it is safe however far its creation got.
-  std::memset(&cinfo, 0, sizeof cinfo);
-  ErrorManager err;
-  std::memset(&err, 0, sizeof err);
-  cinfo.err = jpeg_std_error(&err.pub);
-  err.pub.error_exit = onError;
-  err.pub.emit_message = onMessage;
-  err.stage = Stage::kHeaders;
+  JpegErrors err;
+  useJpegErrors(&cinfo, &err);
   // jpeg_create_decompress (out of memory) and the source (an empty buffer) can report an
   // error too; libjpeg's memory is given back then as well.
   auto giveBackMemory = [&] {
@@ -333,12 +240,15 @@ DecodeResult decodeWith(Bitmap& bitmap, SetSource setSource, uint64_t dataSize,
     return DecodeResult::failure(err.message);
   }
   jpeg_create_decompress(&cinfo);
-  err.progress.progress_monitor = onProgress;
-  cinfo.progress = &err.progress;
+  limitJpegScans(&cinfo, &err);
   setSource(&cinfo);
-  const bool ok = runDecode(&cinfo, &err, dataSize, &bitmap, scaling, observer, rows);
+  bool ok = runDecode(&cinfo, &err, dataSize, &bitmap, scaling, observer, rows, split);
   jpeg_destroy_decompress(&cinfo);
-  if (ok) return DecodeResult::success();
+  ok = finishLowerPart(split, ok, err);
+  if (ok) {
+    if (split && split->lower.madeRows() && observer) observer->rowsFinal(bitmap.height());
+    return DecodeResult::success();
+  }
   giveBackMemory();
   return DecodeResult::failure(err.message[0] ? err.message : "JPEG decoding failed");
 }
@@ -357,9 +267,11 @@ DecodeResult decodeOpenFile(std::FILE* file, Bitmap& bitmap, const JpegScaling* 
     return DecodeResult::failure(std::string("cannot read the file: ") + std::strerror(errno));
   }
   if (rows) rows->rows.clear();
+  SplitDecode split;
+  split.fd = fileno(file);
   DecodeResult result = decodeWith(
-      bitmap, [file](j_decompress_ptr c) { setFileSource(c, file); },
-      static_cast<uint64_t>(st.st_size), scaling, observer, rows);
+      bitmap, [file](j_decompress_ptr c) { setJpegFileSource(c, file); },
+      static_cast<uint64_t>(st.st_size), scaling, observer, rows, scaling ? nullptr : &split);
   if (rows && result.ok() && !rows->rows.empty()) {
     rows->file = fcntl(fileno(file), F_DUPFD_CLOEXEC, 0);
     if (rows->file < 0) {
@@ -415,6 +327,38 @@ DecodeResult decodeJpegFile(int fd, Bitmap& bitmap) {
   DecodeResult result = decodeOpenFile(file, bitmap, nullptr, nullptr, nullptr);
   std::fclose(file);
   return result;
+}
+
+namespace {
+
+// Reads the headers of file; only trivially destructible objects live in this frame.
+bool readPictureSize(std::FILE* file, PictureSize* size) {
+  jpeg_decompress_struct cinfo;
+  JpegErrors err;
+  useJpegErrors(&cinfo, &err);
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  jpeg_create_decompress(&cinfo);
+  setJpegFileSource(&cinfo, file);
+  jpeg_read_header(&cinfo, TRUE);
+  size->width = static_cast<int>(cinfo.image_width);
+  size->height = static_cast<int>(cinfo.image_height);
+  jpeg_destroy_decompress(&cinfo);
+  return true;
+}
+
+}  // namespace
+
+std::optional<PictureSize> jpegPictureSize(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rbe");
+  if (!file) return std::nullopt;
+  PictureSize size;
+  const bool ok = readPictureSize(file, &size);
+  std::fclose(file);
+  if (!ok) return std::nullopt;
+  return size;
 }
 
 DecodeResult decodeJpegMemory(const unsigned char* data, size_t size, Bitmap& bitmap) {

@@ -1,6 +1,7 @@
 #pragma once
 // Full-size, best-quality JPEG decoding with libjpeg-turbo straight into a 24-bit bitmap.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/viewing/bitmap.h"
@@ -43,6 +44,13 @@ struct JpegScaling {
 };
 
 DecodeResult decodeJpeg(const std::string& path, Bitmap& bitmap, const JpegScaling& scaling);
+
+// The size of the JPEG picture at path from its headers alone; nullopt when they cannot be
+// read.
+struct PictureSize {
+  int width = 0, height = 0;
+};
+std::optional<PictureSize> jpegPictureSize(const std::string& path);
 
 // The same for bytes in memory.
 DecodeResult decodeJpegMemory(const unsigned char* data, size_t size, Bitmap& bitmap);

@@ -10,6 +10,7 @@
 #include "core/text/cp932.h"
 #include "core/viewing/file_name_labels.h"
 #include "core/viewing/panorama_layout.h"
+#include "core/viewing/jpeg_decoder.h"
 #include "core/viewing/photo_decoder.h"
 
 namespace lumika {
@@ -35,6 +36,14 @@ PhotoLoader::PhotoLoader(PhotoList& list, const PhotoExtensions& extensions, std
       host_(host),
       prompter_(prompter),
       displayed_(displayed) {}
+
+void PhotoLoader::makeRoomFor(int index) {
+  if (index < 1 || index > list_.count() || list_.entry(index).name.empty()) return;
+  const std::string path = list_.entryPath(index);
+  if (photoFamily(path) != PhotoFamily::kJpeg || extensions_.pluginJpg()) return;
+  if (const std::optional<PictureSize> size = jpegPictureSize(path))
+    source_.reserve(size->width, size->height);
+}
 
 bool PhotoLoader::ShowPhoto(int index, int direction) {
   if (index > list_.count()) return false;

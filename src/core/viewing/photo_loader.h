@@ -48,6 +48,11 @@ class PhotoLoader {
   // store. Returns false when a photo could not be shown (the load error was shown).
   bool ShowPhoto(int index, int direction);
 
+  // While no photo has been shown: makes room for entry index's photo (a JPEG this program
+  // decodes, size from its headers), so that its first show, which most likely comes next,
+  // does not wait for fresh memory.
+  void makeRoomFor(int index);
+
   // Marks the entry unreadable, makes it the displayed photo without edits, and blanks the
   // view with "読み込みエラー" (on the main window withMessage also shows the load error
   // message). index <= 0 blanks the view for the displayed photo.

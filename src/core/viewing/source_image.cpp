@@ -42,6 +42,10 @@ const Bitmap& SourceImage::forRows(const RowsRead& rowsRead) {
   return whole();
 }
 
+void SourceImage::reserve(int width, int height) {
+  if (bitmap_.empty() && !partial()) bitmap_.reserve(width, height);
+}
+
 Bitmap& SourceImage::decodeTarget() {
   closeFile();
   return bitmap_;

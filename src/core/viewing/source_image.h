@@ -38,6 +38,10 @@ class SourceImage {
   using RowsRead = std::function<std::optional<std::vector<int>>(int width, int height)>;
   const Bitmap& forRows(const RowsRead& rowsRead);
 
+  // While no photo is held: makes room for a photo of width x height ahead of its decode, so
+  // that its first show does not wait for fresh memory.
+  void reserve(int width, int height);
+
   // The memory the next photo is decoded into. Whatever the photo was is dropped: until
   // keepPartial, it counts as whole.
   Bitmap& decodeTarget();

@@ -266,6 +266,7 @@ void TMainForm::FormActivate() {
     session_.prompter.ShowMessageLines(lines);
   session_.pendingMessages.clear();
   session_.openFirstFolder();
+  if (onFirstFolderForView) onFirstFolderForView();
   if (onFirstFolderOpened) onFirstFolderOpened();
   // The welcome of a first run comes right after the first paint of the opened folder.
   repaint();

@@ -96,6 +96,8 @@ class TMainForm : public QMainWindow, public MainFormControls {
   std::function<void()> onHideComments;
   // The first activation has opened the first folder (the start path's or configured folder 1).
   std::function<void()> onFirstFolderOpened;
+  // The same moment, for the view to prepare for the first photo.
+  std::function<void()> onFirstFolderForView;
   // Every activation, before anything else (the wide thumbnail window hides).
   std::function<void()> onActivate;
   // The end of FormShow: captions of the transfer and open-with items.

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 #include "core/library/lmk_path.h"
 #include "core/library/photo_source.h"
@@ -53,6 +54,12 @@ PhotoView::PhotoView(TMainForm& form, MainSession& session)
   loader_.setLmkEditsReader(this);
 
   form_.onHideComments = [this] { hideCommentImages(); };
+  // The photo most likely shown first is the one at the position: its memory is faulted in
+  // while the user looks at the thumbnails.
+  form_.onFirstFolderForView = [this] {
+    if (session_.displayed.shown()) return;
+    loader_.makeRoomFor(std::max(session_.list.position, 1));
+  };
   comments_.onMouseDown = [this] {
     if (form_.commands().slideFlags().running) form_.commands().stopSlideshow();
   };

@@ -142,6 +142,29 @@ struct LoaderFixture : ::testing::Test {
   bool tempIsEmpty() const { return fs::is_empty(temp); }
 };
 
+// Before the first show, the memory of the photo at the position is taken (and faulted in
+// on another thread), so that its first show finds it; the show then needs no more. Nothing is
+// taken for a photo whose headers cannot be read, or once a photo is held.
+TEST_F(LoaderFixture, MakingRoomBeforeTheFirstShowTakesThePhotosMemoryOnce) {
+  dir.write("photos/big.jpg", jpeg(2000, 1500));
+  dir.write("photos/bad.jpg", "not a JPEG");
+  dir.write("photos/bigger.jpg", jpeg(2400, 1800));
+  listFolder(photos.string(), {"bad.jpg", "big.jpg", "bigger.jpg"});
+  loader->makeRoomFor(1);
+  EXPECT_EQ(loader->source().decodeTarget().capacity(), 0u);
+  loader->makeRoomFor(2);
+  const Bitmap& target = loader->source().decodeTarget();
+  const size_t room = target.capacity();
+  EXPECT_GE(room, size_t{2000} * 3 * 1500);
+  EXPECT_TRUE(target.empty());
+  list.position = 2;
+  ASSERT_TRUE(loader->ShowPhoto(2, 1));
+  EXPECT_EQ(loader->source().width(), 2000);
+  loader->makeRoomFor(3);
+  EXPECT_EQ(loader->source().width(), 2000);
+  EXPECT_EQ(loader->source().decodeTarget().capacity(), room);
+}
+
 TEST_F(LoaderFixture, SinglePhotoGoesThroughEveryStepInOrder) {
   const std::string bytes = test::makeJpeg(test::testPicture(40, 30),
                                            {.exifTiff = test::exifTiff("2005:06:07 08:09:10")});

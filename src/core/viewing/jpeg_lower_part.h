@@ -1,0 +1,66 @@
+#pragma once
+// The lower part of a big photo, decoded on a second thread while the caller decodes the rows
+// above it. The Huffman-coded data can only be read from its start, so the second decoder
+// reads through the upper part's data without making its pixels (about 60 % of the work of
+// those rows) and then decodes the lower part; the parts are sized so that both end at about
+// the same time, at some 0.75 of the time of one whole decode. The rows are the whole decode's
+// to the byte: each decoder makes its rows the one way libjpeg does.
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/viewing/bitmap.h"
+#include "core/viewing/jpeg_setup.h"
+
+namespace lumika {
+
+class JpegLowerPart {
+ public:
+  JpegLowerPart() = default;
+  ~JpegLowerPart();
+  JpegLowerPart(const JpegLowerPart&) = delete;
+  JpegLowerPart& operator=(const JpegLowerPart&) = delete;
+
+  // The first row of the lower part of a decode whose output size is known, or 0 when it is
+  // not worth splitting: a small photo, a multi-scan (progressive) file, CMYK, a reduced
+  // decode, one core, a bitmap whose fresh memory is still being faulted in. rendered: the
+  // caller's rows are rendered on another thread as they come in.
+  static int splitRow(jpeg_decompress_struct* cinfo, const Bitmap& bitmap, bool rendered);
+
+  // Starts the decode of rows first.. of the file open as fd (read with pread, from its
+  // start) into bitmap, which has the photo's size. wanted: the rows to fill, ascending, the
+  // last row among them; empty for every row. False when another split decode is running
+  // (it would only take turns with this one on the same cores) or no thread could be started.
+  bool start(int fd, Bitmap& bitmap, int first, std::vector<int> wanted);
+  bool started() const { return thread_.joinable(); }
+  // Called by the upper part's decoder when it reaches the lower part: true when the second
+  // decoder is making the lower part's rows (wait for them with finish). False when it is
+  // still passing over the rows above, as when its core is busy with other work: it is
+  // withdrawn then (it writes no row) and the caller decodes the rest itself.
+  bool handOver();
+  // The upper part failed: the lower one stops as soon as it can.
+  void cancel() { cancel_ = true; }
+  // Waits for the decode: true when every row it was to fill is in, or it was withdrawn; else
+  // message says why.
+  bool finish(std::string& message);
+  // The lower part's rows were made here (not withdrawn); valid after finish.
+  bool madeRows() const { return started_ && state_ == kDecoding; }
+
+ private:
+  void run();
+
+  enum State { kPassing, kDecoding, kWithdrawn };
+  std::thread thread_;
+  bool started_ = false;
+  std::atomic<bool> cancel_{false};
+  std::atomic<int> state_{kPassing};
+  int fd_ = -1;
+  Bitmap* bitmap_ = nullptr;
+  int first_ = 0;
+  std::vector<int> wanted_;
+  bool ok_ = false;
+  char message_[JMSG_LENGTH_MAX] = {};
+};
+
+}  // namespace lumika

@@ -1,0 +1,100 @@
+#include "core/viewing/jpeg_sources.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+// jerror.h needs the configuration that jpeglib.h brings.
+#include <jerror.h>
+
+namespace lumika {
+
+namespace {
+
+// A file source like libjpeg's own, with a larger buffer: the Huffman decoder takes its fast
+// path only while a few hundred bytes are buffered, so with libjpeg's 4 KB buffer one MCU in
+// eight went the slow way.
+struct FileSource {
+  jpeg_source_mgr pub;
+  std::FILE* file;  // read with fread when set, else fd with pread from offset
+  int fd;
+  off_t offset;
+  JOCTET* buffer;
+  bool startOfFile;
+};
+
+constexpr size_t kFileBufferSize = 256 * 1024;
+
+size_t readMore(FileSource* src) {
+  if (src->file) return std::fread(src->buffer, 1, kFileBufferSize, src->file);
+  for (;;) {
+    const ssize_t n = ::pread(src->fd, src->buffer, kFileBufferSize, src->offset);
+    if (n < 0 && errno == EINTR) continue;
+    // An error reads as the end of the file, as with fread.
+    if (n <= 0) return 0;
+    src->offset += n;
+    return static_cast<size_t>(n);
+  }
+}
+
+void initSource(j_decompress_ptr cinfo) {
+  reinterpret_cast<FileSource*>(cinfo->src)->startOfFile = true;
+}
+
+boolean fillInputBuffer(j_decompress_ptr cinfo) {
+  auto* src = reinterpret_cast<FileSource*>(cinfo->src);
+  size_t n = readMore(src);
+  if (n == 0) {
+    if (src->startOfFile) ERREXIT(cinfo, JERR_INPUT_EMPTY);
+    // The end of the file inside the picture: a warning and a fake end marker, as libjpeg's
+    // own source does; the error handling decides whether that is an error.
+    WARNMS(cinfo, JWRN_JPEG_EOF);
+    src->buffer[0] = 0xFF;
+    src->buffer[1] = JPEG_EOI;
+    n = 2;
+  }
+  src->pub.next_input_byte = src->buffer;
+  src->pub.bytes_in_buffer = n;
+  src->startOfFile = false;
+  return TRUE;
+}
+
+void skipInputData(j_decompress_ptr cinfo, long count) {
+  jpeg_source_mgr* src = cinfo->src;
+  if (count <= 0) return;
+  while (count > static_cast<long>(src->bytes_in_buffer)) {
+    count -= static_cast<long>(src->bytes_in_buffer);
+    fillInputBuffer(cinfo);  // never suspends
+  }
+  src->next_input_byte += count;
+  src->bytes_in_buffer -= static_cast<size_t>(count);
+}
+
+void termSource(j_decompress_ptr) {}
+
+void setSource(j_decompress_ptr cinfo, std::FILE* file, int fd) {
+  auto* src = static_cast<FileSource*>((*cinfo->mem->alloc_small)(
+      reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(FileSource)));
+  src->buffer = static_cast<JOCTET*>((*cinfo->mem->alloc_large)(
+      reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, kFileBufferSize));
+  src->file = file;
+  src->fd = fd;
+  src->offset = 0;
+  src->startOfFile = true;
+  src->pub.init_source = initSource;
+  src->pub.fill_input_buffer = fillInputBuffer;
+  src->pub.skip_input_data = skipInputData;
+  src->pub.resync_to_restart = jpeg_resync_to_restart;
+  src->pub.term_source = termSource;
+  src->pub.bytes_in_buffer = 0;
+  src->pub.next_input_byte = nullptr;
+  cinfo->src = &src->pub;
+}
+
+}  // namespace
+
+void setJpegFileSource(j_decompress_ptr cinfo, std::FILE* file) { setSource(cinfo, file, -1); }
+
+void setJpegDescriptorSource(j_decompress_ptr cinfo, int fd) { setSource(cinfo, nullptr, fd); }
+
+}  // namespace lumika
