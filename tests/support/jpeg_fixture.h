@@ -16,6 +16,13 @@ struct JpegOptions {
   int restartRows = 0;     // a restart marker after every this many MCU rows (0: none)
 };
 
+// One kind of photo for a table of cases: its name, size and how it is written.
+struct JpegKind {
+  const char* name;
+  int width, height;
+  JpegOptions options;
+};
+
 // A picture with gradients and edges, so that decoding faults show.
 Bitmap testPicture(int width, int height);
 

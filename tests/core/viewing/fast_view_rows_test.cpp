@@ -60,12 +60,7 @@ Bitmap staleBitmap(int w, int h) {
 }
 
 TEST(FastViewRows, ViewOfTheRowsDecodedEqualsTheViewOfTheWholePhoto) {
-  struct Photo {
-    const char* name;
-    int width, height;
-    JpegOptions options;
-  };
-  const Photo photos[] = {
+  const test::JpegKind photos[] = {
       {"4:2:0, odd size", 613, 457, {}},
       {"4:4:4", 480, 352, {.subsample = false}},
       {"progressive 4:2:0", 401, 299, {.progressive = true}},
@@ -78,7 +73,7 @@ TEST(FastViewRows, ViewOfTheRowsDecodedEqualsTheViewOfTheWholePhoto) {
       {64, 48, 0, false, 300}, {33, 47, 1, false, 200}, {600, 500, 0, false, 256},
   };
   test::TempDir dir;
-  for (const Photo& p : photos) {
+  for (const test::JpegKind& p : photos) {
     const std::string bytes = makeJpeg(testPicture(p.width, p.height), p.options);
     const std::string path = dir.write("p.jpg", bytes).string();
     const Bitmap whole = referenceDecode(bytes);

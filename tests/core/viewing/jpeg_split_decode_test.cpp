@@ -36,13 +36,7 @@ bool rowsEqual(const Bitmap& a, const Bitmap& b, int y) {
   return std::equal(a.row(y), a.row(y) + 3 * a.width(), b.row(y));
 }
 
-struct Photo {
-  const char* what;
-  int width, height;
-  JpegOptions options;
-};
-
-const Photo kPhotos[] = {
+const test::JpegKind kPhotos[] = {
     {"4:2:0, odd size", 2311, 1733, {}},
     {"4:4:4", 2048, 2048, {.subsample = false}},
     {"greyscale", 2000, 2100, {.grayscale = true}},
@@ -51,8 +45,8 @@ const Photo kPhotos[] = {
 
 TEST(JpegSplitDecode, BigPhotosGetThePlainDecodesPixelsWholeAndInSampledRows) {
   test::TempDir dir;
-  for (const Photo& p : kPhotos) {
-    SCOPED_TRACE(p.what);
+  for (const test::JpegKind& p : kPhotos) {
+    SCOPED_TRACE(p.name);
     const std::string bytes = makeJpeg(testPicture(p.width, p.height), p.options);
     const std::string path = dir.write("big.jpg", bytes).string();
     const Bitmap reference = referenceDecode(bytes);
