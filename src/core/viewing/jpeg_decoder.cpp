@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -72,14 +71,24 @@ JDIMENSION startLowerPart(SplitDecode& split, jpeg_decompress_struct* cinfo, Bit
   return static_cast<JDIMENSION>(first);
 }
 
-// Reads the rows of wanted from the decoder's position up to end (not included). The rows
+// While the lower part is left to a second decoder that keeps up: end is where this one stops.
+// When that decoder falls behind, it is withdrawn and end moves to the photo's end.
+void checkLowerPart(SplitDecode* split, const jpeg_decompress_struct* cinfo, JDIMENSION* end) {
+  if (!split || *end == cinfo->output_height ||
+      split->lower.keepsUp(static_cast<int>(cinfo->output_scanline)))
+    return;
+  if (split->lower.withdraw()) *end = cinfo->output_height;
+}
+
+// Reads the rows of wanted from the decoder's position up to *end (not included). The rows
 // between are skipped: libjpeg still decodes their data, but leaves out the colour conversion
 // and the writing of most of them.
 bool readSomeRows(jpeg_decompress_struct* cinfo, Bitmap* bitmap, const std::vector<int>& wanted,
-                  JDIMENSION end, JpegErrors* err) {
+                  JDIMENSION* end, SplitDecode* split, JpegErrors* err) {
   for (const int y : wanted) {
     if (static_cast<JDIMENSION>(y) < cinfo->output_scanline) continue;
-    if (static_cast<JDIMENSION>(y) >= end) break;
+    checkLowerPart(split, cinfo, end);
+    if (static_cast<JDIMENSION>(y) >= *end) break;
     if (static_cast<JDIMENSION>(y) > cinfo->output_scanline)
       jpeg_skip_scanlines(cinfo, static_cast<JDIMENSION>(y) - cinfo->output_scanline);
     if (cinfo->output_scanline != static_cast<JDIMENSION>(y)) {
@@ -92,17 +101,18 @@ bool readSomeRows(jpeg_decompress_struct* cinfo, Bitmap* bitmap, const std::vect
   return true;
 }
 
-// Reads every row from the decoder's position up to end (not included).
+// Reads every row from the decoder's position up to *end (not included).
 void readAllRows(jpeg_decompress_struct* cinfo, Bitmap* bitmap, DecodeObserver* observer,
-                 JDIMENSION end) {
+                 JDIMENSION* end, SplitDecode* split) {
   constexpr JDIMENSION kMaxRows = 16;
   JSAMPROW rows[kMaxRows];
-  while (cinfo->output_scanline < end) {
-    const JDIMENSION n = std::min(kMaxRows, end - cinfo->output_scanline);
+  while (cinfo->output_scanline < *end) {
+    const JDIMENSION n = std::min(kMaxRows, *end - cinfo->output_scanline);
     for (JDIMENSION i = 0; i < n; ++i)
       rows[i] = bitmap->row(static_cast<int>(cinfo->output_scanline + i));
     jpeg_read_scanlines(cinfo, rows, n);
     if (observer) observer->rowsFinal(static_cast<int>(cinfo->output_scanline));
+    checkLowerPart(split, cinfo, end);
   }
 }
 
@@ -157,23 +167,24 @@ bool runDecode(jpeg_decompress_struct* cinfo, JpegErrors* err, uint64_t dataSize
   const JDIMENSION width = cinfo->output_width, height = cinfo->output_height;
   err->stage = JpegStage::kRows;
   if (observer) observer->sized(*bitmap);
-  const bool someRows = rows && rows->choice && !observer && !scaling && !cmyk &&
-                        chooseRows(rows->choice, static_cast<int>(width),
-                                   static_cast<int>(height), rows->rows);
+  const bool someRows =
+      rows && rows->choice && !observer && !scaling && !cmyk &&
+      chooseRows(rows->choice, static_cast<int>(width), static_cast<int>(height), rows->rows);
   // A big photo's lower part is decoded on a second thread meanwhile; this one stops at it.
   JDIMENSION end =
-      split && !scaling ? startLowerPart(*split, cinfo, *bitmap, someRows ? rows : nullptr,
-                                         observer != nullptr)
-                        : height;
+      split && !scaling
+          ? startLowerPart(*split, cinfo, *bitmap, someRows ? rows : nullptr, observer != nullptr)
+          : height;
   if (!cmyk) {
     for (;;) {
       if (someRows) {
-        if (!readSomeRows(cinfo, bitmap, rows->rows, end, err)) return false;
+        if (!readSomeRows(cinfo, bitmap, rows->rows, &end, split, err)) return false;
       } else {
-        readAllRows(cinfo, bitmap, observer, end);
+        readAllRows(cinfo, bitmap, observer, &end, split);
       }
       // At the lower part: the second decoder makes its rows, or, still passing over the rows
-      // above (its core was busy with other work), it is withdrawn and this one goes on.
+      // above (its core was busy with other work), it is withdrawn and this one goes on. It is
+      // withdrawn earlier as soon as it falls behind this one.
       if (end == height || split->lower.handOver()) break;
       end = height;
     }

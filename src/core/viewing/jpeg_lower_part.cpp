@@ -18,10 +18,6 @@ constexpr long long kMinSplitPixels = 4'000'000;
 // part takes more: r = 1.15 / (2 - 0.6).
 constexpr double kUpperShare = 0.72;
 constexpr double kUpperShareRendered = 0.78;
-// How many rows are passed over between looks at whether to stop. Each pass over some rows
-// also makes the rows just before its end (the chroma upsampling needs them), so much
-// shorter steps would cost a good part of what passing over saves.
-constexpr JDIMENSION kSkipChunk = 512;
 
 // One split decode at a time (a panorama's next panel, a decode ahead).
 std::atomic<bool> splitRunning{false};
@@ -31,8 +27,8 @@ std::atomic<bool> splitRunning{false};
 // state: passing over the rows above first until it can be set from kPassing to kDecoding;
 // when the caller withdrew it meanwhile, nothing is written.
 bool decodeRows(int fd, Bitmap* bitmap, JDIMENSION first, const std::vector<int>* wanted,
-                const std::atomic<bool>* cancel, std::atomic<int>* state, int passing,
-                int decoding, char* message) {
+                const std::atomic<bool>* cancel, std::atomic<int>* state, int passing, int decoding,
+                std::atomic<int>* passed, char* message) {
   jpeg_decompress_struct cinfo;
   JpegErrors err;
   useJpegErrors(&cinfo, &err);
@@ -61,7 +57,9 @@ bool decodeRows(int fd, Bitmap* bitmap, JDIMENSION first, const std::vector<int>
       if (cancel->load(std::memory_order_relaxed) ||
           (y == first && state->load(std::memory_order_relaxed) != passing))
         return false;
-      jpeg_skip_scanlines(&cinfo, std::min(kSkipChunk, y - cinfo.output_scanline));
+      jpeg_skip_scanlines(&cinfo, std::min(static_cast<JDIMENSION>(JpegLowerPart::kPassStep),
+                                           y - cinfo.output_scanline));
+      passed->store(static_cast<int>(cinfo.output_scanline), std::memory_order_relaxed);
     }
     return cinfo.output_scanline == y;
   };
@@ -111,14 +109,15 @@ int JpegLowerPart::splitRow(jpeg_decompress_struct* cinfo, const Bitmap& bitmap,
   if (bitmap.faultingIn()) return 0;
   const long long pixels =
       static_cast<long long>(cinfo->output_width) * static_cast<long long>(cinfo->output_height);
-  if (pixels < kMinSplitPixels || jpeg_has_multiple_scans(cinfo) ||
-      isCmykJpeg(cinfo) || cinfo->scale_denom != 1 || std::thread::hardware_concurrency() < 2)
+  if (pixels < kMinSplitPixels || jpeg_has_multiple_scans(cinfo) || isCmykJpeg(cinfo) ||
+      cinfo->scale_denom != 1)
     return 0;
+  if (std::thread::hardware_concurrency() < 2) return 0;
   // At the start of a row of MCUs, so that the rows above are passed over whole.
   const int mcuRows = cinfo->max_v_samp_factor * DCTSIZE;
-  const int first = static_cast<int>(cinfo->output_height *
-                                     (rendered ? kUpperShareRendered : kUpperShare)) /
-                    mcuRows * mcuRows;
+  const int first =
+      static_cast<int>(cinfo->output_height * (rendered ? kUpperShareRendered : kUpperShare)) /
+      mcuRows * mcuRows;
   return first > 0 && first < static_cast<int>(cinfo->output_height) ? first : 0;
 }
 
@@ -127,6 +126,7 @@ bool JpegLowerPart::start(int fd, Bitmap& bitmap, int first, std::vector<int> wa
   if (started() || !splitRunning.compare_exchange_strong(expected, true)) return false;
   started_ = true;
   state_ = kPassing;
+  passed_ = 0;
   fd_ = fd;
   bitmap_ = &bitmap;
   first_ = first;
@@ -146,12 +146,12 @@ bool JpegLowerPart::start(int fd, Bitmap& bitmap, int first, std::vector<int> wa
 
 void JpegLowerPart::run() {
   ok_ = decodeRows(fd_, bitmap_, static_cast<JDIMENSION>(first_), &wanted_, &cancel_, &state_,
-                   kPassing, kDecoding, message_);
+                   kPassing, kDecoding, &passed_, message_);
 }
 
-bool JpegLowerPart::handOver() {
+bool JpegLowerPart::withdraw() {
   int expected = kPassing;
-  return !state_.compare_exchange_strong(expected, kWithdrawn);
+  return state_.compare_exchange_strong(expected, kWithdrawn) || expected == kWithdrawn;
 }
 
 bool JpegLowerPart::finish(std::string& message) {

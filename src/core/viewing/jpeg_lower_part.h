@@ -38,7 +38,20 @@ class JpegLowerPart {
   // decoder is making the lower part's rows (wait for them with finish). False when it is
   // still passing over the rows above, as when its core is busy with other work: it is
   // withdrawn then (it writes no row) and the caller decodes the rest itself.
-  bool handOver();
+  bool handOver() { return !withdraw(); }
+  // Called by the upper part's decoder as it goes (upperRow: its next row): false once the
+  // second decoder has fallen behind it in passing over the rows, which happens only when its
+  // core is busy with other work. It is best withdrawn then.
+  bool keepsUp(int upperRow) const {
+    return passed_.load(std::memory_order_relaxed) + kPassStep >= upperRow;
+  }
+  // Withdraws the second decoder unless it is making the lower part's rows already; true when
+  // it was withdrawn (it writes no row, the caller decodes the rest itself).
+  bool withdraw();
+  // How many rows the second decoder passes over between looks at whether it is withdrawn.
+  // Each pass also makes the rows just before its end (the chroma upsampling needs them), so
+  // much shorter steps would cost a good part of what passing over saves.
+  static constexpr int kPassStep = 512;
   // The upper part failed: the lower one stops as soon as it can.
   void cancel() { cancel_ = true; }
   // Waits for the decode: true when every row it was to fill is in, or it was withdrawn; else
@@ -55,6 +68,7 @@ class JpegLowerPart {
   bool started_ = false;
   std::atomic<bool> cancel_{false};
   std::atomic<int> state_{kPassing};
+  std::atomic<int> passed_{0};  // the rows passed over so far
   int fd_ = -1;
   Bitmap* bitmap_ = nullptr;
   int first_ = 0;

@@ -126,6 +126,8 @@ TEST(JpegSplitDecode, TheLowerPartMakesItsRowsOrWritesNoneWhenWithdrawn) {
     const Bitmap untouched = b;
     JpegLowerPart lower;
     ASSERT_TRUE(lower.start(fd, b, kFirst, {}));
+    // It cannot have passed over more rows than the photo has.
+    EXPECT_FALSE(lower.keepsUp(b.height() + JpegLowerPart::kPassStep + 1));
     const bool handedOver = withdraw ? lower.handOver() : true;
     std::string why;
     ASSERT_TRUE(lower.finish(why)) << why;
