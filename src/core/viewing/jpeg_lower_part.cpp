@@ -14,8 +14,8 @@ namespace {
 constexpr long long kMinSplitPixels = 4'000'000;
 // The share of the rows the caller decodes: with the Huffman decoding at some 60 % of a
 // decode, r rows above and (1 - r) below end together when r = 1 / (2 - 0.6). When the rows
-// are rendered as they come in (some 15 % of a decode more, on the other core too), the upper
-// part takes more: r = 1.15 / (2 - 0.6).
+// are rendered as they come in (some 10 % of a decode more, on the other core too), the upper
+// part takes more: r = 1.1 / (2 - 0.6).
 constexpr double kUpperShare = 0.72;
 constexpr double kUpperShareRendered = 0.78;
 
