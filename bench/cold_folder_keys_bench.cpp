@@ -39,6 +39,7 @@
 #include "ui/shell/qt_prompter.h"
 #include "ui/thumbs/thumb_strip.h"
 #include "bench_settings.h"
+#include "scene_photos.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -87,24 +88,7 @@ QImage makePhoto(int i) {
 }
 
 void makePhotos(const fs::path& folder) {
-  fs::create_directories(folder);
-  std::vector<int> missing;
-  for (int i = 1; i <= kPhotos; ++i)
-    if (!fs::exists(folder / photoName(i))) missing.push_back(i);
-  if (missing.empty()) return;
-  std::printf("making %zu photos of %dx%d in %s (once)...\n", missing.size(), kWidth, kHeight,
-              folder.c_str());
-  std::fflush(stdout);
-  auto work = [&](size_t first) {
-    for (size_t k = first; k < missing.size(); k += 2) {
-      const fs::path tmp = folder / (photoName(missing[k]) + ".part");
-      makePhoto(missing[k]).save(QString::fromStdString(tmp.string()), "JPEG", 90);
-      fs::rename(tmp, folder / photoName(missing[k]));
-    }
-  };
-  std::thread a(work, 0), b(work, 1);
-  a.join();
-  b.join();
+  bench_photos::makeMissingPhotos(folder, 1, kPhotos, photoName, makePhoto, 90);
 }
 
 // Lets the event loop run for ms milliseconds (thumbnails are applied meanwhile).

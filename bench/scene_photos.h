@@ -71,29 +71,37 @@ inline QImage makeScene(unsigned seed) {
   return image;
 }
 
-// Makes the photos name(0) .. name(count - 1) in dir that are not there yet.
-inline void ensurePhotos(const std::filesystem::path& dir, int count,
-                         const std::function<std::string(int)>& photoName) {
+// Makes the photos name(i) for i in [first, last] in dir that are not there yet, as make(i)
+// gives them (JPEG at quality), two at a time; a photo is written under a temporary name and
+// renamed, so that an interrupted run leaves no half photo behind.
+inline void makeMissingPhotos(const std::filesystem::path& dir, int first, int last,
+                              const std::function<std::string(int)>& name,
+                              const std::function<QImage(int)>& make, int quality) {
   namespace fs = std::filesystem;
   fs::create_directories(dir);
   std::vector<int> missing;
-  for (int i = 0; i < count; ++i)
-    if (!fs::exists(dir / photoName(i))) missing.push_back(i);
+  for (int i = first; i <= last; ++i)
+    if (!fs::exists(dir / name(i))) missing.push_back(i);
   if (missing.empty()) return;
-  std::printf("making %zu photos of %dx%d in %s (once)...\n", missing.size(), kWidth, kHeight,
-              dir.c_str());
+  std::printf("making %zu photos in %s (once)...\n", missing.size(), dir.c_str());
   std::fflush(stdout);
-  auto work = [&](size_t first) {
-    for (size_t k = first; k < missing.size(); k += 2) {
-      const int i = missing[k];
-      const fs::path tmp = dir / (photoName(i) + ".part");
-      makeScene(unsigned(i) + 1).save(QString::fromStdString(tmp.string()), "JPEG", 92);
-      fs::rename(tmp, dir / photoName(i));
+  auto work = [&](size_t from) {
+    for (size_t k = from; k < missing.size(); k += 2) {
+      const fs::path tmp = dir / (name(missing[k]) + ".part");
+      make(missing[k]).save(QString::fromStdString(tmp.string()), "JPEG", quality);
+      fs::rename(tmp, dir / name(missing[k]));
     }
   };
   std::thread a(work, 0), b(work, 1);
   a.join();
   b.join();
+}
+
+// Makes the scene photos name(0) .. name(count - 1) in dir that are not there yet.
+inline void ensurePhotos(const std::filesystem::path& dir, int count,
+                         const std::function<std::string(int)>& photoName) {
+  makeMissingPhotos(dir, 0, count - 1, photoName,
+                    [](int i) { return makeScene(unsigned(i) + 1); }, 92);
 }
 
 }  // namespace bench_photos

@@ -352,7 +352,8 @@ bool readPictureSize(std::FILE* file, PictureSize* size) {
     return false;
   }
   jpeg_create_decompress(&cinfo);
-  setJpegFileSource(&cinfo, file);
+  // The headers, an Exif block with its thumbnail among them, mostly fit in 64 KB.
+  setJpegFileSource(&cinfo, file, 64 * 1024);
   jpeg_read_header(&cinfo, TRUE);
   size->width = static_cast<int>(cinfo.image_width);
   size->height = static_cast<int>(cinfo.image_height);

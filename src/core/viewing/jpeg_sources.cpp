@@ -20,15 +20,14 @@ struct FileSource {
   int fd;
   off_t offset;
   JOCTET* buffer;
+  size_t bufferSize;
   bool startOfFile;
 };
 
-constexpr size_t kFileBufferSize = 256 * 1024;
-
 size_t readMore(FileSource* src) {
-  if (src->file) return std::fread(src->buffer, 1, kFileBufferSize, src->file);
+  if (src->file) return std::fread(src->buffer, 1, src->bufferSize, src->file);
   for (;;) {
-    const ssize_t n = ::pread(src->fd, src->buffer, kFileBufferSize, src->offset);
+    const ssize_t n = ::pread(src->fd, src->buffer, src->bufferSize, src->offset);
     if (n < 0 && errno == EINTR) continue;
     // An error reads as the end of the file, as with fread.
     if (n <= 0) return 0;
@@ -72,11 +71,12 @@ void skipInputData(j_decompress_ptr cinfo, long count) {
 
 void termSource(j_decompress_ptr) {}
 
-void setSource(j_decompress_ptr cinfo, std::FILE* file, int fd) {
+void setSource(j_decompress_ptr cinfo, std::FILE* file, int fd, size_t bufferSize) {
   auto* src = static_cast<FileSource*>((*cinfo->mem->alloc_small)(
       reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(FileSource)));
   src->buffer = static_cast<JOCTET*>((*cinfo->mem->alloc_large)(
-      reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, kFileBufferSize));
+      reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, bufferSize));
+  src->bufferSize = bufferSize;
   src->file = file;
   src->fd = fd;
   src->offset = 0;
@@ -93,8 +93,12 @@ void setSource(j_decompress_ptr cinfo, std::FILE* file, int fd) {
 
 }  // namespace
 
-void setJpegFileSource(j_decompress_ptr cinfo, std::FILE* file) { setSource(cinfo, file, -1); }
+void setJpegFileSource(j_decompress_ptr cinfo, std::FILE* file, size_t bufferSize) {
+  setSource(cinfo, file, -1, bufferSize);
+}
 
-void setJpegDescriptorSource(j_decompress_ptr cinfo, int fd) { setSource(cinfo, nullptr, fd); }
+void setJpegDescriptorSource(j_decompress_ptr cinfo, int fd) {
+  setSource(cinfo, nullptr, fd, kJpegDecodeBuffer);
+}
 
 }  // namespace lumika

@@ -9,8 +9,11 @@
 
 namespace lumika {
 
-// Reads file from where it stands.
-void setJpegFileSource(j_decompress_ptr cinfo, std::FILE* file);
+// Reads file from where it stands, bufferSize bytes at a time (the default suits a whole
+// decode; reading only the headers wants far less).
+constexpr size_t kJpegDecodeBuffer = 256 * 1024;
+void setJpegFileSource(j_decompress_ptr cinfo, std::FILE* file,
+                       size_t bufferSize = kJpegDecodeBuffer);
 // Reads fd from its start without moving its offset.
 void setJpegDescriptorSource(j_decompress_ptr cinfo, int fd);
 
