@@ -1,6 +1,10 @@
 #include "core/viewing/jpeg_lower_part.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <system_error>
 
@@ -18,6 +22,9 @@ constexpr long long kMinSplitPixels = 4'000'000;
 // part takes more: r = 1.1 / (2 - 0.6).
 constexpr double kUpperShare = 0.72;
 constexpr double kUpperShareRendered = 0.78;
+
+// How much lower the second decoder's priority is than the caller's (a nice value).
+constexpr int kNiceness = 10;
 
 // One split decode at a time (a panorama's next panel, a decode ahead).
 std::atomic<bool> splitRunning{false};
@@ -145,6 +152,13 @@ bool JpegLowerPart::start(int fd, Bitmap& bitmap, int first, std::vector<int> wa
 }
 
 void JpegLowerPart::run() {
+  // Below the caller in priority: on a free core it runs at full speed all the same, but on a
+  // core shared with the caller or other work it yields, falls behind and is withdrawn, so
+  // the caller is never slowed by it for long.
+  const id_t self = static_cast<id_t>(gettid());
+  errno = 0;
+  const int nice = getpriority(PRIO_PROCESS, self);
+  if (errno == 0) setpriority(PRIO_PROCESS, self, std::min(nice + kNiceness, 19));
   ok_ = decodeRows(fd_, bitmap_, static_cast<JDIMENSION>(first_), &wanted_, &cancel_, &state_,
                    kPassing, kDecoding, &passed_, message_);
 }
