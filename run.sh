@@ -4,5 +4,5 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
-scripts/build.sh
+scripts/build.sh --target Lumika2 Lumika2Clean  # the program folder; the tests are test.sh's
 exec build/Lumika2/Lumika2 "$@"

@@ -32,6 +32,9 @@ bool isRegularFile(const std::string& path) {
   return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// A configured folder is a folder, or a ZIP file whose inner folders the tree shows.
+bool isRootLocation(const std::string& root) { return isDirectory(root) || isRegularFile(root); }
+
 std::optional<FolderId> folderId(const std::string& path) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
@@ -165,7 +168,7 @@ void FolderTree::rebuildTree(const std::string& path) {
   selected_ = nullptr;
   ++structureVersion_;
   const std::string rootFolder = withoutTrailingSlash(activeRoot());
-  if (list_.folderSlot == 0 || rootFolder.empty() || !isDirectory(rootFolder)) {
+  if (list_.folderSlot == 0 || rootFolder.empty() || !isRootLocation(rootFolder)) {
     changed();
     return;
   }
@@ -313,7 +316,7 @@ void FolderTree::fillArchiveNode(FolderNode* node, const std::string& path) {
 
 void FolderTree::openNode(FolderNode* node) {
   const std::string rootFolder = activeRoot();
-  if (list_.folderSlot == 0 || rootFolder.empty() || !isDirectory(rootFolder)) {
+  if (list_.folderSlot == 0 || rootFolder.empty() || !isRootLocation(rootFolder)) {
     view_->paintStripGrey();
     return;
   }
@@ -341,7 +344,7 @@ void FolderTree::activateSlot(int k) {
   list_.currentFolder = list_.slotFolder[slot];
 
   std::string& root = rootSetting(k);
-  if (!root.empty() && !isDirectory(root)) {
+  if (!root.empty() && !isRootLocation(root)) {
     clearTree();
     prompter_.ShowMessageLines(
         {"設定されているフォルダが見つかりませんでした。", "このフォルダの設定を解除しました。"});
@@ -396,6 +399,7 @@ void FolderTree::setRoot(int k) {
   TFolderDlg picker(&platform_);
   picker.Title = "「写真のあるフォルダ(" + std::to_string(k) + ")」を設定";
   picker.Root = pickerStart(rootSetting(k));
+  picker.AllowArchives = true;  // a ZIP file shows its inner folders in the tree
   if (picker.Execute()) {
     // The settings file holds one value per line: a folder whose path holds a line break
     // cannot be stored, so it cannot be a configured folder.

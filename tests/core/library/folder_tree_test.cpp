@@ -429,6 +429,32 @@ TEST_F(FolderTreeTest, FolderButtonSetsOrClearsTheRoot) {
   EXPECT_EQ(prompter.shown.size(), asked);
 }
 
+// A ZIP file may be a configured folder: the tree shows its inner folders and walks them.
+TEST_F(FolderTreeTest, ZipFileAsConfiguredFolderShowsItsInnerFolders) {
+  tree().activateSlot(1);
+  platform.browseAnswer = root + "/b/t.zip";
+  tree().setRoot(2);
+  EXPECT_TRUE(platform.browsedArchivesToo);
+  EXPECT_EQ(session.settings.folder[1], root + "/b/t.zip");
+  EXPECT_TRUE(prompter.shown.empty());  // not taken for a vanished folder
+  EXPECT_EQ(dump(tree().root()), "t.zip(in1 in2)");
+  EXPECT_EQ(list().count(), 1);  // s.jpg
+
+  tree().nextFolder();
+  EXPECT_EQ(list().currentFolder, root + "/b/t.zip/in1");
+  EXPECT_EQ(list().count(), 1);  // p.jpg
+  tree().nextFolder();
+  EXPECT_EQ(list().currentFolder, root + "/b/t.zip/in1/deep");
+  tree().nextFolder();
+  EXPECT_EQ(list().currentFolder, root + "/b/t.zip/in2");
+
+  // Back to the slot later: the tree is rebuilt down to the folder last shown in it.
+  tree().activateSlot(1);
+  tree().activateSlot(2);
+  EXPECT_TRUE(prompter.shown.empty());
+  EXPECT_EQ(tree().selected(), tree().findNode(root + "/b/t.zip/in2"));
+}
+
 // The settings file holds one value per line: such a folder cannot be stored.
 TEST_F(FolderTreeTest, FolderWithALineBreakInItsPathCannotBeAConfiguredFolder) {
   tree().activateSlot(1);
