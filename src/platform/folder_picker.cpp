@@ -1,7 +1,10 @@
 #include "platform/folder_picker.h"
 
+#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 namespace lumika {
 
@@ -23,16 +26,31 @@ FolderPicker::FolderPicker(QWidget* parent, const QString& title, const QString&
   if (archivesToo_) {
     setOption(QFileDialog::ShowDirsOnly, false);
     setNameFilter(QStringLiteral("フォルダ・ZIPファイル (*.zip *.ZIP)"));
+    // In folder mode the dialog greys its select button for a file; a ZIP file may be chosen,
+    // so the button is given back once the dialog has judged the new name.
+    if (auto* nameField = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+      connect(nameField, &QLineEdit::textChanged, this,
+              [this] { QTimer::singleShot(0, this, [this] { enableSelectForZip(); }); });
   } else {
     setOption(QFileDialog::ShowDirsOnly, true);
   }
 }
 
-void FolderPicker::accept() {
+QString FolderPicker::typedPath() const {
   // In folder mode the dialog reports the folder of a chosen file; the name field holds it.
   const auto* nameField = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
   const QString typed = nameField ? nameField->text() : QString();
-  const QString picked = typed.isEmpty() ? QString() : directory().absoluteFilePath(typed);
+  return typed.isEmpty() ? QString() : directory().absoluteFilePath(typed);
+}
+
+void FolderPicker::enableSelectForZip() {
+  auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+  QPushButton* select = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+  if (select && isZipFile(typedPath())) select->setEnabled(true);
+}
+
+void FolderPicker::accept() {
+  const QString picked = typedPath();
   if (archivesToo_ && isZipFile(picked)) {
     chosen_ = picked;
     QDialog::accept();

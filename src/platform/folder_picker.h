@@ -16,6 +16,9 @@ class FolderPicker : public QFileDialog {
   void accept() override;
 
  private:
+  QString typedPath() const;
+  void enableSelectForZip();
+
   bool archivesToo_;
   QString chosen_;
 };
