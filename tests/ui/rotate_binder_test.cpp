@@ -99,7 +99,7 @@ TEST_F(RotateBinderTest, KeysAndButtonsTurnViewStripAndSideFile) {
   ASSERT_TRUE(windows.photoView().ShowPhoto(1));
   const auto view = [&] { return form.viewPicture().view().copy(); };
   const auto thumb = [&] { return windows.strip().slotImage(4)->picture(); };
-  QTest::qWaitFor([&] { return redSide(thumb()) == Side::kLeft; }, 2000);
+  (void)QTest::qWaitFor([&] { return redSide(thumb()) == Side::kLeft; }, 2000);
   ASSERT_EQ(redSide(view()), Side::kLeft);
   ASSERT_EQ(redSide(thumb()), Side::kLeft);
 
@@ -118,7 +118,7 @@ TEST_F(RotateBinderTest, KeysAndButtonsTurnViewStripAndSideFile) {
   for (const Step& step : steps) {
     step.act();
     // The strip's thumbnail is made again on a worker thread.
-    QTest::qWaitFor([&] { return redSide(thumb()) == step.side; }, 2000);
+    (void)QTest::qWaitFor([&] { return redSide(thumb()) == step.side; }, 2000);
     EXPECT_EQ(redSide(view()), step.side);
     EXPECT_EQ(redSide(thumb()), step.side);
     if (step.stored < 0)
@@ -152,13 +152,13 @@ TEST_F(RotateBinderTest, ExifItemTurnsCameraTurnedPhotosAndTurningBackIsKept) {
     const auto view = [&] { return form.viewPicture().view().copy(); };
     const auto thumb = [&](int slot) { return windows.strip().slotImage(slot)->picture(); };
     // Off: the stored pixels, cached thumbnails included.
-    QTest::qWaitFor([&] { return redSide(thumb(5)) == Side::kLeft; }, 2000);
+    (void)QTest::qWaitFor([&] { return redSide(thumb(5)) == Side::kLeft; }, 2000);
     EXPECT_EQ(redSide(view()), Side::kLeft);
     EXPECT_EQ(redSide(thumb(4)), Side::kLeft);
     EXPECT_EQ(redSide(thumb(5)), Side::kLeft);
 
     item->trigger();
-    QTest::qWaitFor([&] { return redSide(thumb(5)) == Side::kBottom; }, 2000);
+    (void)QTest::qWaitFor([&] { return redSide(thumb(5)) == Side::kBottom; }, 2000);
     EXPECT_TRUE(item->isChecked());
     EXPECT_EQ(test::readFile(extraFile), "1\r\n");
     EXPECT_EQ(redSide(view()), Side::kTop);       // 6: turned right
@@ -176,14 +176,14 @@ TEST_F(RotateBinderTest, ExifItemTurnsCameraTurnedPhotosAndTurningBackIsKept) {
   MainSession session(platform, prompter, data.str());
   ViewerWindows windows(session, {});
   ASSERT_NO_FATAL_FAILURE(showFirstFolder(session, windows.mainForm()));
-  QTest::qWaitFor(
+  (void)QTest::qWaitFor(
       [&] { return redSide(windows.strip().slotImage(5)->picture()) == Side::kBottom; }, 2000);
   EXPECT_TRUE(windows.mainForm().menuAction(QStringLiteral("ExifKaitenMenu"))->isChecked());
   EXPECT_EQ(redSide(windows.strip().slotImage(4)->picture()), Side::kLeft);
   EXPECT_EQ(redSide(windows.strip().slotImage(5)->picture()), Side::kBottom);
   // Off again: every photo shows its stored pixels.
   windows.mainForm().menuAction(QStringLiteral("ExifKaitenMenu"))->trigger();
-  QTest::qWaitFor(
+  (void)QTest::qWaitFor(
       [&] { return redSide(windows.strip().slotImage(5)->picture()) == Side::kLeft; }, 2000);
   EXPECT_EQ(redSide(windows.strip().slotImage(5)->picture()), Side::kLeft);
   windows.mainForm().close();

@@ -43,7 +43,9 @@ TEST(ViewMadeAhead, TheViewMadeAheadIsTheRenderOfTheShowAndIsTakenOnce) {
     EXPECT_TRUE(target.samePixels(expected)) << int(c.rotation) << " quality " << c.quality;
     EXPECT_EQ(got.highQuality, want.highQuality);
     EXPECT_EQ(got.magnification, want.magnification);
-    if (want.usedViewBuffer) EXPECT_TRUE(buffer.samePixels(expectedBuffer));
+    if (want.usedViewBuffer) {
+      EXPECT_TRUE(buffer.samePixels(expectedBuffer));
+    }
     // Taken once: the next show renders for itself.
     EXPECT_FALSE(ahead.holds("/p/a.jpg", settings));
     EXPECT_FALSE(ahead.takeInto(target, buffer).drawn);
