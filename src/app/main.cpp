@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "core/plugins/spis.h"
+#include "core/services/data_folder_choice.h"
 #include "core/session/data_dir.h"
 #include "platform/qt_platform.h"
 #include "ui/app/desktop_setup.h"
@@ -14,7 +15,13 @@ int main(int argc, char** argv) {
 
   lumika::QtPlatform platform;
   lumika::QtPrompter prompter;
-  lumika::MainSession session(platform, prompter, lumika::resolveDataDir());
+  const lumika::DataFolderChoice data =
+      lumika::chooseDataFolder(lumika::DataFolderPlaces::ofThisProcess());
+  if (data.dir.empty()) {
+    prompter.ShowMessageLines(data.problem);
+    return 1;
+  }
+  lumika::MainSession session(platform, prompter, data.dir);
   // The plug-ins are loaded once, before the main window is made, and stay until the end.
   lumika::TSPIs spis(
       lumika::SpiFolders::fromEnvironment(session.paths.dataDir, lumika::programDir()));

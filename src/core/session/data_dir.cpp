@@ -28,11 +28,6 @@ DataPaths DataPaths::under(const std::string& dataDir) {
   return p;
 }
 
-std::string resolveDataDir() {
-  if (const char* env = std::getenv("LUMIKA2_DATA_DIR"); env && *env) return env;
-  return programDir();
-}
-
 std::string programDir() {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);

@@ -20,8 +20,6 @@ struct DataPaths {
   static DataPaths under(const std::string& dataDir);
 };
 
-// The folder of the running executable, or LUMIKA2_DATA_DIR when that is set.
-std::string resolveDataDir();
 // The folder of the running executable (the bundled plug-ins lie there), whatever
 // LUMIKA2_DATA_DIR says.
 std::string programDir();
