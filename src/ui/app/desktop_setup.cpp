@@ -83,11 +83,13 @@ QIcon programIcon() {
 
 void setUpDesktop(QApplication& app) {
   QApplication::setApplicationName(QStringLiteral("Lumika２"));
+  // The installed desktop entry and icon share this id; the portable copy draws its own icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.lumika2.Lumika2"));
   QFont font(QStringLiteral("IPAPGothic"));
   font.setPixelSize(12);
   QApplication::setFont(font);
   loadQtTranslations(app);
-  QApplication::setWindowIcon(programIcon());
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.lumika2.Lumika2"), programIcon()));
   QApplication::setStyle(new HintDelayStyle);
   app.installEventFilter(new LongHints(&app));
 }
