@@ -276,6 +276,11 @@ void TMainForm::FormActivate() {
 void TMainForm::ShowWelcome() {
   if (!session_.takeWelcomeDue()) return;
   session_.prompter.ShowMessageLines(WelcomeLines());
+  // A photo named at the start (from the file manager, say) stays in view under the welcome.
+  if (session_.displayed.shown()) {
+    update();
+    return;
+  }
   // The grey view has no photo, so no comment either.
   if (onHideComments) onHideComments();
   viewPicture_.fill({128, 128, 128});
