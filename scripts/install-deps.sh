@@ -7,7 +7,7 @@ packages=(cmake g++ pkg-config qt6-base-dev qt6-base-dev-tools libzip-dev libicu
   xvfb xauth xdotool imagemagick libjpeg-turbo-progs zip qt6-translations-l10n
   libpng-dev libgif-dev libwebp-dev libheif-dev libjxl-dev
   webp libjxl-tools libheif-examples
-  libglib2.0-dev xdg-utils libimage-exiftool-perl dbus-daemon openbox ccache)
+  libglib2.0-dev xdg-utils libimage-exiftool-perl dbus-daemon openbox ccache strace)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
