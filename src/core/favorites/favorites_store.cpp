@@ -73,7 +73,8 @@ void FavoritesStore::LoadFavoritesStore() {
 }
 
 void FavoritesStore::readStore() {
-  for (const std::string& file : {files_.folders, files_.keys, files_.sources})
+  for (const std::string& file :
+       {files_.folders, files_.keys, files_.sources, asideFile(), journalFile()})
     if (!file.empty()) removeStaleSaveFiles(file);
   // A change of several files that a kill interrupted is finished first. When it cannot be
   // (a read-only disk), its files are read from where its new lines wait, so that the store

@@ -33,7 +33,9 @@ constexpr const char* kForbiddenNameChars = "\\/:*?\"<>|";
 // name) stays whole: it may get shorter, never longer.
 class NameLengthValidator : public QValidator {
  public:
-  explicit NameLengthValidator(QLineEdit& edit) : QValidator(&edit) {
+  // first: the text the field is about to be given.
+  NameLengthValidator(QLineEdit& edit, const QString& first)
+      : QValidator(&edit), current_(first.size()) {
     QObject::connect(&edit, &QLineEdit::textChanged, this,
                      [this](const QString& text) { current_ = text.size(); });
   }
@@ -42,7 +44,7 @@ class NameLengthValidator : public QValidator {
   }
 
  private:
-  qsizetype current_ = 0;  // the length of the text as it stands
+  qsizetype current_;  // the length of the text as it stands
 };
 
 }  // namespace
@@ -106,8 +108,8 @@ TOkiniAddForm::TOkiniAddForm(QWidget& mainWindow, FavoritesStore& store, Prompte
   NameEdit = new QLineEdit(this);
   NameEdit->setObjectName("NameEdit");
   NameEdit->setGeometry(3, clientHeight - 25, 122, 21);
-  NameEdit->setValidator(new NameLengthValidator(*NameEdit));
   NameEdit->setAttribute(Qt::WA_InputMethodEnabled, true);
+  NameEdit->setValidator(new NameLengthValidator(*NameEdit, qs(displayText(fileName_))));
   NameEdit->setText(qs(displayText(fileName_)));
   ClearBtn = button("ClearBtn", "クリア", {127, clientHeight - 25, 38, 21});
   KetteiBtn = button("KetteiBtn", "決定", {kClientWidth - 42, clientHeight - 26, 39, 23});

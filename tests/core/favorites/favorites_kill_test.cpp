@@ -105,7 +105,9 @@ TEST(FavoritesKill, AKillAtAnyRenameLeavesTheOldOrTheNewStoreWithEveryPhotoInPla
     // journal's rename, so a kill before it keeps the old store and one after it the new.
     EXPECT_GE(kills, 1) << op;
     EXPECT_GE(oldSeen, 1) << op;
-    if (op != "rename") EXPECT_GE(newSeen, 1) << op;
+    if (op != "rename") {
+      EXPECT_GE(newSeen, 1) << op;
+    }
   }
 }
 
