@@ -380,6 +380,26 @@ TEST_F(FavoritesWindowTest, RefreshShowsAReplacedPhotoAtOnce) {
   EXPECT_LT(centre(1).red(), 80);
 }
 
+TEST_F(FavoritesWindowTest, APrivateThumbnailIsNeverThatOfAnotherPhoto) {
+  const std::string red = home.write("elsewhere/1/p.jpg", jpegOf(220, 20, 20)).string();
+  const std::string blue = home.write("elsewhere/2/p.jpg", jpegOf(20, 20, 220)).string();
+  writeStore({}, {{"p.jpg", red}});
+  open();
+  EXPECT_GT(centre(1).red(), 150);
+  ASSERT_TRUE(fs::exists(data.path() / "Thumbnail" / "OK" / "p_jpg.bmp"));
+  okini().done(0);
+  // The name is used again for another photo (the first favorite was renamed away).
+  writeStore({}, {{"q.jpg", red}, {"p.jpg", blue}});
+  open();
+  EXPECT_GT(centre(1).blue(), 150) << "p.jpg shows the thumbnail of the photo it was before";
+  EXPECT_GT(centre(2).red(), 150);
+  okini().done(0);
+  // The photo itself is replaced by another.
+  home.write("elsewhere/2/p.jpg", jpegOf(20, 220, 20));
+  open();
+  EXPECT_GT(centre(1).green(), 150);
+}
+
 TEST_F(FavoritesWindowTest, APhotoOfAConfiguredFolderSharesTheStripsThumbnailFile) {
   ASSERT_EQ(session->settings.folder[0], pictures().string());
   const std::string inside = photo("a.jpg", jpegOf(220, 20, 20));

@@ -57,11 +57,16 @@ bool FavoriteThumbnails::load(int i) {
     finish(i, false);
     return true;
   }
+  // A private thumbnail is tied to the photo as it was when the making began.
+  std::vector<std::string> tie;
+  if (!path.empty() && store_.slotOfSource(e->source) == 0) tie = FavoritesStore::thumbnailTie(e->source);
   if (!cache_.workersRunning()) {
-    finish(i, cache_.generateThumbnail(*this, i, path));
+    const bool made = cache_.generateThumbnail(*this, i, path);
+    if (made) store_.tieThumbnail(path, tie);
+    finish(i, made);
     return true;
   }
-  Pending p{0, i, e->source, path};
+  Pending p{0, i, e->source, path, std::move(tie)};
   p.ticket = cache_.submitToWorkers(cache_.requestFor(*this, i));
   pending_.push_back(std::move(p));
   return false;
@@ -97,6 +102,7 @@ void FavoriteThumbnails::deliverFinished() {
     FavoriteEntry* e = entry(p.index);
     if (!e || e->loaded || e->source != p.source) continue;  // an earlier listing's
     const bool made = cache_.applyOutcome(*this, p.index, p.cachePath, *outcome);
+    if (made) store_.tieThumbnail(p.cachePath, p.tie);
     // The listing may have changed while an error box was shown.
     e = entry(p.index);
     if (!e || e->source != p.source) continue;

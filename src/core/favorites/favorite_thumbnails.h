@@ -48,6 +48,7 @@ class FavoriteThumbnails : public ThumbnailTarget {
     int index = 0;
     std::string source;
     std::string cachePath;
+    std::vector<std::string> tie;  // of a private thumbnail: its photo when the making began
   };
   FavoriteEntry* entry(int i) const;
   void finish(int i, bool made);

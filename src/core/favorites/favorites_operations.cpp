@@ -53,11 +53,21 @@ std::optional<std::string> FavoritesStore::AddFavorite(const std::string& folder
                                 "写真名を変更後、再度「決定」なさってください。"});
     return std::nullopt;
   }
+  const std::vector<std::string> folders = folders_;
+  const int unsavedBefore = unsavedFiles_;
   const int folderFile = addMissingFolders(folder) ? kFoldersFile : 0;
   keys_.push_back(key);
   sources_.push_back(source);
-  save(folderFile | kKeysFile | kSourcesFile);
-  return key;
+  if (save(folderFile | kKeysFile | kSourcesFile, true)) return key;
+  // A favorite that is not on disk is not added: the user is told, and may try again.
+  keys_.pop_back();
+  sources_.pop_back();
+  folders_ = folders;
+  if (unsavedBefore == 0) unsavedFiles_ = 0;  // the lists are as the files are again
+  prompter_.ShowMessageLines({"お気に入りに追加できませんでした。",
+                              "（ファイル「" + folder_path::leaf(failedFile_) + "」に書き込めません）",
+                              "ディスクの空き容量と書き込みの権限を確かめてください。"});
+  return std::nullopt;
 }
 
 void FavoritesStore::RemoveFavorites(const std::string& folder,
@@ -71,7 +81,10 @@ void FavoritesStore::RemoveFavorites(const std::string& folder,
     if (slotOfSource(entry.source) == 0) {
       const std::string thumbnail = privateThumbnailPath(folder, entry.name);
       std::error_code ec;
-      if (!thumbnail.empty()) std::filesystem::remove(thumbnail, ec);
+      if (!thumbnail.empty()) {
+        std::filesystem::remove(thumbnail, ec);
+        std::filesystem::remove(thumbnail.substr(0, thumbnail.size() - 4) + ".src", ec);
+      }
     }
   }
   save(kKeysFile | kSourcesFile);
@@ -185,7 +198,7 @@ void FavoritesStore::RenameSourcePrefix(const std::string& oldFolder,
                                         const std::string& newFolder) {
   // The store is read again first, as the favorites windows may not have been opened; working
   // lists that still wait for a save are the store themselves and stay.
-  if (!unsaved_) readStore();
+  if (unsavedFiles_ == 0) readStore();
   const std::string prefix = folder_path::withoutTrailingSlash(oldFolder);
   const std::string replacement = folder_path::withoutTrailingSlash(newFolder);
   if (prefix.empty() || prefix == "/") return;

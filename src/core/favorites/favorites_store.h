@@ -9,13 +9,15 @@
 //   Okini.dat   one key per line ("folder\name", or the name alone at the root)
 //   Okini2.dat  the source path of the photo; line i belongs to line i of Okini.dat
 // Favorites folder paths and keys join their names with "\"; source paths are file-system
-// paths. Every operation changes the working lists and saves what it changed at once,
-// atomically, keeping the two parallel lists of equal length.
+// paths. Every operation changes the working lists and saves what it changed at once. A
+// change of more than one file is made whole or not at all (see favorites_commit.h), so the
+// two parallel lists on disk always pair each favorite with its own photo.
 #include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/favorites/favorites_commit.h"
 #include "core/favorites/favorites_paths.h"
 #include "core/services/prompter.h"
 #include "core/viewing/bitmap.h"
@@ -79,7 +81,8 @@ class FavoritesStore {
   std::vector<FavoriteEntry> ListFavorites(const std::string& folder, FavoritesSort sort);
 
   // AddFavorite: appends a favorite; an empty name is the source's file name. Returns the new
-  // key, or nullopt after the duplicate-key message.
+  // key, or nullopt after the duplicate-key message, or after a message naming the file when
+  // the favorite could not be saved (it is not added then).
   std::optional<std::string> AddFavorite(const std::string& folder, const std::string& name,
                                          const std::string& source);
 
@@ -124,6 +127,15 @@ class FavoritesStore {
   // folder); creates the private folder. Reads the rotation of the side file into the entry.
   std::string FavoriteThumbnailPath(const std::string& folder, FavoriteEntry& entry) const;
 
+  // A private thumbnail is tied to the photo it was made from: a file beside it ("<name>_<ext>
+  // .src") holds the photo's path, size and modification time. FavoriteThumbnailPath deletes
+  // a private thumbnail that is not tied to the entry's photo as it is now (made for another
+  // photo under a name used again, or before the photo changed), so it is made again.
+  // The tie of a photo as it is now (empty when the photo cannot be looked at).
+  static std::vector<std::string> thumbnailTie(const std::string& source);
+  // Ties a private thumbnail, once made, to the photo's tie taken before it was made.
+  void tieThumbnail(const std::string& thumbnail, const std::vector<std::string>& tie) const;
+
   // UpdateFavoriteThumbnail: deletes the thumbnail files of the selected entries.
   void UpdateFavoriteThumbnail(const std::string& folder, std::vector<FavoriteEntry>& entries);
 
@@ -138,30 +150,35 @@ class FavoritesStore {
   // The file beside the store that keeps the lines a damaged store could not hold
   // (Okini-aside.dat).
   std::string asideFile() const;
+  // The journal of a change of several files (Okini-commit.dat).
+  std::string journalFile() const;
+  // The way the store's files are written (tests stop a change part way through it).
+  StoreCommit& commit() { return commit_; }
 
  private:
   // What a save writes: any of the three files.
   enum SaveFiles { kFoldersFile = 1, kKeysFile = 2, kSourcesFile = 4, kAllFiles = 7 };
-  bool save(int files);
-  bool saveFile(const std::string& file, const std::vector<std::string>& lines);
-  bool keepAside(const std::vector<std::string>& lines);
+  // Writes the files (and any that an earlier failed save left behind) as one change; tells
+  // the user when it fails unless quiet. The file that failed is in failedFile_.
+  bool save(int files, bool quiet = false);
   void readStore();
   bool addMissingFolders(const std::string& folder);
   std::string privateThumbnailPath(const std::string& folder, const std::string& name) const;
 
   FavoritesFiles files_;
   Prompter& prompter_;
+  StoreCommit commit_;
   std::vector<std::string> folders_, keys_, sources_;
-  // Okini.dat as last written or read: put back when Okini2.dat cannot follow it, so that the
-  // files on disk stay parallel.
-  std::vector<std::string> savedKeys_;
   // Lines of a damaged store still to be written to the aside file; no save of the two lists
   // happens before they are safe.
   std::vector<std::string> pendingAside_;
   // A file that exists but could not be read is never written over.
   bool foldersUnread_ = false, pairUnread_ = false;
-  // A save failed: the working lists hold changes that are not on disk.
-  bool unsaved_ = false;
+  std::string unreadPairFile_;  // the one of the two list files that could not be read
+  // The files whose changes a failed save could not write: the working lists hold changes
+  // that are not on disk.
+  int unsavedFiles_ = 0;
+  std::string failedFile_;
 };
 
 }  // namespace lumika

@@ -1,5 +1,7 @@
 // Where the thumbnails of favorites live: the main cache for photos of the configured folders,
 // else a private file under Thumbnail/OK/<favorites folder>.
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -13,6 +15,9 @@ namespace lumika {
 namespace fs = std::filesystem;
 
 namespace {
+
+// A tie holds a path and two numbers.
+constexpr size_t kMaxTieLineBytes = 4096;
 
 // A name that stays one component of a file path below Thumbnail/OK.
 bool isSafeComponent(const std::string& name) {
@@ -29,7 +34,34 @@ uint8_t rotationOf(const std::vector<std::string>& lines) {
   return static_cast<uint8_t>(value);
 }
 
+// The file that ties a private thumbnail to its photo.
+std::string tieFilePath(const std::string& thumbnail) {
+  return thumbnail.substr(0, thumbnail.size() - 4) + ".src";
+}
+
+// Removes a private thumbnail with its side file and its tie.
+void removePrivateThumbnail(const std::string& thumbnail) {
+  std::error_code ec;
+  for (const std::string& file :
+       {thumbnail, sideFilePath(thumbnail), tieFilePath(thumbnail)})
+    fs::remove(file, ec);
+}
+
 }  // namespace
+
+std::vector<std::string> FavoritesStore::thumbnailTie(const std::string& source) {
+  struct stat st;
+  if (source.empty() || ::stat(source.c_str(), &st) != 0) return {};
+  const long long ns = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  return {source, std::to_string(static_cast<long long>(st.st_size)), std::to_string(ns)};
+}
+
+void FavoritesStore::tieThumbnail(const std::string& thumbnail,
+                                  const std::vector<std::string>& tie) const {
+  std::error_code ec;
+  if (tie.empty() || thumbnail.size() < 4 || !fs::is_regular_file(thumbnail, ec)) return;
+  writeTextLinesAtomic(tieFilePath(thumbnail), tie);
+}
 
 int FavoritesStore::slotOfSource(const std::string& source) const {
   for (int slot = 1; slot <= 3; ++slot) {
@@ -61,12 +93,19 @@ std::string FavoritesStore::FavoriteThumbnailPath(const std::string& folder,
   std::string path;
   if (const int slot = slotOfSource(entry.source); slot > 0) {
     // A private thumbnail made while the folder was not configured is not needed any more.
-    if (!own.empty() && fs::remove(own, ec)) fs::remove(fs::path(own).parent_path(), ec);
+    if (!own.empty() && fs::exists(own, ec)) {
+      removePrivateThumbnail(own);
+      fs::remove(fs::path(own).parent_path(), ec);
+    }
     path = cacheFilePath(files_.thumbDir, slot, slotRoots[static_cast<size_t>(slot)],
                          folder_path::parent(entry.source), folder_path::leaf(entry.source));
   } else if (!own.empty()) {
     fs::create_directories(fs::path(own).parent_path(), ec);
     path = own;
+    if (fs::exists(own, ec)) {
+      const auto tie = readTextLines(tieFilePath(own), nullptr, 3 * kMaxTieLineBytes);
+      if (!tie || *tie != thumbnailTie(entry.source)) removePrivateThumbnail(own);
+    }
   }
   if (path.empty()) return path;
   const std::string side = sideFilePath(path);
@@ -82,6 +121,7 @@ void FavoritesStore::UpdateFavoriteThumbnail(const std::string& folder,
     const std::string path = FavoriteThumbnailPath(folder, entry);
     std::error_code ec;
     if (!path.empty()) fs::remove(path, ec);
+    if (!path.empty() && slotOfSource(entry.source) == 0) fs::remove(tieFilePath(path), ec);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QValidator>
 #include <QWheelEvent>
 
 #include "core/favorites/favorites_store.h"
@@ -27,6 +28,24 @@ QString qs(const std::string& utf8) { return QString::fromStdString(utf8); }
 constexpr int kClientWidth = 209;
 constexpr int kNameMaxLength = 64;
 constexpr const char* kForbiddenNameChars = "\\/:*?\"<>|";
+
+// Typing stops at 64 characters. A longer name the dialog proposes (the photo's own file
+// name) stays whole: it may get shorter, never longer.
+class NameLengthValidator : public QValidator {
+ public:
+  // first: the text the field is about to be given.
+  NameLengthValidator(QLineEdit& edit, const QString& first)
+      : QValidator(&edit), current_(first.size()) {
+    QObject::connect(&edit, &QLineEdit::textChanged, this,
+                     [this](const QString& text) { current_ = text.size(); });
+  }
+  State validate(QString& input, int&) const override {
+    return input.size() <= std::max<qsizetype>(kNameMaxLength, current_) ? Acceptable : Invalid;
+  }
+
+ private:
+  qsizetype current_;  // the length of the text as it stands
+};
 
 }  // namespace
 
@@ -89,8 +108,8 @@ TOkiniAddForm::TOkiniAddForm(QWidget& mainWindow, FavoritesStore& store, Prompte
   NameEdit = new QLineEdit(this);
   NameEdit->setObjectName("NameEdit");
   NameEdit->setGeometry(3, clientHeight - 25, 122, 21);
-  NameEdit->setMaxLength(kNameMaxLength);
   NameEdit->setAttribute(Qt::WA_InputMethodEnabled, true);
+  NameEdit->setValidator(new NameLengthValidator(*NameEdit, qs(displayText(fileName_))));
   NameEdit->setText(qs(displayText(fileName_)));
   ClearBtn = button("ClearBtn", "クリア", {127, clientHeight - 25, 38, 21});
   KetteiBtn = button("KetteiBtn", "決定", {kClientWidth - 42, clientHeight - 26, 39, 23});

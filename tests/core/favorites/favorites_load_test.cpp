@@ -128,29 +128,42 @@ TEST_F(FavoritesLoad, GarbageAndCutCharactersLoadWithoutACrash) {
   EXPECT_EQ(fresh()->keys(), (Lines{"a.jpg", "\x8E", "c.jpg"}));  // its bytes survive a save
 }
 
-TEST_F(FavoritesLoad, AFailedSaveIsReportedAndTheChangesAreWrittenLater) {
-  // Okini2.dat lies in a folder that is not there yet, so its saves fail.
+TEST_F(FavoritesLoad, AFailedSaveChangesNoFileAndIsWrittenLater) {
+  // Okini2.dat lies in a folder of its own, which goes away for a while.
   FavoritesFiles f = files();
   f.sources = dir.str() + "/later/Okini2.dat";
+  fs::create_directory(dir.path() / "later");
   FavoritesStore s(f, prompter);
   s.LoadFavoritesStore();
   ASSERT_TRUE(s.AddFavorite("", "", "/a.jpg"));
+  ASSERT_TRUE(s.AddFavorite("", "", "/b.jpg"));
+  fs::rename(dir.path() / "later", dir.path() / "away");
+  std::vector<FavoriteEntry> gone(1);
+  gone[0].name = "a.jpg";
+  s.RemoveFavorites("", gone);
   const auto told = messages();
   ASSERT_EQ(told.size(), 1u);
   EXPECT_EQ(told[0][0], "お気に入りを保存できませんでした。");
   EXPECT_EQ(told[0][1], "（ファイル「Okini2.dat」に書き込めません）");
-  EXPECT_EQ(linesOf(f.keys), Lines{});  // put back: the files on disk stay parallel
-  EXPECT_EQ(s.keys(), Lines{"a.jpg"});  // the working lists stay
+  EXPECT_EQ(linesOf(f.keys), (Lines{"a.jpg", "b.jpg"}));  // neither file changed
+  EXPECT_EQ(s.keys(), Lines{"b.jpg"});                    // the working lists keep the change
 
   s.LoadFavoritesStore();  // reading again does not throw the unsaved change away
-  EXPECT_EQ(s.keys(), Lines{"a.jpg"});
+  EXPECT_EQ(s.keys(), Lines{"b.jpg"});
   messages();
 
-  fs::create_directory(dir.path() / "later");
-  ASSERT_TRUE(s.AddFavorite("", "", "/b.jpg"));
+  // An addition that cannot be saved is not made, and the user hears so.
+  EXPECT_FALSE(s.AddFavorite("", "", "/c.jpg"));
+  EXPECT_EQ(messages(), (std::vector<Lines>{{"お気に入りに追加できませんでした。",
+                                             "（ファイル「Okini2.dat」に書き込めません）",
+                                             "ディスクの空き容量と書き込みの権限を確かめてください。"}}));
+  EXPECT_EQ(s.keys(), Lines{"b.jpg"});
+
+  fs::rename(dir.path() / "away", dir.path() / "later");
+  ASSERT_TRUE(s.AddFavorite("", "", "/d.jpg"));
   EXPECT_TRUE(messages().empty());
-  EXPECT_EQ(linesOf(f.keys), (Lines{"a.jpg", "b.jpg"}));
-  EXPECT_EQ(linesOf(f.sources), (Lines{"/a.jpg", "/b.jpg"}));
+  EXPECT_EQ(linesOf(f.keys), (Lines{"b.jpg", "d.jpg"}));
+  EXPECT_EQ(linesOf(f.sources), (Lines{"/b.jpg", "/d.jpg"}));
 }
 
 TEST_F(FavoritesLoad, AFileThatCannotBeReadIsNeverWrittenOver) {
@@ -160,8 +173,9 @@ TEST_F(FavoritesLoad, AFileThatCannotBeReadIsNeverWrittenOver) {
   EXPECT_EQ(messages(), (std::vector<Lines>{{"お気に入りのファイル「Okini.dat」を読み込めませんでした。",
                                              "このファイルは、読み込めるようになるまで書き換えません。"}}));
   EXPECT_TRUE(store->keys().empty());
-  EXPECT_TRUE(store->AddFavorite("", "", "/3.jpg"));
-  EXPECT_EQ(messages().size(), 1u);  // the save failed
+  EXPECT_FALSE(store->AddFavorite("", "", "/3.jpg"));  // not saved, so not added
+  EXPECT_EQ(messages().size(), 1u);
+  EXPECT_TRUE(store->keys().empty());
   EXPECT_EQ(readFile(files().sources), "/1.jpg\r\n/2.jpg\r\n");
   EXPECT_FALSE(fs::exists(store->asideFile()));
 }

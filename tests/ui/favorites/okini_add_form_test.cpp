@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -76,7 +78,6 @@ TEST_F(OkiniAddFormTest, AnEmptyNameStoresTheFileNameAndTheWindowOpensOnIt) {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("お気に入りへの追加"));
     EXPECT_EQ(dialog.width(), 209);
     EXPECT_EQ(dialog.NameEdit->text(), QStringLiteral("p.jpg"));
-    EXPECT_EQ(dialog.NameEdit->maxLength(), 64);
     EXPECT_EQ(dialog.folder(), "旅行\\京都");
     ASSERT_EQ(dialog.OAFolderTree->selectedItems().size(), 1);
     EXPECT_EQ(dialog.OAFolderTree->selectedItems()[0]->text(0), QStringLiteral("京都"));
@@ -115,6 +116,51 @@ TEST_F(OkiniAddFormTest, RefusedNamesKeepTheDialogOpenAndWriteNothing) {
   EXPECT_EQ(lines(session->paths.favoritesList), (std::vector<std::string>{"p.jpg", "二枚目"}));
   EXPECT_EQ(lines(session->paths.favoritesSecond),
             (std::vector<std::string>{"/elsewhere/p.jpg", "/photos/p.jpg"}));
+}
+
+TEST_F(OkiniAddFormTest, ALongFileNameIsProposedWholeAndTypingStopsAt64) {
+  start();
+  const std::string longName = std::string(66, 'n') + ".jpg";  // 70 characters
+  display("/photos", longName);
+  addThroughMenu([&](TOkiniAddForm& dialog) {
+    EXPECT_EQ(dialog.NameEdit->text().toStdString(), longName);
+    dialog.NameEdit->setFocus();
+    dialog.NameEdit->end(false);
+    QTest::keyClick(dialog.NameEdit, Qt::Key_X);  // no longer than proposed
+    EXPECT_EQ(dialog.NameEdit->text().size(), 70);
+    QTest::keyClick(dialog.NameEdit, Qt::Key_Backspace);
+    QTest::keyClick(dialog.NameEdit, Qt::Key_X);  // shortened, it stays shorter
+    EXPECT_EQ(dialog.NameEdit->text().size(), 69);
+    dialog.ClearBtn->click();
+    QTest::keyClicks(dialog.NameEdit, QString(70, QLatin1Char('t')));
+    EXPECT_EQ(dialog.NameEdit->text(), QString(64, QLatin1Char('t')));
+    dialog.NameEdit->setText(QString::fromStdString(longName));
+    dialog.KetteiBtn->click();
+  });
+  EXPECT_EQ(lines(session->paths.favoritesList), std::vector<std::string>{longName});
+}
+
+TEST_F(OkiniAddFormTest, AFavoriteThatCannotBeSavedIsNotAddedAndTheUserIsTold) {
+  start();
+  // Something that is no file stands in Okini.dat's place: it cannot be read or written.
+  std::filesystem::remove(session->paths.favoritesList);
+  std::filesystem::create_directory(session->paths.favoritesList);
+  prompter.shown.clear();
+  bool stayedOpen = false;
+  addThroughMenu([&](TOkiniAddForm& dialog) {
+    prompter.shown.clear();  // what the store said when it was read
+    dialog.KetteiBtn->click();
+    stayedOpen = dialog.isVisible();
+    EXPECT_EQ(dialog.focusWidget(), dialog.NameEdit);
+    dialog.reject();
+  });
+  EXPECT_TRUE(stayedOpen);
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(prompter.shown[0].lines.at(0), "お気に入りに追加できませんでした。");
+  EXPECT_EQ(prompter.shown[0].lines.at(1), "（ファイル「Okini.dat」に書き込めません）");
+  EXPECT_TRUE(windowOpenedOn.empty());
+  EXPECT_TRUE(store->keys().empty());
+  EXPECT_EQ(lines(session->paths.favoritesSecond), std::vector<std::string>{});
 }
 
 TEST_F(OkiniAddFormTest, ALumikaFormatFileIsStoredAsItself) {
