@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "platform/dialog_parent.h"
 #include "ui/shell/kakunin_form.h"
 #include "ui/shell/print_form.h"
 #include "ui/shell/select_form.h"
@@ -13,29 +14,27 @@ QWidget* QtPrompter::anchor() const {
   return mainWindow_.data();
 }
 
-// Each window is made when it opens and released when it closes; it is a child of the window
-// it is centred on, so that it stays above it.
+// Each window is made when it opens and released when it closes. It is centred on the active
+// window (or the main one) and belongs to the window the user works in, so that it stays above
+// it: also above the full screen when the program is not the active one.
 
 void QtPrompter::ShowMessageLines(const MessageLines& lines) {
-  QWidget* over = anchor();
-  TPrintForm form(over);
+  TPrintForm form(dialogParent(mainWindow_.data()));
   form.setLines(lines);
-  form.showCentredOn(over);
+  form.showCentredOn(anchor());
 }
 
 int QtPrompter::AskYesNo(const MessageLines& lines) {
-  QWidget* over = anchor();
-  TKakuninForm form(over);
+  TKakuninForm form(dialogParent(mainWindow_.data()));
   form.setLines(lines);
-  return form.showCentredOn(over);
+  return form.showCentredOn(anchor());
 }
 
 int QtPrompter::AskChoice(const MessageLines& lines, const std::vector<std::string>& captions) {
-  QWidget* over = anchor();
-  TSelectForm form(over);
+  TSelectForm form(dialogParent(mainWindow_.data()));
   form.setLines(lines);
   form.setChoices(captions);
-  return form.showCentredOn(over);
+  return form.showCentredOn(anchor());
 }
 
 }  // namespace lumika
