@@ -2,6 +2,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
+#include <cerrno>
+#include <cstring>
 
 #include "core/session/about.h"
 #include "core/session/welcome_text.h"
@@ -106,6 +108,20 @@ TEST(MessageWindow, ASecondShorterMessageShowsOnlyItsOwnLines) {
   EXPECT_EQ(seen[1].size, QSize(443, 88));
   EXPECT_EQ(seen[1].buttonPos, QPoint(368, 59));
   EXPECT_TRUE(seen[1].lineLabelsAreBoldWhite16);
+}
+
+TEST(MessageWindow, SaysASystemErrorInJapaneseAfterWhatItNames) {
+  QtPrompter prompter;
+  SeenWindow seen;
+  onModalWindow([&seen](QWidget* window) {
+    seen = capture(window);
+    window->close();
+  });
+  prompter.ShowMessageLines({"設定ファイルを保存できませんでした。", "/d/x.dat",
+                             "/d/x.dat: " + std::string(std::strerror(ENOSPC))});
+  EXPECT_EQ(seen.visibleLines,
+            QStringList({"設定ファイルを保存できませんでした。", "/d/x.dat",
+                         "ディスクの空き容量が足りません。"}));
 }
 
 TEST(MessageWindow, EnterPressesTheCloseButton) {
