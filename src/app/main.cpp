@@ -8,6 +8,7 @@
 #include "ui/app/viewer_windows.h"
 #include "ui/shell/main_form.h"
 #include "ui/shell/qt_prompter.h"
+#include "ui/slideshow/slideshow_runner.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
   lumika::ViewerWindows windows(session, startPath);
   prompter.setMainWindow(&windows.mainForm());
   platform.setParentWidget(&windows.mainForm());
+  // No error box covers a running slideshow; they wait until it ends.
+  platform.setErrorBoxGate([&windows] { return !windows.slideshow().slideFlags().running; });
   windows.mainForm().show();
   return app.exec();
 }

@@ -1,6 +1,9 @@
 #include "platform/qt_platform.h"
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -13,7 +16,9 @@
 #include <QUrl>
 #include <filesystem>
 
+#include "core/services/problem_text.h"
 #include "platform/desktop_launch.h"
+#include "platform/dialog_parent.h"
 #include "platform/folder_picker.h"
 #include "platform/instance_lock.h"
 #include "platform/screen_saver_inhibit.h"
@@ -128,21 +133,47 @@ bool QtPlatform::tryAcquireInstanceLock() {
 }
 
 void QtPlatform::showErrorBox(const std::string& text) {
-  pendingErrors_.append(QString::fromStdString(text));
-  if (!openErrorBox_) showNextErrorBox();
+  const QString shown = QString::fromStdString(japaneseErrorText(text));
+  if ((openErrorBox_ && openErrorText_ == shown) || pendingErrors_.contains(shown)) return;
+  pendingErrors_.append(shown);
+  showNextErrorBox();
 }
 
 void QtPlatform::showNextErrorBox() {
-  if (pendingErrors_.isEmpty()) return;
-  auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Lumika２"),
-                              pendingErrors_.takeFirst(), QMessageBox::Ok, parent_.data());
+  if (openErrorBox_ || pendingErrors_.isEmpty()) return;
+  if (messageWindowOpen() || (errorBoxGate_ && !errorBoxGate_())) {
+    // Tried again shortly: the message window or the show is over by then.
+    if (!retryScheduled_) {
+      retryScheduled_ = true;
+      QTimer::singleShot(150, errorBoxContext_.get(), [this] {
+        retryScheduled_ = false;
+        showNextErrorBox();
+      });
+    }
+    return;
+  }
+  openErrorText_ = pendingErrors_.takeFirst();
+  auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Lumika２"), openErrorText_,
+                              QMessageBox::Ok, dialogParent(parent_.data()));
+  box->setDefaultButton(QMessageBox::Ok);
+  box->setEscapeButton(QMessageBox::Ok);
   box->setAttribute(Qt::WA_DeleteOnClose);
   openErrorBox_ = box;
-  QObject::connect(box, &QDialog::finished, errorBoxContext_.get(), [this] {
-    openErrorBox_ = nullptr;
-    showNextErrorBox();
+  // Also when the window it belongs to goes first (the full screen closing).
+  QObject::connect(box, &QObject::destroyed, errorBoxContext_.get(), [this] {
+    QTimer::singleShot(0, errorBoxContext_.get(), [this] { showNextErrorBox(); });
   });
   box->open();
+  box->raise();
+  box->activateWindow();
+  box->button(QMessageBox::Ok)->setFocus();
+}
+
+// A message window of the program (marked by its property) is up.
+bool QtPlatform::messageWindowOpen() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->property(kMessageWindowProperty).toBool()) return true;
+  return false;
 }
 
 void QtPlatform::inhibitScreenSaver(bool on) {

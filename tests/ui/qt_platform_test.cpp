@@ -11,10 +11,14 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 
+#include "platform/dialog_parent.h"
 #include "support/temp_dir.h"
 
 namespace lumika {
@@ -162,24 +166,77 @@ TEST(QtPlatform, OtherFolderPickerTakesAZipFileAndStartsAtHomeWithoutARoot) {
   EXPECT_EQ(platform.browseFolder("フォルダを選択", zip.parent_path().string(), true), zip.string());
 }
 
-TEST(QtPlatform, ErrorBoxesComeOneAtATimeWithoutStoppingTheProgram) {
+std::vector<QString> openErrorBoxes() {
+  std::vector<QString> texts;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+      texts.push_back(box->text());
+  return texts;
+}
+
+// The user closes the open box with the keyboard, as the window system delivers a key.
+bool closeErrorBoxWithKey(Qt::Key key) {
+  if (!QTest::qWaitFor(
+          [] { return qobject_cast<QMessageBox*>(QApplication::activeWindow()) != nullptr; }, 2000))
+    return false;
+  QWindow* target = QGuiApplication::focusWindow();
+  if (target == nullptr) return false;
+  QTest::keyClick(target, key);
+  return QTest::qWaitFor([] { return openErrorBoxes().empty(); }, 2000);
+}
+
+TEST(QtPlatform, ErrorBoxesComeOneAtATimeInJapaneseWithTheKeyboardFocus) {
   QtPlatform platform;
-  auto openBoxes = [] {
-    std::vector<QString> texts;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
-        texts.push_back(box->text());
-    return texts;
-  };
-  platform.showErrorBox("/p/a.jpg\nfirst");
-  platform.showErrorBox("/p/b.jpg\nsecond");  // returns at once, as the first did
-  EXPECT_EQ(openBoxes(), (std::vector<QString>{QStringLiteral("/p/a.jpg\nfirst")}));
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) box->accept();
-  EXPECT_EQ(openBoxes(), (std::vector<QString>{QStringLiteral("/p/b.jpg\nsecond")}));
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) box->accept();
-  EXPECT_TRUE(openBoxes().empty());
+  platform.showErrorBox("/p/a.jpg: " + std::string(std::strerror(ENOENT)));
+  platform.showErrorBox("/p/b.jpg\n二番目");  // returns at once, as the first did
+  platform.showErrorBox("/p/b.jpg\n二番目");  // the same problem is told once
+  platform.showErrorBox("read past the end of the TIFF");
+  const std::vector<std::vector<QString>> expected = {
+      {QStringLiteral("/p/a.jpg\nファイルまたはフォルダが見つかりません。")},
+      {QStringLiteral("/p/b.jpg\n二番目")},
+      {QStringLiteral("処理を完了できませんでした。\nread past the end of the TIFF")}};
+  for (size_t k = 0; k < expected.size(); ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !openErrorBoxes().empty(); }, 2000));
+    EXPECT_EQ(openErrorBoxes(), expected[k]);
+    EXPECT_TRUE(closeErrorBoxWithKey(k == 1 ? Qt::Key_Escape : Qt::Key_Return));
+  }
+  QTest::qWait(200);
+  EXPECT_TRUE(openErrorBoxes().empty());
+}
+
+TEST(QtPlatform, AnErrorBoxWaitsForAMessageWindowAndShowsAboveTheWindowInUse) {
+  QtPlatform platform;
+  QWidget main;
+  main.show();
+  platform.setParentWidget(&main);
+  // A window in use that is not the main one (the full screen): the box belongs to it.
+  QDialog full(&main);
+  full.setWindowModality(Qt::ApplicationModal);
+  full.show();
+  full.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &full; }, 2000));
+  QDialog message(&full);
+  message.setProperty(kMessageWindowProperty, true);
+  message.show();
+  platform.showErrorBox("画像ファイル c.jpg\nのサムネイルを作成できません。");
+  QTest::qWait(400);
+  EXPECT_TRUE(openErrorBoxes().empty()) << "never over the message window";
+  message.hide();
+  full.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([] { return !openErrorBoxes().empty(); }, 2000));
+  EXPECT_EQ(platform.openErrorBox()->parentWidget(), &full);
+  EXPECT_TRUE(closeErrorBoxWithKey(Qt::Key_Return));
+
+  // A gate shut (a slideshow running) holds them too.
+  bool gateOpen = false;
+  platform.setErrorBoxGate([&] { return gateOpen; });
+  platform.showErrorBox("画像ファイル d.jpg");
+  QTest::qWait(400);
+  EXPECT_TRUE(openErrorBoxes().empty());
+  gateOpen = true;
+  ASSERT_TRUE(QTest::qWaitFor([] { return !openErrorBoxes().empty(); }, 2000));
+  EXPECT_TRUE(closeErrorBoxWithKey(Qt::Key_Return));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
+#include <QWindow>
 #include <filesystem>
 
 #include "core/slideshow/fake_slide_clock.h"
@@ -137,6 +138,28 @@ TEST_F(SlideshowWindow, DialogShowsTheSettingsAndRefusesABadIntervalWithoutApply
   EXPECT_EQ(clock.waits(), 0) << "a cancelled dialog starts nothing";
 }
 
+TEST_F(SlideshowWindow, DialogShowsAStoredIndexOutsideAListAsTheRowTheShowUses) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  AppSettings& s = session->settings;
+  s.starSandSpeed = 7;
+  s.pageWipeDirection = -1;
+  s.pageWipeSpeed = 5;
+  s.fadeMode = 9;
+  s.fadeSpeed = -2;
+  bool shown = false;
+  runner().execDialog = [&](TSlideForm& d) {
+    shown = true;
+    EXPECT_EQ(d.HSpeedBox->currentText(), QStringLiteral("速さ３（標準）"));
+    EXPECT_EQ(d.PHoukouBox->currentText(), QStringLiteral("左から"));
+    EXPECT_EQ(d.PSpeedBox->currentText(), QStringLiteral("速さ２（標準）"));
+    EXPECT_EQ(d.FInOutBox->currentText(), QStringLiteral("アウト→イン"));
+    EXPECT_EQ(d.FSpeedBox->currentText(), QStringLiteral("速さ３（標準）"));
+    return 0;
+  };
+  trigger("SlideMenu");
+  EXPECT_TRUE(shown);
+}
+
 TEST_F(SlideshowWindow, StartRunsTheShowInTheViewAndRestoresTheWindow) {
   ASSERT_NO_FATAL_FAILURE(start());
   ASSERT_TRUE(show(1));
@@ -168,6 +191,74 @@ TEST_F(SlideshowWindow, StartRunsTheShowInTheViewAndRestoresTheWindow) {
   EXPECT_EQ(form().windowTitle(), QStringLiteral("Lumika２"));
   EXPECT_EQ(form().JoutaiLbl->text(), QStringLiteral("【通常モード】"));
   expectRestored();
+}
+
+// What the window itself shows in the view, as painted on the screen: the photo in the view's
+// picture when every pixel on the screen matches it, -2 when the screen shows something else.
+int photoOnScreen(TMainForm& form) {
+  const Bitmap& picture = form.viewPicture();
+  const QPoint origin = form.ViewImg->mapTo(&form, QPoint(0, 0));
+  const QImage shot = form.screen()
+                          ->grabWindow(form.winId(), origin.x(), origin.y(), picture.width(),
+                                       picture.height())
+                          .toImage()
+                          .convertToFormat(QImage::Format_RGB32);
+  if (shot.width() != picture.width() || shot.height() != picture.height()) return -3;
+  for (int y = 0; y < shot.height(); ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
+    for (int x = 0; x < shot.width(); ++x) {
+      const Rgb p = picture.pixel(x, y);
+      if (row[x] != qRgb(p.r, p.g, p.b)) return -2;
+    }
+  }
+  return photoIn(picture);
+}
+
+TEST_F(SlideshowWindow, EveryTransitionLeavesEachPhotoOnTheWindowsScreen) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  struct Case {
+    const char* name;
+    std::function<void(TSlideForm&)> choose;
+  } cases[] = {
+      {"none", [](TSlideForm& d) { d.KoukaNoBtn->setChecked(true); }},
+      {"page wipe",
+       [](TSlideForm& d) {
+         d.PageBtn->setChecked(true);
+         d.PSpeedBox->setCurrentIndex(0);
+       }},
+      {"star sand with a last partial batch",
+       [](TSlideForm& d) {
+         d.HoshizunaBtn->setChecked(true);
+         d.HSpeedBox->setCurrentIndex(3);  // 500 refreshes: the pixels do not divide evenly
+       }},
+  };
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  for (int mode = 0; mode < 4; ++mode)
+    all.push_back({"fade", [mode](TSlideForm& d) {
+                     d.FadeBtn->setChecked(true);
+                     d.FInOutBox->setCurrentIndex(mode);
+                     d.FSpeedBox->setCurrentIndex(0);
+                   }});
+  // At 640x480, 500 refreshes of 614 pixels leave 200 for a last partial batch.
+  trigger("Size640Menu");
+  ASSERT_EQ(form().DisplayWidth(), 640);
+  const int pixels = form().DisplayWidth() * form().DisplayHeight();
+  ASSERT_NE(pixels % (pixels / 500), 0);
+  for (size_t k = 0; k < all.size(); ++k) {
+    SCOPED_TRACE(std::string(all[k].name) + " " + std::to_string(k));
+    ASSERT_TRUE(show(1));
+    startWith([&, k](TSlideForm& d) {
+      oneSecondOnce(d);
+      all[k].choose(d);
+    });
+    std::vector<int> seen;
+    const uint32_t t0 = static_cast<uint32_t>(clock.elapsed());
+    for (int s = 1; s <= 3; ++s)
+      clock.at(t0 + 1000 * s + 500, [&] { seen.push_back(photoOnScreen(form())); });
+    form().menuAction(QStringLiteral("SlideMenu"))->trigger();
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(photoOnScreen(form()), 4) << "the last photo stays";
+  }
 }
 
 TEST_F(SlideshowWindow, ForwardKeySkipsTheWaitAnyOtherKeyStopsOnThePhotoOnScreen) {
@@ -270,6 +361,33 @@ TEST_F(SlideshowWindow, FullScreenStepsWithKeysAndWheelAndGivesTheViewBack) {
   EXPECT_FALSE(windows->photoView().fullScreenOpen());
   EXPECT_EQ(windows->photoView().viewSize().width, form().DisplayWidth());
   EXPECT_EQ(inView(), 3) << "closing shows the current photo in the main view";
+}
+
+TEST_F(SlideshowWindow, F9InTheFullScreenOpensTheDialogAboveThatWindow) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_TRUE(show(1));
+  QWidget* parent = nullptr;
+  QWindow* transientFor = nullptr;
+  QWindow* fullWindow = nullptr;
+  windows->fullScreen().execWindow = [&](TFullGamenForm& w) {
+    w.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return photoIn(w.picture()) == 0; }, 2000));
+    fullWindow = w.windowHandle();
+    runner().execDialog = [&](TSlideForm& d) {
+      d.show();  // what the window manager is told: the window it stays above
+      parent = d.parentWidget();
+      transientFor = d.windowHandle()->transientParent();
+      EXPECT_FALSE(d.FullStartBtn->isEnabled());
+      d.hide();
+      return 0;
+    };
+    QTest::keyClick(&w, Qt::Key_F9);
+    EXPECT_EQ(parent, &w);
+    QTest::keyClick(&w, Qt::Key_Escape);
+  };
+  QTest::keyClick(&form(), Qt::Key_F11);
+  ASSERT_NE(fullWindow, nullptr);
+  EXPECT_EQ(transientFor, fullWindow);
 }
 
 TEST_F(SlideshowWindow, FullScreenStartRunsTheShowThereAndAClickStopsIt) {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 
+#include "core/plugins/spi_errors.h"
 #include "support/fake_platform.h"
 #include "support/jpeg_fixture.h"
 #include "support/scripted_prompter.h"
@@ -85,6 +88,60 @@ TEST_F(ViewerWindowsTest, AnUnreadablePhotoGetsABlackThumbnail) {
     EXPECT_EQ(platform.errorBoxes.size(), 1u);
     windows.strip().redrawStrips(1, false);
     EXPECT_EQ(platform.errorBoxes.size(), 1u);
+  });
+}
+
+// One message per problem: a thumbnail that cannot be made is told once in a run, in Japanese,
+// naming the photo; the photo in the view is told by its load error alone.
+TEST_F(ViewerWindowsTest, EachBrokenPhotoIsToldOnceInJapanese) {
+  home.write("Pictures/a.jpg", "not a jpeg at all");
+  home.write("Pictures/b_jpg.lmk", "x\r\n0\r\n0\r\n0\r\n1\r\n0\r\n0\r\n0\r\n");  // 8 lines
+  solidPhoto("b.jpg", 40, 200, 40);
+  home.write("Pictures/c.tif", std::string("II*\0\x08\0\0\0", 8) + std::string("\x01\0", 2));
+  fs::create_directories(home.path() / "Pictures/d.jpg");  // a folder with a photo's name
+  run([&](MainSession& session, ViewerWindows& windows) {
+    auto toldAbout = [&](const std::string& name) {
+      int n = 0;
+      for (const std::string& box : platform.errorBoxes)
+        if (box.find("画像ファイル " + name + "\n") == 0) ++n;
+      return n;
+    };
+    for (const char* name : {"a.jpg", "b_jpg.lmk", "c.tif"}) EXPECT_EQ(toldAbout(name), 1) << name;
+    for (const std::string& box : platform.errorBoxes) {
+      // Every line is Japanese but the plug-in host's own text.
+      std::istringstream lines(box);
+      std::string line;
+      while (std::getline(lines, line))
+        EXPECT_TRUE(line == EInvalidGraphic().what() ||
+                    std::any_of(line.begin(), line.end(),
+                                [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+            << box;
+    }
+    // Not again after a new scan and redraws.
+    const size_t told = platform.errorBoxes.size();
+    session.scanCurrentFolder();
+    windows.strip().redrawStrips(1, false);
+    windows.thumbnails().waitUntilIdle();
+    QTest::qWait(20);
+    EXPECT_EQ(platform.errorBoxes.size(), told);
+
+    // A new broken photo shown before its thumbnail is made: its load error alone.
+    home.write("Pictures/e.jpg", "broken too");
+    session.scanCurrentFolder();
+    const int e = session.list.count() >= 1 ? [&] {
+      for (int i = 1; i <= session.list.count(); ++i)
+        if (session.list.entry(i).name == "e.jpg") return i;
+      return 0;
+    }() : 0;
+    ASSERT_GT(e, 0);
+    prompter.shown.clear();
+    session.list.setPosition(e);
+    windows.strip().redrawStrips(1, false);
+    windows.photoView().ShowPhoto(e);
+    windows.thumbnails().waitUntilIdle();
+    QTest::qWait(20);
+    EXPECT_EQ(prompter.shown.size(), 1u) << "the load error";
+    EXPECT_EQ(toldAbout("e.jpg"), 0);
   });
 }
 

@@ -41,14 +41,15 @@ void Slideshow::RunSlideshow() {
   } catch (const std::exception& e) {
     error = e.what();
   } catch (...) {
-    error = "unknown error";
+    error = "原因不明のエラー";
   }
   // Whatever happened above, the run ends here.
   try {
     finish();
   } catch (...) {
   }
-  if (!error.empty()) host_.showError(error);
+  // The library's own reason follows on a line of its own.
+  if (!error.empty()) host_.showError("スライドショーを続けられませんでした。\n" + error);
 }
 
 void Slideshow::runSteps() {
@@ -206,12 +207,15 @@ int Slideshow::RevealNextPhoto() {
           return SlideInTransition;
         },
         starShuffle_);
+    // An effect may end on a copy no refresh followed (a plain cut, the end of "out only", the
+    // last pixels of star sand, a stop): the window is told its picture changed.
+    host_.refreshScreen();
     host_.afterReveal();
     host_.repaint();
   } catch (const std::exception& e) {
     error = e.what();
   } catch (...) {
-    error = "unknown error";
+    error = "原因不明のエラー";
   }
   work_.shrink();
   clock_->processPending();

@@ -40,7 +40,7 @@ bool PlayStarSand(TransitionCanvas& canvas, int speedIndex, std::vector<uint32_t
       d[1] = s[1];
       d[2] = s[2];
     }
-    // Only whole batches refresh; the few pixels left over show in the caller's repaint.
+    // Only whole batches refresh; the few pixels left over show in the refresh after the effect.
     if (end - start == batch && !canvas.pause(TransitionPump::RepaintAndProcess)) return false;
   }
   return true;

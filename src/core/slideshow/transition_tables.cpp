@@ -5,52 +5,43 @@
 namespace lumika {
 namespace {
 
-// An index outside a table takes the row marked standard.
-int Row(const int (&table)[5], int index, int standard) {
-  return index >= 0 && index < 5 ? table[index] : table[standard];
-}
+// An index outside a list of `rows` items takes the row marked standard.
+int Row(int index, int rows, int standard) { return index >= 0 && index < rows ? index : standard; }
 
 }  // namespace
 
+int StarSandSpeedRow(int index) { return Row(index, 5, 2); }
+int WipeSpeedRow(int index) { return Row(index, 5, 3); }
+int FadeSpeedRow(int index) { return Row(index, 5, 2); }
+int WipeDirectionRow(int index) { return Row(index, 4, 0); }
+int FadeModeRow(int index) { return Row(index, 4, 1); }
+
 int StarSandRefreshCount(int speedIndex) {
   static constexpr int kRefreshes[5] = {10, 50, 100, 500, 1000};
-  return Row(kRefreshes, speedIndex, 2);
+  return kRefreshes[StarSandSpeedRow(speedIndex)];
 }
 
 int WipeStripWidth(int speedIndex) {
   static constexpr int kWidths[5] = {12, 6, 3, 2, 1};
-  return Row(kWidths, speedIndex, 3);
+  return kWidths[WipeSpeedRow(speedIndex)];
 }
 
 int FadeStepCount(int speedIndex) {
   static constexpr int kSteps[5] = {8, 16, 32, 64, 128};
-  return Row(kSteps, speedIndex, 2);
+  return kSteps[FadeSpeedRow(speedIndex)];
 }
 
 WipeDirection WipeDirectionOf(int index) {
-  switch (index) {
-    case 1:
-      return WipeDirection::FromRight;
-    case 2:
-      return WipeDirection::FromTop;
-    case 3:
-      return WipeDirection::FromBottom;
-    default:
-      return WipeDirection::FromLeft;
-  }
+  static constexpr WipeDirection kDirections[4] = {
+      WipeDirection::FromLeft, WipeDirection::FromRight, WipeDirection::FromTop,
+      WipeDirection::FromBottom};
+  return kDirections[WipeDirectionRow(index)];
 }
 
 FadeMode FadeModeOf(int index) {
-  switch (index) {
-    case 0:
-      return FadeMode::OutAndIn;
-    case 2:
-      return FadeMode::InOnly;
-    case 3:
-      return FadeMode::OutOnly;
-    default:
-      return FadeMode::OutThenIn;
-  }
+  static constexpr FadeMode kModes[4] = {FadeMode::OutAndIn, FadeMode::OutThenIn,
+                                         FadeMode::InOnly, FadeMode::OutOnly};
+  return kModes[FadeModeRow(index)];
 }
 
 int WipeStepCount(int extent, int width) { return (extent + width - 1) / width + 1; }

@@ -4,6 +4,15 @@
 
 namespace lumika {
 
+// The row of each list that a stored index stands for: its own row when it is in the list,
+// otherwise the standard row (speeds: star sand and fade the middle one, page wipe the second
+// finest; an unknown direction is from the left, an unknown fade mode is "out then in").
+int StarSandSpeedRow(int index);
+int WipeSpeedRow(int index);
+int FadeSpeedRow(int index);
+int WipeDirectionRow(int index);
+int FadeModeRow(int index);
+
 // Star sand: how many refreshes bring the whole photo in (index 0 fastest .. 4 finest).
 int StarSandRefreshCount(int speedIndex);
 // Page wipe: the width of one strip in pixels.

@@ -2,6 +2,7 @@
 
 #include "core/library/folder_path.h"
 #include "core/library/lmk_relocate.h"
+#include "core/services/problem_text.h"
 #include "core/text/cp932.h"
 #include "core/thumbs/cache_path.h"
 #include "core/thumbs/rotation_side_file.h"
@@ -26,7 +27,9 @@ bool MissingLmkSource::locate(const std::string& lmkFile, const std::string& sou
   if (!chosen) return false;
   list_.ignoreNextChange = true;
   const LmkRelocateResult result = relocateLmkFiles(sourceFile, *chosen);
-  if (!result.error.empty()) platform_.showErrorBox(result.error);
+  if (!result.error.empty())
+    platform_.showErrorBox("Lumika形式ファイルを移動できません。\n" +
+                           withJapaneseErrnoReasons(result.error));
   if (!result.kept.empty()) {
     // A file of the new name stays as it is; its namesake stays where it was.
     MessageLines lines = {"移動先に同じ名前のファイルがあるため、",
@@ -46,7 +49,7 @@ bool MissingLmkSource::locate(const std::string& lmkFile, const std::string& sou
 bool MissingLmkSource::trash(const std::string& lmkFile, const std::string& name) {
   std::string error;
   if (!platform_.moveToTrash(lmkFile, &error)) {
-    platform_.showErrorBox(error);
+    platform_.showErrorBox("Lumika形式ファイル " + displayText(name) + "\nをごみ箱へ移動できません。");
     return false;
   }
   const int k = list_.folderSlot;

@@ -2,6 +2,7 @@
 
 #include "core/library/exif_orientation.h"
 #include "core/library/lmk_path.h"
+#include "core/services/problem_text.h"
 #include "core/thumbs/cache_path.h"
 #include "core/thumbs/rotation_side_file.h"
 
@@ -31,7 +32,7 @@ bool storeRotation(RotateContext& c, uint8_t rotation) {
       removeCacheFile(cacheFile, &error) &&
       (rotation != 0 || keepZero ? writeSideFile(sideFilePath(cacheFile), rotation, &error)
                                  : removeCacheFile(sideFilePath(cacheFile), &error));
-  if (!stored) c.host.showError(error);
+  if (!stored) c.host.showError("回転情報を保存できません。\n" + withJapaneseErrnoReasons(error));
   return stored;
 }
 

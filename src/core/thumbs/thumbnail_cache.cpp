@@ -6,7 +6,12 @@
 #include <charconv>
 
 #include "core/library/exif_orientation.h"
+#include "core/library/lmk_path.h"
 #include "core/library/photo_source.h"
+#include "core/library/read_access.h"
+#include "core/plugins/spi_errors.h"
+#include "core/services/problem_text.h"
+#include "core/text/cp932.h"
 #include "core/text/text_file.h"
 #include "core/thumbs/cache_bmp.h"
 #include "core/thumbs/cache_path.h"
@@ -29,6 +34,24 @@ bool exists(const std::string& path) {
 const Bitmap kNoBitmap;
 
 }  // namespace
+
+std::string thumbnailFailureText(const std::string& path, const std::string& error) {
+  // A member of an archive is named by its own name.
+  const size_t cut = path.find_last_of("/\\");
+  const std::string name = displayText(cut == std::string::npos ? path : path.substr(cut + 1));
+  std::string reason;
+  if (const auto system = errnoReasonOf(error))
+    reason = system->sentence;
+  else if (readDenied(path))
+    reason = "読み取る権限がありません。";
+  else if (lowerExtension(path) == ".lmk")
+    reason = "Lumika形式ファイルの内容が正しくありません。";
+  else
+    reason = "壊れているか、「Lumika２」で読み込めない形式です。";
+  std::string text = "画像ファイル " + name + "\nのサムネイルを作成できません。\n" + reason;
+  if (error == EInvalidGraphic().what()) text += "\n" + error;
+  return text;
+}
 
 std::optional<uint8_t> readSideFileRotation(const std::string& sideFile) {
   if (!exists(sideFile)) return std::nullopt;
@@ -222,8 +245,13 @@ bool ThumbnailCache::applyOutcome(ThumbnailTarget& target, int index, const std:
     list_.watchEnabled = false;
     host_.redrawStrips();
   }
-  if (outcome.status == ThumbnailStatus::kDecoderFailed)
-    host_.showError(target.sourcePath(index) + "\n" + outcome.error);
+  if (outcome.status == ThumbnailStatus::kDecoderFailed) {
+    // Told once per photo in a run, and not at all for the photo in the view, whose load
+    // error tells the same.
+    const std::string path = target.sourcePath(index);
+    if (toldFailures_.insert(path).second && !host_.photoInView(path))
+      host_.showError(thumbnailFailureText(path, outcome.error));
+  }
   if (!outcome.made()) return false;
   Bitmap& thumb = target.thumbnail(index);
   thumb = std::move(outcome.image);
@@ -232,7 +260,8 @@ bool ThumbnailCache::applyOutcome(ThumbnailTarget& target, int index, const std:
     if (!writeCacheBmp(cachePath, thumb, &error)) {
       // Told once; the thumbnails of the rest of the run are made without the cache.
       cacheWritesOff_ = true;
-      host_.showError("サムネイルをキャッシュに保存できません。\n" + cachePath + "\n" + error);
+      host_.showError("サムネイルをキャッシュに保存できません。\n" +
+                      withJapaneseErrnoReasons(error.empty() ? cachePath : error));
     }
   }
   return true;

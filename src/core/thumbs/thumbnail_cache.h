@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/library/photo_list.h"
@@ -30,8 +31,11 @@ class ThumbnailHost {
   virtual ~ThumbnailHost() = default;
   virtual void setBusyCursor(bool on) {}  // hourglass on (true) and off
   virtual void redrawStrips() {}          // after a photo failed to decode
-  // The platform's standard error box, with a decoder's error or a failed cache write.
+  // The platform's standard error box: a thumbnail that cannot be made (once per photo in a
+  // run), a failed cache write (once in a run).
   virtual void showError(const std::string& text) {}
+  // The photo at path is the one in the view: a load error there tells its problem already.
+  virtual bool photoInView(const std::string& path) { return false; }
   // The standard message box for an archive that is no ZIP file (the window is repainted
   // before and after it).
   virtual void showArchiveMessage(const std::string& line) {}
@@ -166,6 +170,8 @@ class ThumbnailCache {
   ThumbnailHost nullHost_;
   ThumbnailHost& host_;
   bool cacheWritesOff_ = false;  // a cache write failed this run
+  // The photos whose thumbnail could not be made, told once each in a run.
+  std::unordered_set<std::string> toldFailures_;
   ListTarget listTarget_{*this};
   // [index]: the bitmaps belong to the list's indices and survive every scan.
   std::vector<Bitmap> bitmaps_;
@@ -175,6 +181,10 @@ class ThumbnailCache {
   bool delivering_ = false;
   bool busyShown_ = false;  // the workers' hourglass is on
 };
+
+// The error box's text for a photo whose thumbnail cannot be made, naming the photo, with the
+// reason in Japanese (a plug-in host's own text follows on a line of its own).
+std::string thumbnailFailureText(const std::string& path, const std::string& error);
 
 // Reads the rotation of a side file: the integer on its second line, 0 when it is no number
 // or missing; nullopt when there is no side file.

@@ -192,7 +192,7 @@ SaveOutcome SaveDisplayedPhoto(SaveCommand& c) {
   Bitmap picture;
   if (region.wholeZoom) {
     if (!host.wholeZoomedPicture(picture) || picture.empty()) {
-      host.showErrorBox(*chosen + ": the magnified photo cannot be held");
+      host.showErrorBox("拡大した写真を保存するためのメモリが足りません。\n" + *chosen);
       return SaveOutcome::kFailed;
     }
   } else {

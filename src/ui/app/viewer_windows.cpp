@@ -52,6 +52,10 @@ class ViewerWindows::CacheHost : public ThumbnailHost {
     QTimer::singleShot(0, w_.form_.get(), [w = &w_] { w->strip_->redrawStrips(1, false); });
   }
   void showError(const std::string& text) override { w_.session_.platform.showErrorBox(text); }
+  bool photoInView(const std::string& path) override {
+    const DisplayedPhoto& d = w_.session_.displayed;
+    return d.shown() && joinPath(d.folder, d.fileName) == path;
+  }
   void thumbnailReady(int index) override { w_.strip_->paintEntry(index); }
   void showArchiveMessage(const std::string& line) override {
     w_.form_->repaint();

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "platform/dialog_parent.h"
 #include "ui/shell/green_form.h"
 #include "ui/shell/japanese_fonts.h"
 
@@ -25,6 +26,7 @@ MessageWindowBase::MessageWindowBase(MessageWindowKind kind, const QString& capt
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       kind_(kind) {
   setWindowTitle(caption);
+  setProperty(kMessageWindowProperty, true);
   paintFormGreen(*this);
 
   const QFont lineFont = proportionalGothic(16, true);
@@ -67,6 +69,12 @@ void MessageWindowBase::setLines(const MessageLines& lines) {
   placeButtons(messageButtonTop(kind_, n));
   const Size size = messageClientSize(kind_, n);
   setFixedSize(size.width, size.height);
+}
+
+void MessageWindowBase::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  raise();
+  activateWindow();
 }
 
 int MessageWindowBase::showCentredOn(QWidget* anchor) {

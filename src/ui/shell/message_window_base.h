@@ -31,6 +31,8 @@ class MessageWindowBase : public QDialog {
   QPushButton* addButton(const QString& objectName, const QString& text);
   // Moves the buttons to the given top after the line count changed.
   virtual void placeButtons(int top) = 0;
+  // The window comes up above the others and takes the keyboard focus.
+  void showEvent(QShowEvent* event) override;
 
  private:
   MessageWindowKind kind_;

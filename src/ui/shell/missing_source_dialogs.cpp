@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "core/session/main_session.h"
+#include "platform/dialog_parent.h"
 #include "ui/shell/image_widget.h"
 #include "ui/shell/main_form.h"
 #include "ui/shell/photo_view.h"
@@ -29,7 +30,7 @@ std::optional<std::string> MissingSourceDialogs::chooseFile(const std::string& t
                                                             const std::string& fileName) {
   const QString start = QString::fromStdString(folder + "/" + fileName);
   const QString chosen =
-      QFileDialog::getOpenFileName(&form_, QString::fromStdString(title), start);
+      QFileDialog::getOpenFileName(dialogParent(&form_), QString::fromStdString(title), start);
   if (chosen.isEmpty()) return std::nullopt;
   return chosen.toStdString();
 }

@@ -12,6 +12,7 @@
 
 #include "core/session/main_session.h"
 #include "core/slideshow/slide_dialog_values.h"
+#include "core/slideshow/transition_tables.h"
 #include "ui/shell/japanese_fonts.h"
 #include "ui/shell/main_form.h"
 
@@ -46,8 +47,10 @@ void selectIndex(QComboBox* box, int index) {
 
 }  // namespace
 
-TSlideForm::TSlideForm(TMainForm& mainForm, MainSession& session, bool fullScreenOpen)
-    : QDialog(&mainForm), main_(mainForm), session_(session), fullScreenOpen_(fullScreenOpen) {
+TSlideForm::TSlideForm(TMainForm& mainForm, MainSession& session, bool fullScreenOpen,
+                       QWidget* over)
+    : QDialog(over != nullptr ? over : &mainForm),
+      main_(mainForm), session_(session), fullScreenOpen_(fullScreenOpen) {
   setObjectName(QStringLiteral("SlideForm"));
   setWindowTitle(QStringLiteral("スライドショー（自動コマ送り観賞）"));
   setFont(proportionalGothic(12));
@@ -177,11 +180,12 @@ void TSlideForm::FormShow() {
   timeButton(timeButtonOfInterval(s.slideInterval))->setChecked(true);
   TimeNiniEdit->setText(QString::number(s.slideCustomInterval));
   transitionButton(transitionButtonOf(s.slideTransition))->setChecked(true);
-  selectIndex(HSpeedBox, s.starSandSpeed);
-  selectIndex(PHoukouBox, s.pageWipeDirection);
-  selectIndex(PSpeedBox, s.pageWipeSpeed);
-  selectIndex(FInOutBox, s.fadeMode);
-  selectIndex(FSpeedBox, s.fadeSpeed);
+  // A stored index outside a list shows the row the show would use for it.
+  HSpeedBox->setCurrentIndex(StarSandSpeedRow(s.starSandSpeed));
+  PHoukouBox->setCurrentIndex(WipeDirectionRow(s.pageWipeDirection));
+  PSpeedBox->setCurrentIndex(WipeSpeedRow(s.pageWipeSpeed));
+  FInOutBox->setCurrentIndex(FadeModeRow(s.fadeMode));
+  FSpeedBox->setCurrentIndex(FadeSpeedRow(s.fadeSpeed));
   FullStartBtn->setEnabled(!fullScreenOpen_);
 }
 

@@ -26,8 +26,11 @@ class TSlideForm : public QDialog {
   static constexpr int kStart = 1;
   static constexpr int kFullStart = 99;
 
-  // fullScreenOpen: the full-screen window is open (全画面スタート is then disabled).
-  TSlideForm(TMainForm& mainForm, MainSession& session, bool fullScreenOpen);
+  // fullScreenOpen: the full-screen window is open (全画面スタート is then disabled). The dialog
+  // is centred on the main window and shows above `over` (the full-screen window while it is
+  // open; the main window when null).
+  TSlideForm(TMainForm& mainForm, MainSession& session, bool fullScreenOpen,
+             QWidget* over = nullptr);
 
   // The start position chosen.
   bool startFromFirst() const;

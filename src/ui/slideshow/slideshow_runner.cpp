@@ -93,7 +93,8 @@ void SlideshowRunner::OpenSlideshowDialog() {
   int result = 0;
   bool fromFirst = false;
   {
-    TSlideForm dialog(form_, session_, full);
+    // From the full screen the dialog belongs to that window, so that it shows above it.
+    TSlideForm dialog(form_, session_, full, full ? view_.fullScreenView()->widget() : nullptr);
     result = execDialog(dialog);
     fromFirst = dialog.startFromFirst();
   }

@@ -84,11 +84,14 @@ class FakeSlideHost : public SlideshowHost {
   Bitmap& screenPicture() override { return screen; }
   void refreshScreen() override {
     ++refreshes;
+    refreshed = screen;
     if (onRefresh) onRefresh();
     if (throwOnRefresh) throw std::runtime_error("the screen went away");
   }
   void hideCommentImages() override {}
   void afterReveal() override {
+    // Whether the window was told of the screen as it is now.
+    toldAtReveal.push_back(refreshed.samePixels(screen));
     log.push_back("reveal " + screenName() + " @" + std::to_string(clock_.elapsed()));
   }
 
@@ -106,6 +109,8 @@ class FakeSlideHost : public SlideshowHost {
   std::vector<std::string> log, errors;
   std::set<std::string> broken;  // photos that fail to load: rendered black
   Bitmap screen{4, 3};
+  Bitmap refreshed;  // the screen picture as the window was last told of it
+  std::vector<bool> toldAtReveal;
 
  private:
   uint8_t idOf(const std::string& name) {

@@ -234,12 +234,30 @@ TEST_F(SlideshowRun, PhotosThatFailToLoadShowBlackAndTheShowGoesOn) {
   expectRestored();
 }
 
+// The window shows the new photo after every effect, also after one that ends on a copy no
+// refresh followed (a plain cut, the end of "out only").
+TEST_F(SlideshowRun, EveryEffectLeavesTheWindowToldOfTheNewPhoto) {
+  const std::pair<int, int> effects[] = {{0, 0}, {1, 0}, {2, 0}, {3, 0},
+                                         {3, 1}, {3, 2}, {3, 3}, {9, 0}};
+  for (auto [effect, fadeMode] : effects) {
+    SCOPED_TRACE(std::to_string(effect) + "/" + std::to_string(fadeMode));
+    settings.slideTransition = effect;
+    settings.fadeMode = fadeMode;
+    oneFolder({"a", "b", "c"});
+    host.showOnScreen(1);
+    host.toldAtReveal.clear();
+    show.RunSlideshow();
+    EXPECT_EQ(host.screenName(), "c");
+    EXPECT_EQ(host.toldAtReveal, (std::vector<bool>{true, true}));
+  }
+}
+
 TEST_F(SlideshowRun, AnErrorDuringATransitionStillRestoresEverything) {
   oneFolder({"a", "b"});
   host.showOnScreen(1);
   host.throwOnRefresh = true;
   show.RunSlideshow();
-  EXPECT_EQ(host.errors, Log{"the screen went away"});
+  EXPECT_EQ(host.errors, Log{"スライドショーを続けられませんでした。\nthe screen went away"});
   expectRestored();
 }
 

@@ -209,6 +209,11 @@ TEST_F(ThumbnailCacheTest, DecoderFailureReportsOnceAndIsNotRetriedUntilTheNextS
   EXPECT_FALSE(photos.watchEnabled);
   EXPECT_EQ(errors.size(), 1u);
   EXPECT_EQ(filesBelow(cache.settings.thumbDir), 0);
+  // After a new scan it is made again, and stays black, without being told again in this run.
+  list(root, {"broken.jpg", "packed.tif"});
+  EXPECT_EQ(cache.thumbnailFor(1).pixel(40, 30), Rgb{});
+  EXPECT_TRUE(photos.entry(1).unreadable);
+  EXPECT_EQ(errors.size(), 1u);
 }
 
 TEST_F(ThumbnailCacheTest, LumikaFormatFileBringsRotationToneAndSharpness) {
@@ -301,17 +306,20 @@ TEST_F(ThumbnailCacheTest, WorkersEndAsOneThreadDoesInTheOrderAsked) {
   fs::remove_all(cache.settings.thumbDir + "/01");
   errors.clear();
 
+  // A cache of another run, which tells the failures once again.
+  ThumbnailCache onWorkers{photos, this};
+  onWorkers.settings = cache.settings;
   list(root, names);
-  cache.startWorkers(2, {});
-  for (int i = n; i >= 1; --i) EXPECT_TRUE(cache.thumbnailFor(i).empty()) << i;
-  EXPECT_EQ(cache.pendingCount(), n);
-  cache.waitUntilIdle();
-  EXPECT_EQ(cache.pendingCount(), 0);
+  onWorkers.startWorkers(2, {});
+  for (int i = n; i >= 1; --i) EXPECT_TRUE(onWorkers.thumbnailFor(i).empty()) << i;
+  EXPECT_EQ(onWorkers.pendingCount(), n);
+  onWorkers.waitUntilIdle();
+  EXPECT_EQ(onWorkers.pendingCount(), 0);
   EXPECT_EQ(errors, singleErrors);  // p4's error before p1's, as asked
   for (int i = 1; i <= n; ++i) {
     EXPECT_TRUE(photos.entry(i).thumbReady) << i;
     EXPECT_EQ(photos.entry(i).unreadable, i == 2 || i == 5) << i;
-    EXPECT_TRUE(cache.thumbnailFor(i).samePixels(single[static_cast<size_t>(i - 1)])) << i;
+    EXPECT_TRUE(onWorkers.thumbnailFor(i).samePixels(single[static_cast<size_t>(i - 1)])) << i;
     EXPECT_EQ(cacheBytes(i), singleFiles[static_cast<size_t>(i - 1)]) << i;
   }
   EXPECT_FALSE(photos.watchEnabled);

@@ -1,5 +1,9 @@
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
+#include <QWindow>
+#include <cerrno>
+#include <cstring>
 
 #include "core/session/about.h"
 #include "core/session/welcome_text.h"
@@ -106,6 +110,20 @@ TEST(MessageWindow, ASecondShorterMessageShowsOnlyItsOwnLines) {
   EXPECT_TRUE(seen[1].lineLabelsAreBoldWhite16);
 }
 
+TEST(MessageWindow, SaysASystemErrorInJapaneseAfterWhatItNames) {
+  QtPrompter prompter;
+  SeenWindow seen;
+  onModalWindow([&seen](QWidget* window) {
+    seen = capture(window);
+    window->close();
+  });
+  prompter.ShowMessageLines({"設定ファイルを保存できませんでした。", "/d/x.dat",
+                             "/d/x.dat: " + std::string(std::strerror(ENOSPC))});
+  EXPECT_EQ(seen.visibleLines,
+            QStringList({"設定ファイルを保存できませんでした。", "/d/x.dat",
+                         "ディスクの空き容量が足りません。"}));
+}
+
 TEST(MessageWindow, EnterPressesTheCloseButton) {
   TPrintForm form;
   form.setLines({"一行"});
@@ -173,6 +191,45 @@ TEST(SelectionWindow, EscapeOrCloseAnswersNothing) {
   EXPECT_EQ(prompter.AskChoice({"一行"}, {"Ａ", "Ｂ", "Ｃ"}), 0);
   onModalWindow([](QWidget* window) { window->close(); });
   EXPECT_EQ(prompter.AskChoice({"一行"}, {"Ａ"}), 0);
+}
+
+// Every window takes the keyboard as it opens: the key goes in through the window system to
+// whatever has the focus, as a key press of the user does.
+TEST(MessageWindows, TakeTheKeyboardFocusWhenTheyOpenSoEnterAndEscAnswer) {
+  QWidget main;
+  main.setGeometry(0, 0, 640, 480);
+  main.show();
+  ASSERT_TRUE(test::waitUntilActive(&main));
+  QtPrompter prompter(&main);
+  struct Case {
+    const char* window;
+    Qt::Key key;
+    const char* focused;
+    int answer;
+  } cases[] = {{"message", Qt::Key_Return, "TojiruBtn", 0}, {"message", Qt::Key_Escape, "TojiruBtn", 0},
+               {"confirmation", Qt::Key_Return, "HaiBtn", 1},
+               {"confirmation", Qt::Key_Escape, "HaiBtn", 2},
+               {"selection", Qt::Key_Return, "S1Btn", 1},
+               {"selection", Qt::Key_Escape, "S1Btn", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.window) + " " + std::to_string(c.key));
+    QString focused;
+    onModalWindow([&](QWidget* window) {
+      EXPECT_TRUE(test::waitUntilActive(window));
+      if (QWidget* f = QApplication::focusWidget()) focused = f->objectName();
+      if (QWindow* target = QGuiApplication::focusWindow()) QTest::keyClick(target, c.key);
+    });
+    int answer = 0;
+    if (std::string(c.window) == "message")
+      prompter.ShowMessageLines({"一行"});
+    else if (std::string(c.window) == "confirmation")
+      answer = prompter.AskYesNo({"一行"});
+    else
+      answer = prompter.AskChoice({"一行"}, {"Ａ", "Ｂ"});
+    EXPECT_EQ(focused, QString::fromLatin1(c.focused));
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the key closed the window";
+  }
 }
 
 TEST(MessageWindow, OpenedFromADialogIsCentredOnThatDialog) {
