@@ -11,6 +11,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "core/text/cp932.h"
 #include "core/viewing/bmp_reader.h"
 #include "core/viewing/jpeg_decoder.h"
 #include "support/fake_platform.h"
@@ -200,8 +201,12 @@ int differingPixels(const Bitmap& saved, const QImage& expected) {
 TEST_F(SaveBinderTest, SavesAVerticalCommentAsTheWindowShowsIt) {
   // Zoomed to 200 % around the middle, with a comment down the right edge.
   std::string lmk;
-  for (const char* line : {"100", "", "0", "1", "4", "800", "600", "0", "256", "0", "0", "4"})
-    lmk += std::string(line) + "\r\n";
+  for (const std::string& line : {std::string("100"), *utf8ToCp932("夏の海「青」。"),
+                                  std::string("0"), std::string("1"), std::string("4"),
+                                  std::string("800"), std::string("600"), std::string("0"),
+                                  std::string("256"), std::string("0"), std::string("0"),
+                                  std::string("4")})
+    lmk += line + "\r\n";
   home.write("Pictures/a_jpg.lmk", lmk);
   MainSession session(platform, prompter, data.str());
   ViewerWindows windows(session, {});
@@ -211,11 +216,8 @@ TEST_F(SaveBinderTest, SavesAVerticalCommentAsTheWindowShowsIt) {
   session.settings.commentDisplay = 1;
   ASSERT_TRUE(windows.photoView().ShowPhoto(session.list.position));
   ASSERT_TRUE(session.displayed.zoomed);
-  session.displayed.comment = "夏の海「青」。";
-  windows.photoView().comments().DrawComment(1);
-  TImage* comment = windows.photoView().comments().image(1);
-  ASSERT_FALSE(comment->isHidden());
   QTest::qWait(20);
+  TImage* comment = windows.photoView().comments().image(1);
   prompter.shown.clear();
 
   SaveBinder& binder = windows.saveBinder();
@@ -232,12 +234,24 @@ TEST_F(SaveBinderTest, SavesAVerticalCommentAsTheWindowShowsIt) {
     return area->grab(form.ViewImg->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
   };
 
+  // The comment is shown over the blue half, and saved there as white text.
+  auto whiteIn = [](const Bitmap& picture, const QRect& r) {
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x)
+        if (std::min({picture.pixel(x, y).r, picture.pixel(x, y).g, picture.pixel(x, y).b}) > 180)
+          return true;
+    return false;
+  };
+  ASSERT_TRUE(comment->isVisible());
+  const QRect zoomedBox = comment->geometry().translated(-form.ViewImg->pos());
+  ASSERT_EQ(zoomedBox.right(), 800 - 4);
   target = "zoomed.bmp";
   ASSERT_EQ(binder.SaveDisplayedPhoto(), SaveOutcome::kSaved);
   EXPECT_TRUE(prompter.shown.empty()) << "no bars";
   Bitmap saved;
   ASSERT_TRUE(readBmp((out.path() / target).string(), saved).ok());
   EXPECT_EQ(differingPixels(saved, screen()), 0);
+  EXPECT_TRUE(whiteIn(saved, zoomedBox));
 
   // Whole again, turned right: bars of 175 pixels left and right, the comment down the left
   // edge of the view, in the bar.
@@ -246,6 +260,7 @@ TEST_F(SaveBinderTest, SavesAVerticalCommentAsTheWindowShowsIt) {
   session.displayed.commentStyle = 3;
   windows.photoView().comments().DrawComment(1);
   QTest::qWait(20);
+  ASSERT_TRUE(comment->isVisible());
   ASSERT_EQ(comment->geometry().translated(-form.ViewImg->pos()).topLeft(), QPoint(3, 2));
   const QImage shown = screen();
   QImage expected = shown.copy(175, 0, 450, 600);
@@ -256,6 +271,7 @@ TEST_F(SaveBinderTest, SavesAVerticalCommentAsTheWindowShowsIt) {
   ASSERT_EQ(prompter.shown.size(), 1u) << "the bars are cut";
   ASSERT_TRUE(readBmp((out.path() / target).string(), saved).ok());
   EXPECT_EQ(differingPixels(saved, expected), 0);
+  EXPECT_TRUE(whiteIn(saved, QRect(0, 2, comment->width(), comment->height())));
   form.close();
 }
 
