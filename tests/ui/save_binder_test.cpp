@@ -214,6 +214,7 @@ TEST_F(SaveBinderTest, SavesAVerticalCommentAsTheWindowShowsIt) {
   form.show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return session.activatedOnce; }, 2000));
   session.settings.commentDisplay = 1;
+  QTest::qWait(20);  // the welcome of a first run has emptied the view
   ASSERT_TRUE(windows.photoView().ShowPhoto(session.list.position));
   ASSERT_TRUE(session.displayed.zoomed);
   QTest::qWait(20);

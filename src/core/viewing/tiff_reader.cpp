@@ -251,8 +251,16 @@ class TiffReader {
     uint32_t currentStrip = UINT32_MAX;
     for (uint32_t y = 0; y < l_.height; ++y) {
       const uint32_t s = y / l_.rowsPerStrip, r = y % l_.rowsPerStrip;
-      if (s >= l_.stripsPerPlane) break;  // the rows after the strips stay black
       uint8_t* out = bitmap_.row(static_cast<int>(y));
+      if (s >= l_.stripsPerPlane) {
+        // Below the strips (a file without RowsPerStrip): black, but for the copies of the
+        // last row read, which go step rows down like every other.
+        const uint32_t last = l_.stripsPerPlane - 1;
+        const uint32_t lastRead = last * l_.rowsPerStrip + (l_.rowsIn(last) - 1) / step_ * step_;
+        if (y >= lastRead + step_) break;
+        std::memcpy(out, bitmap_.row(static_cast<int>(lastRead)), 3 * size_t{l_.width});
+        continue;
+      }
       if (r % step_ != 0) {
         // A row between the read ones repeats the one read above it in its strip.
         std::memcpy(out, bitmap_.row(static_cast<int>(y - r % step_)), 3 * size_t{l_.width});

@@ -41,7 +41,7 @@ inline constexpr const char* kCompressedTiffError = "compressed TIFF";
 // With a pixel step, for thumbnails: with k = max(1, min(width div 160, height div 80)), only
 // every k-th row of each strip and every k-th pixel of such a row is read; each read pixel is
 // repeated k times along the row and each read row k times downwards (never past the last
-// column or the end of its strip), so the picture keeps its full size.
+// column or row), so the picture keeps its full size.
 enum class TiffReading { kEveryPixel, kThumbnailStep };
 
 // The same over any byte source.
