@@ -4,12 +4,14 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
 #include <filesystem>
 
+#include "core/text/cp932.h"
 #include "core/viewing/bmp_reader.h"
 #include "core/viewing/jpeg_decoder.h"
 #include "support/fake_platform.h"
@@ -176,6 +178,101 @@ TEST_F(SaveBinderTest, SavesWhatTheWindowShows) {
   EXPECT_EQ(exif.pixelX->value, 450u);
   EXPECT_EQ(exif.pixelY->value, 600u);
   EXPECT_FALSE(fs::exists(fs::path(session.paths.tempDir) / "Vga.jpg"));
+  form.close();
+}
+
+// The differing pixels of a saved picture and an image of what it should hold.
+int differingPixels(const Bitmap& saved, const QImage& expected) {
+  if (saved.width() != expected.width() || saved.height() != expected.height()) return -1;
+  int differing = 0;
+  for (int y = 0; y < saved.height(); ++y)
+    for (int x = 0; x < saved.width(); ++x) {
+      const QRgb e = expected.pixel(x, y);
+      differing += saved.pixel(x, y) != Rgb{static_cast<uint8_t>(qRed(e)),
+                                            static_cast<uint8_t>(qGreen(e)),
+                                            static_cast<uint8_t>(qBlue(e))};
+    }
+  return differing;
+}
+
+// A vertical comment is saved as the window shows it: over a magnified photo (down the right
+// edge), and, with the bars of a turned photo cut, moved inside the picture (down its left
+// edge) with the photo's own pixels below its end.
+TEST_F(SaveBinderTest, SavesAVerticalCommentAsTheWindowShowsIt) {
+  // Zoomed to 200 % around the middle, with a comment down the right edge.
+  std::string lmk;
+  for (const std::string& line : {std::string("100"), *utf8ToCp932("夏の海「青」。"),
+                                  std::string("0"), std::string("1"), std::string("4"),
+                                  std::string("800"), std::string("600"), std::string("0"),
+                                  std::string("256"), std::string("0"), std::string("0"),
+                                  std::string("4")})
+    lmk += line + "\r\n";
+  home.write("Pictures/a_jpg.lmk", lmk);
+  MainSession session(platform, prompter, data.str());
+  ViewerWindows windows(session, {});
+  TMainForm& form = windows.mainForm();
+  form.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return session.activatedOnce; }, 2000));
+  session.settings.commentDisplay = 1;
+  QTest::qWait(20);  // the welcome of a first run has emptied the view
+  ASSERT_TRUE(windows.photoView().ShowPhoto(session.list.position));
+  ASSERT_TRUE(session.displayed.zoomed);
+  QTest::qWait(20);
+  TImage* comment = windows.photoView().comments().image(1);
+  prompter.shown.clear();
+
+  SaveBinder& binder = windows.saveBinder();
+  binder.saveFormRunner = [](SaveOptions& working) {
+    working.format = 2;
+    return true;
+  };
+  std::string target;
+  binder.fileNameAsker = [&](const SaveDialogRequest&) -> std::optional<std::string> {
+    return (out.path() / target).string();
+  };
+  QWidget* area = form.ViewImg->parentWidget();
+  auto screen = [&] {
+    return area->grab(form.ViewImg->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+  };
+
+  // The comment is shown over the blue half, and saved there as white text.
+  auto whiteIn = [](const Bitmap& picture, const QRect& r) {
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x)
+        if (std::min({picture.pixel(x, y).r, picture.pixel(x, y).g, picture.pixel(x, y).b}) > 180)
+          return true;
+    return false;
+  };
+  ASSERT_TRUE(comment->isVisible());
+  const QRect zoomedBox = comment->geometry().translated(-form.ViewImg->pos());
+  ASSERT_EQ(zoomedBox.right(), 800 - 4);
+  target = "zoomed.bmp";
+  ASSERT_EQ(binder.SaveDisplayedPhoto(), SaveOutcome::kSaved);
+  EXPECT_TRUE(prompter.shown.empty()) << "no bars";
+  Bitmap saved;
+  ASSERT_TRUE(readBmp((out.path() / target).string(), saved).ok());
+  EXPECT_EQ(differingPixels(saved, screen()), 0);
+  EXPECT_TRUE(whiteIn(saved, zoomedBox));
+
+  // Whole again, turned right: bars of 175 pixels left and right, the comment down the left
+  // edge of the view, in the bar.
+  test::pressKeyIn(&form, Qt::Key_N);
+  test::pressKeyIn(&form, Qt::Key_2);
+  session.displayed.commentStyle = 3;
+  windows.photoView().comments().DrawComment(1);
+  QTest::qWait(20);
+  ASSERT_TRUE(comment->isVisible());
+  ASSERT_EQ(comment->geometry().translated(-form.ViewImg->pos()).topLeft(), QPoint(3, 2));
+  const QImage shown = screen();
+  QImage expected = shown.copy(175, 0, 450, 600);
+  QPainter(&expected).drawImage(0, 2, comment->grab().toImage());
+  target = "cut.bmp";
+  prompter.answers = {1};
+  ASSERT_EQ(binder.SaveDisplayedPhoto(), SaveOutcome::kSaved);
+  ASSERT_EQ(prompter.shown.size(), 1u) << "the bars are cut";
+  ASSERT_TRUE(readBmp((out.path() / target).string(), saved).ok());
+  EXPECT_EQ(differingPixels(saved, expected), 0);
+  EXPECT_TRUE(whiteIn(saved, QRect(0, 2, comment->width(), comment->height())));
   form.close();
 }
 

@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <system_error>
 
+#include "core/text/atomic_file.h"
 #include "core/text/cp932.h"
 
 namespace lumika {
@@ -235,6 +238,109 @@ int removeStaleSaveFiles(const std::filesystem::path& file) {
       if (fileEc || written > oldEnough) continue;
       if (::unlink(it->path().c_str()) == 0) ++removed;
     }
+  }
+  return removed;
+}
+
+AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& link) {
+  const std::optional<std::filesystem::path> target = saveTarget(link);
+  if (!target) {
+    error_ = std::strerror(ELOOP);
+    return;
+  }
+  file_ = *target;
+  // A file the user made read-only stays as it is, although the rename would replace it.
+  struct stat old;
+  if (stat(file_.c_str(), &old) == 0 &&
+      ((old.st_mode & 0222) == 0 || access(file_.c_str(), W_OK) != 0)) {
+    error_ = std::strerror(EACCES);
+    return;
+  }
+  std::string name = file_.string() + std::string(kTempMark) + "XXXXXX";
+  fd_ = mkostemp(name.data(), O_CLOEXEC);
+  if (fd_ < 0) {
+    error_ = std::strerror(errno);
+    return;
+  }
+  temporary_ = std::move(name);
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (fd_ >= 0) abandon();
+}
+
+void AtomicFileWriter::abandon(int err) {
+  if (err != 0) error_ = std::strerror(err);
+  if (fd_ < 0) return;
+  close(fd_);
+  fd_ = -1;
+  unlink(temporary_.c_str());
+}
+
+bool AtomicFileWriter::write(std::string_view bytes) {
+  if (fd_ < 0) return false;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t w = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      abandon(errno);
+      return false;
+    }
+    done += static_cast<size_t>(w);
+  }
+  return true;
+}
+
+bool AtomicFileWriter::commit() {
+  if (fd_ < 0) return false;
+  // Keep the permissions of the file we replace; a new file gets the usual 0644 less umask.
+  struct stat st;
+  if (stat(file_.c_str(), &st) == 0) {
+    fchmod(fd_, st.st_mode & 07777);
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd_, 0666 & ~mask);
+  }
+  if (fsync(fd_) != 0) {
+    abandon(errno);
+    return false;
+  }
+  const int fd = fd_;
+  fd_ = -1;
+  if (close(fd) != 0 || rename(temporary_.c_str(), file_.c_str()) != 0) {
+    const int err = errno;
+    unlink(temporary_.c_str());
+    error_ = std::strerror(err);
+    return false;
+  }
+  return true;
+}
+
+int removeStaleTemporaries(const std::filesystem::path& folder,
+                           bool (*ours)(std::string_view finalName)) {
+  namespace fs = std::filesystem;
+  const auto oldEnough = std::chrono::system_clock::now() - std::chrono::minutes(1);
+  const time_t limit = std::chrono::system_clock::to_time_t(oldEnough);
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end;
+       !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= kTempMark.size() + kTempSuffixLength) continue;
+    const size_t mark = name.size() - kTempSuffixLength - kTempMark.size();
+    if (name.compare(mark, kTempMark.size(), kTempMark) != 0) continue;
+    const std::string_view suffix = std::string_view(name).substr(name.size() - kTempSuffixLength);
+    if (!std::all_of(suffix.begin(), suffix.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+      continue;
+    if (!ours(std::string_view(name).substr(0, mark))) continue;
+    struct stat st;
+    if (lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() ||
+        st.st_mtime > limit)
+      continue;
+    if (unlink(it->path().c_str()) == 0) ++removed;
   }
   return removed;
 }

@@ -2,14 +2,18 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 // jpeglib.h needs size_t and FILE declared first.
 // clang-format off
 #include <jpeglib.h>
+#include <jerror.h>
 // clang-format on
 
 namespace lumika {
@@ -30,30 +34,86 @@ struct ErrorManager {
   std::longjmp(err->jump, 1);
 }
 
+// The stream goes through a buffer straight to the file descriptor; the first `skip` bytes
+// (the start-of-image marker) are dropped.
+struct FdDestination {
+  jpeg_destination_mgr pub;
+  int fd = -1;
+  size_t skip = 0;
+  int writeError = 0;  // errno of a failed write
+  JOCTET buffer[1 << 16];
+};
+
+bool flushBytes(j_compress_ptr cinfo, size_t count) {
+  auto* dest = reinterpret_cast<FdDestination*>(cinfo->dest);
+  const JOCTET* p = dest->buffer;
+  const size_t dropped = std::min(dest->skip, count);
+  dest->skip -= dropped;
+  p += dropped;
+  count -= dropped;
+  while (count > 0) {
+    const ssize_t w = ::write(dest->fd, p, count);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      dest->writeError = errno;
+      return false;
+    }
+    p += w;
+    count -= static_cast<size_t>(w);
+  }
+  return true;
+}
+
+[[noreturn]] void failWrite(j_compress_ptr cinfo) {
+  cinfo->err->msg_code = JERR_FILE_WRITE;
+  (*cinfo->err->error_exit)(reinterpret_cast<j_common_ptr>(cinfo));
+  std::abort();  // error_exit does not return
+}
+
+void initDestination(j_compress_ptr cinfo) {
+  auto* dest = reinterpret_cast<FdDestination*>(cinfo->dest);
+  dest->pub.next_output_byte = dest->buffer;
+  dest->pub.free_in_buffer = sizeof dest->buffer;
+}
+
+boolean emptyOutputBuffer(j_compress_ptr cinfo) {
+  auto* dest = reinterpret_cast<FdDestination*>(cinfo->dest);
+  if (!flushBytes(cinfo, sizeof dest->buffer)) failWrite(cinfo);
+  initDestination(cinfo);
+  return TRUE;
+}
+
+void termDestination(j_compress_ptr cinfo) {
+  auto* dest = reinterpret_cast<FdDestination*>(cinfo->dest);
+  if (!flushBytes(cinfo, sizeof dest->buffer - dest->pub.free_in_buffer)) failWrite(cinfo);
+}
+
 }  // namespace
 
-bool writeJpegFile(const std::string& path, const Bitmap& picture, int quality,
-                   std::string* error) {
+bool encodeJpegTo(int fd, const Bitmap& picture, int quality, bool withStartMarker,
+                  std::string* error) {
   auto fail = [&](const std::string& why) {
-    if (error) *error = path + ": " + why;
+    if (error) *error = why;
     return false;
   };
   if (picture.empty()) return fail("empty picture");
-  FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) return fail(std::strerror(errno));
 
   jpeg_compress_struct cinfo;
   ErrorManager err;
+  auto dest = std::make_unique<FdDestination>();
+  dest->fd = fd;
+  dest->skip = withStartMarker ? 0 : 2;
+  dest->pub.init_destination = initDestination;
+  dest->pub.empty_output_buffer = emptyOutputBuffer;
+  dest->pub.term_destination = termDestination;
   cinfo.err = jpeg_std_error(&err.pub);
   err.pub.error_exit = errorExit;
   if (setjmp(err.jump)) {
     jpeg_destroy_compress(&cinfo);
-    std::fclose(out);
-    ::unlink(path.c_str());
-    return fail(err.message);
+    return fail(dest->writeError != 0 ? std::strerror(dest->writeError) : err.message);
   }
   jpeg_create_compress(&cinfo);
-  jpeg_stdio_dest(&cinfo, out);
+  cinfo.dest = &dest->pub;
   cinfo.image_width = static_cast<JDIMENSION>(picture.width());
   cinfo.image_height = static_cast<JDIMENSION>(picture.height());
   cinfo.input_components = 3;
@@ -67,12 +127,6 @@ bool writeJpegFile(const std::string& path, const Bitmap& picture, int quality,
   }
   jpeg_finish_compress(&cinfo);
   jpeg_destroy_compress(&cinfo);
-  const bool flushed = std::fflush(out) == 0 && !std::ferror(out);
-  const int flushError = errno;
-  if (std::fclose(out) != 0 || !flushed) {
-    ::unlink(path.c_str());
-    return fail(std::strerror(flushed ? errno : flushError));
-  }
   return true;
 }
 

@@ -7,9 +7,11 @@
 
 namespace lumika {
 
-// Writes the picture to the file at path with quality 1..100. False with the reason in
-// *error when the file cannot be written (a file begun is removed).
-bool writeJpegFile(const std::string& path, const Bitmap& picture, int quality,
-                   std::string* error = nullptr);
+// Writes the picture's stream with quality 1..100 to the open file descriptor fd, at its
+// current position, with or without its own start-of-image marker (FF D8; left out when the
+// caller has written its own header before). False with the reason in *error when a write
+// fails (a full disk) or the picture is empty; what was written stays for the caller to drop.
+bool encodeJpegTo(int fd, const Bitmap& picture, int quality, bool withStartMarker,
+                  std::string* error = nullptr);
 
 }  // namespace lumika

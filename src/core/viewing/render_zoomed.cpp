@@ -90,9 +90,12 @@ bool buildBoxes(const Bitmap& source, uint8_t rotation, const Geometry& g, bool 
   return true;
 }
 
-// High quality below scale 1: one or two doublings, then a stretch to the magnified size
-// between the steps 25 % and 50 % or 50 % and 100 %; at 0.5, 0.25 and below the doubled photo
-// stays as it is and the window reduction factor shows it at its size.
+// High quality below scale 1: one or two doublings, then, unless the doubled photo already
+// has that size, a stretch to the magnified size divided by R. ZoomImage is thus always the
+// magnified photo at 1 / R, and the window shows the part and the magnification that the
+// scale gives: at 0.5, 0.25 or 0.125 the doublings alone make that size, between the steps
+// the stretch does (also when R is above 1, as for a large photo at a scale just above 0.25
+// whose magnification rounds to 400 %).
 bool buildEnlargement(const Bitmap& source, uint8_t rotation, const Geometry& g,
                       const ToneTable* tones, Bitmap& image) {
   const double scale = g.scale;
@@ -103,9 +106,8 @@ bool buildEnlargement(const Bitmap& source, uint8_t rotation, const Geometry& g,
   layout.secondDoubling = (scale < 0.5 && !large) || (scale < 0.25 && g.afterRotation);
   layout.tones = tones;
   const int64_t factor = layout.secondDoubling ? 4 : 2;
-  const bool stretch = scale > 0.25 && scale < 1 && scale != 0.5;
-  const int64_t outW = stretch ? g.zoomedW : factor * W;
-  const int64_t outH = stretch ? g.zoomedH : factor * H;
+  const int64_t outW = g.zoomedW / g.R;
+  const int64_t outH = g.zoomedH / g.R;
   if (factor * W * 3 > kMaxZoomedSide || factor * H > kMaxZoomedSide ||
       outW * outH > Bitmap::kMaxPixels) {
     image.resize(0, 0);

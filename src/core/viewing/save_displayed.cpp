@@ -5,16 +5,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <string_view>
 #include <system_error>
 
 #include "core/library/folder_path.h"
 #include "core/library/lmk_path.h"
 #include "core/library/photo_list.h"
 #include "core/library/photo_source.h"
+#include "core/text/atomic_file.h"
 #include "core/text/text_file.h"
 #include "core/viewing/bmp_writer.h"
 #include "core/viewing/jpeg_encoder.h"
@@ -71,16 +72,6 @@ std::string jpegHeader(const SaveCommand& c, uint32_t width, uint32_t height) {
   return header;
 }
 
-bool readWholeFile(const std::string& path, std::string& out, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (in) out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) {
-    if (error) *error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  return true;
-}
-
 // The file chosen is the photo in the view (or, for a Lumika-format file, its source).
 bool isShownPhoto(const SaveCommand& c, const std::string& chosen) {
   const std::string entry = joinPath(c.displayed.folder, c.displayed.fileName);
@@ -91,34 +82,48 @@ bool isShownPhoto(const SaveCommand& c, const std::string& chosen) {
   return false;
 }
 
-// The file, whole or not at all.
-bool placeFile(const std::string& file, const std::string& bytes, std::string* error) {
-  std::string why;
-  if (writeFileAtomic(file, bytes, &why)) return true;
-  if (error) *error = file + ": " + why;
-  return false;
+// The names a save writes: photos of the kinds the save makes.
+bool isSavedPhotoName(std::string_view name) {
+  const size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return false;
+  std::string extension(name.substr(dot + 1));
+  for (char& ch : extension) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return extension == "jpg" || extension == "jpeg" || extension == "jpe" || extension == "bmp";
 }
 
+// The temporaries that earlier saves into this folder left when they were killed before
+// their rename: the one of this very name, and those of other saved photos.
+void removeStaleSaves(const std::string& file) {
+  removeStaleSaveFiles(file);
+  removeStaleTemporaries(fs::path(file).parent_path(), isSavedPhotoName);
+}
+
+// The file, whole or not at all: written under a temporary name in its folder, flushed and
+// renamed into place. A JPEG's stream goes straight from the encoder into that temporary,
+// after the header; nothing is written anywhere else.
 bool writePicture(const SaveCommand& c, const SaveOptions& options, const Bitmap& picture,
                   const std::string& file, std::string* error) {
-  if (options.format == 2) return placeFile(file, encodeBmp24(picture), error);
-
-  // The header first: an archive member extracted for it is gone before the encoder writes.
-  std::string bytes = jpegHeader(c, static_cast<uint32_t>(picture.width()),
-                                 static_cast<uint32_t>(picture.height()));
-  std::error_code ec;
-  fs::create_directories(c.tempDir, ec);
-  const std::string encoded = (fs::path(c.tempDir) / kEncoderOutputName).string();
-  const AtExit removeEncoded([&] { ::unlink(encoded.c_str()); });
-  if (!writeJpegFile(encoded, picture, jpegQuality(options.qualityStep), error)) return false;
-  std::string stream;
-  if (!readWholeFile(encoded, stream, error)) return false;
-  if (stream.size() < 2 || stream.compare(0, 2, "\xFF\xD8") != 0) {
-    if (error) *error = encoded + ": not a JPEG stream";
+  removeStaleSaves(file);
+  auto fail = [&](const std::string& why) {
+    if (error) *error = file + ": " + why;
     return false;
+  };
+  if (options.format == 2) {
+    std::string why;
+    return writeFileAtomic(file, encodeBmp24(picture), &why) || fail(why);
   }
-  bytes.append(stream, 2);  // its own start-of-image marker is in the header
-  return placeFile(file, bytes, error);
+  // The header first: an archive member extracted for it is gone before the encoder writes.
+  const std::string header = jpegHeader(c, static_cast<uint32_t>(picture.width()),
+                                        static_cast<uint32_t>(picture.height()));
+  AtomicFileWriter out(file);
+  if (!out.write(header)) return fail(out.error());
+  std::string why;
+  // The encoder's own start-of-image marker is in the header.
+  if (!encodeJpegTo(out.fd(), picture, jpegQuality(options.qualityStep), false, &why)) {
+    out.abandon();
+    return fail(why);
+  }
+  return out.commit() || fail(out.error());
 }
 
 }  // namespace

@@ -55,18 +55,17 @@ struct SaveCommand {
   Prompter& prompter;
   AppSettings& settings;
   const DisplayedPhoto& displayed;
-  std::string tempDir;          // DataDir/Temp: the encoder's output, archive members
+  std::string tempDir;          // DataDir/Temp: archive members read for their Exif block
   std::string& lastSaveFolder;  // where the save dialog starts; the desktop at first
 };
 
 enum class SaveOutcome { kNotSaved, kSaved, kFailed };
 
-// Temp's file that the encoder writes; deleted at the end of every save.
-inline constexpr const char* kEncoderOutputName = "Vga.jpg";
-
 // The command. A failed write is shown in the error box; the destination is written under a
-// temporary name in its folder and renamed into place, so it is either the whole new file or
-// untouched. A destination that is the displayed photo itself is refused with a message.
+// temporary name in its folder (the encoder writes there directly) and renamed into place, so
+// it is either the whole new file or untouched; no other file is written. Temporaries of saves
+// into that folder that were killed before their rename (a minute old or more) are removed
+// first. A destination that is the displayed photo itself is refused with a message.
 SaveOutcome SaveDisplayedPhoto(SaveCommand& command);
 
 // The picture of a region of the view: its pixels, black where the region leaves the view,

@@ -3,7 +3,9 @@
 namespace lumika {
 
 SaveOptions saveOptionsOf(const AppSettings& s) {
-  return {s.saveFormat, s.jpegQualityStep, s.saveExif == 1, s.saveUpperCaseExt == 1,
+  // A stored format other than BMP (a 3, say) is JPEG, as the form shows it, and is written
+  // back as 1 when the form is confirmed.
+  return {s.saveFormat == 2 ? 2 : 1, s.jpegQualityStep, s.saveExif == 1, s.saveUpperCaseExt == 1,
           s.saveComment == 1, s.saveWholeZoom == 1};
 }
 

@@ -109,7 +109,8 @@ void drawVertical(TImage* image, const QRect& view, const std::string& comment,
       }
     }
   }
-  place(image, view, v.box, std::move(picture));
+  // The picture is what the image shows, no taller: a save copies it over the view.
+  place(image, view, v.box, picture.copy(0, 0, p, v.box.height));
   image->setToolTip({});
 }
 

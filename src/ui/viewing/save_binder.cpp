@@ -1,5 +1,7 @@
 #include "ui/viewing/save_binder.h"
 
+#include <algorithm>
+
 #include <QFileDialog>
 #include <QPushButton>
 
@@ -77,7 +79,11 @@ std::vector<ShownComment> SaveBinder::shownComments() {
   for (int panel = 1; panel <= 4; ++panel) {
     TImage* image = view_.comments().image(panel);
     if (image == nullptr || image->isHidden()) continue;
-    shown.push_back({image->x() - view.x(), image->y() - view.y(), image->picture()});
+    // The part of its picture the image shows (it paints it at its top-left corner).
+    const QImage& picture = image->picture();
+    shown.push_back({image->x() - view.x(), image->y() - view.y(),
+                     picture.copy(0, 0, std::min(picture.width(), image->width()),
+                                  std::min(picture.height(), image->height()))});
   }
   return shown;
 }

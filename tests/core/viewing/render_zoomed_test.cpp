@@ -212,19 +212,48 @@ TEST(RenderZoomed, LargePhotoThreshold) {
   }
 }
 
-// Right after a rotate command a large photo below 25 % is doubled twice as well.
-TEST(RenderZoomed, AfterARotationALargePhotoBelowAQuarterIsDoubledTwice) {
-  Bitmap over(1393, 1000);
-  over.fill(Rgb{50, 60, 70});
-  for (bool afterRotation : {false, true}) {
+// Whatever the scale, ZoomImage is the magnified photo divided by R, so the view shows the
+// part and the size that the magnification label says: a large photo at a scale just above
+// 0.25 whose label rounds to 400 % (R = 2), one below 0.25 doubled twice after a rotate
+// command (R = 2), and one between the steps (as the full screen computes it).
+TEST(RenderZoomed, ShowsThePartAndSizeItsMagnificationSays) {
+  // Red counts columns and green rows: a view pixel tells which photo pixel it shows.
+  Bitmap source(1600, 1200);
+  for (int y = 0; y < 1200; ++y)
+    for (int x = 0; x < 1600; ++x)
+      source.setPixel(x, y, {static_cast<uint8_t>(x * 255 / 1599),
+                             static_cast<uint8_t>(y * 255 / 1199), 0});
+  DisplayedPhoto fromFile;
+  struct Case {
+    const char* what;
+    ZoomView zoom;
+    int magnification;
+  };
+  const Case cases[] = {
+      {"factor 7.995", zoomOfFile(1600, 1200, 7.995, 800, fromFile), 400},
+      {"after a rotate", zoomAt(0.2, 500, true), 500},
+      {"between the steps", zoomAt(100 / 523.0, 523), 523},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ZoomView zoom = c.zoom;
+    ASSERT_EQ(zoom.magnification, c.magnification);
     DisplayedPhoto photo;
-    photo.rotation = 1;
-    ZoomView zoom = zoomAt(0.2, 500, afterRotation);
-    Bitmap target(64, 48);
-    ASSERT_TRUE(RenderZoomed({over, photo, 64, 48, 0, 0, 0, 0}, zoom, target).drawn);
-    EXPECT_EQ(zoom.ZoomImage.width(), (afterRotation ? 4 : 2) * 1000);
-    EXPECT_EQ(zoom.ZoomImage.height(), (afterRotation ? 4 : 2) * 1393);
-    EXPECT_FALSE(zoom.afterRotation);
+    Bitmap target(800, 600);
+    ASSERT_TRUE(RenderZoomed({source, photo, 800, 600, 0, 0, 0, 0}, zoom, target).drawn);
+    EXPECT_EQ(zoom.reduction, 2);
+    EXPECT_EQ(zoom.ZoomImage.width(), zoom.zoomedWidth / 2);
+    EXPECT_EQ(zoom.ZoomImage.height(), zoom.zoomedHeight / 2);
+    // The middle of the view shows the middle of the photo, and a view pixel d away shows
+    // the photo pixel d / magnification away.
+    const double perViewPixel = 100.0 / c.magnification;
+    for (int vy : {0, 300, 599})
+      for (int vx : {0, 200, 400, 600, 799}) {
+        const double x = 800 + (vx - 400) * perViewPixel, y = 600 + (vy - 300) * perViewPixel;
+        const Rgb shown = target.pixel(vx, vy);
+        EXPECT_NEAR(shown.r, x * 255 / 1599, 2) << vx << "," << vy;
+        EXPECT_NEAR(shown.g, y * 255 / 1199, 2) << vx << "," << vy;
+      }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -308,6 +309,79 @@ TEST_F(SaveDisplayedTest, KeepsTheOptionsOnlyWhenTheFormIsConfirmed) {
   EXPECT_EQ(settings.saveFormat, 2);
   EXPECT_EQ(host.settingsSaved, 1);
   EXPECT_EQ(host.formShownWith.format, 2) << "the form starts from the settings";
+}
+
+// A stored format of 3 is shown as JPEG and written back as 1 when the form is confirmed as
+// it stands; the save then goes ahead.
+TEST_F(SaveDisplayedTest, AStoredFormatOfThreeBecomesJpeg) {
+  writePhoto(false);
+  settings.saveFormat = 3;
+  host.formAnswer.reset();  // キャンセル: only the form's contents are looked at
+  ASSERT_EQ(save("t_s.jpg"), SaveOutcome::kNotSaved);
+  EXPECT_EQ(host.formShownWith.format, 1);
+  EXPECT_EQ(settings.saveFormat, 3) << "nothing is stored on cancel";
+
+  host.formAnswer = host.formShownWith;  // 決定
+  ASSERT_EQ(save("t_s.jpg"), SaveOutcome::kSaved);
+  EXPECT_EQ(settings.saveFormat, 1);
+  EXPECT_EQ(host.settingsSaved, 1);
+  Bitmap saved;
+  EXPECT_TRUE(decodeJpeg((out.path() / "t_s.jpg").string(), saved).ok());
+}
+
+// The encoder writes into the destination's own temporary and nowhere else: not into Temp,
+// and not into the working folder when Temp cannot be used, where a Vga.jpg of the user's
+// stays as it was.
+TEST_F(SaveDisplayedTest, WritesNoFileButTheDestination) {
+  writePhoto(false);
+  test::TempDir work;
+  work.write("Vga.jpg", "the user's own");
+  const fs::path before = fs::current_path();
+  fs::current_path(work.path());
+  struct Back {
+    fs::path to;
+    ~Back() { fs::current_path(to); }
+  } back{before};
+  const std::string underAFile = (work.path() / "Vga.jpg" / "Temp").string();
+  for (const std::string& tempDir : {std::string(), underAFile, temp.str()}) {
+    SCOPED_TRACE("Temp: " + tempDir);
+    host.chosen = (out.path() / "a_s.jpg").string();
+    SaveCommand c{host, prompter, settings, displayed, tempDir, lastFolder};
+    ASSERT_EQ(SaveDisplayedPhoto(c), SaveOutcome::kSaved);
+    EXPECT_EQ(test::readFile(work.path() / "Vga.jpg"), "the user's own");
+    EXPECT_EQ(namesIn(work.path()), std::vector<std::string>{"Vga.jpg"});
+    EXPECT_TRUE(namesIn(temp.path()).empty());
+    EXPECT_EQ(namesIn(out.path()), std::vector<std::string>{"a_s.jpg"});
+    EXPECT_TRUE(test::readSavedExif(*host.chosen).found);
+    Bitmap saved;
+    EXPECT_TRUE(decodeJpeg(*host.chosen, saved).ok());
+  }
+}
+
+// Saves killed before their rename left temporaries beside the photos. The next save into
+// the folder removes those of saved photos that are a minute old or more, and nothing else.
+TEST_F(SaveDisplayedTest, RemovesTheStaleTemporariesOfEarlierSaves) {
+  writePhoto(false);
+  struct Case {
+    const char* name;
+    bool old;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"a_s.jpg.tmp-Ab12Cd", true, true},      // of this very name
+      {"b_s.BMP.tmp-xY34zW", true, true},      // of another photo
+      {"a_s.jpg.tmp-Now123", false, false},    // a save under way
+      {"notes.txt.tmp-Ab12Cd", true, false},   // not a photo the save writes
+      {"c_s.jpg.tmp-Ab12C", true, false},      // not the name of a temporary
+      {"c_s.jpg.tmp-Ab12C.", true, false},
+  };
+  const auto longAgo = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+  for (const Case& c : cases) {
+    out.write(c.name, "partial");
+    if (c.old) fs::last_write_time(out.path() / c.name, longAgo);
+  }
+  ASSERT_EQ(save("a_s.jpg"), SaveOutcome::kSaved);
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(out.path() / c.name), !c.removed) << c.name;
 }
 
 // A Lumika-format file stands for its source photo: the name proposed and the Exif block are

@@ -235,5 +235,155 @@ TEST(TiffReader, ReadsAFileFromDisk) {
   expectRows(b, 0, 3);
 }
 
+// A TIFF as scanners and image tools write it: the strips first, then the arrays the
+// directory points to, then the directory, which the header names.
+struct Layout {
+  bool big = false;
+  int width = 31, height = 23;
+  int bits = 8;         // per sample
+  int samples = 3;      // per pixel
+  int photometric = 2;  // 2 RGB, 1 grey with black as zero, 0 grey with white as zero
+  int planar = 1;       // 2: the strips of each sample apart
+  int rowsPerStrip = 7;
+  int stripsLeftOut = 0;  // from the end of StripOffsets
+};
+
+// Sample c of pixel (x, y): the colour of colourAt, the grey level of greyAt.
+uint8_t greyAt(int x, int y) { return static_cast<uint8_t>(11 * x + 5 * y + 9); }
+uint8_t sampleAt(const Layout& l, int x, int y, int c) {
+  if (l.samples == 1) return greyAt(x, y);
+  const Rgb colour = colourAt(x, y);
+  return c == 0 ? colour.r : c == 1 ? colour.g : c == 2 ? colour.b : 0x77;
+}
+
+std::string tiffFile(const Layout& l) {
+  TiffWriter w(l.big);
+  const int strips = (l.height + l.rowsPerStrip - 1) / l.rowsPerStrip;
+  const int planes = l.planar == 2 ? l.samples : 1;
+  std::vector<uint32_t> offsets, counts;
+  for (int p = 0; p < planes; ++p)
+    for (int s = 0; s < strips; ++s) {
+      offsets.push_back(w.size());
+      for (int y = s * l.rowsPerStrip; y < std::min((s + 1) * l.rowsPerStrip, l.height); ++y)
+        for (int x = 0; x < l.width; ++x)
+          for (int c = 0; c < l.samples; ++c) {
+            if (planes > 1 && c != p) continue;
+            const uint8_t v = sampleAt(l, x, y, c);
+            // 16 bits: the 8 shown above 8 that are dropped.
+            if (l.bits == 16)
+              w.u16(static_cast<uint16_t>(v << 8 | ((x * 37 + c) & 0xFF)));
+            else
+              w.raw(std::string(1, static_cast<char>(v)));
+          }
+      counts.push_back(w.size() - offsets.back());
+    }
+  const uint32_t bitsAt = w.size();
+  for (int c = 0; c < l.samples; ++c) w.u16(static_cast<uint16_t>(l.bits));
+  const uint32_t n = static_cast<uint32_t>(offsets.size()) - l.stripsLeftOut;
+  const uint32_t offsetsAt = w.size();
+  for (uint32_t o : offsets) w.u32(o);
+  const uint32_t countsAt = w.size();
+  for (uint32_t c : counts) w.u32(c);
+  w.setFirstDirectory(w.size());
+  const uint16_t bits = static_cast<uint16_t>(l.bits);
+  const uint32_t bitsField = l.samples == 1   ? short1(l.big, bits)
+                             : l.samples == 2 ? short2(l.big, bits, bits)
+                                              : bitsAt;
+  auto shortValue = [&](int v) { return short1(l.big, static_cast<uint16_t>(v)); };
+  w.directory({{256, kLong, 1, static_cast<uint32_t>(l.width)},
+               {257, kLong, 1, static_cast<uint32_t>(l.height)},
+               {258, kShort, static_cast<uint32_t>(l.samples), bitsField},
+               {259, kShort, 1, shortValue(1)},
+               {262, kShort, 1, shortValue(l.photometric)},
+               {273, kLong, n, n == 1 ? offsets[0] : offsetsAt},
+               {277, kShort, 1, shortValue(l.samples)},
+               {278, kLong, 1, static_cast<uint32_t>(l.rowsPerStrip)},
+               {279, kLong, n, n == 1 ? counts[0] : countsAt},
+               {284, kShort, 1, shortValue(l.planar)}});
+  return w.bytes();
+}
+
+Rgb expectedAt(const Layout& l, int x, int y) {
+  if (l.samples != 1) return colourAt(x, y);
+  const uint8_t v = l.photometric == 0 ? static_cast<uint8_t>(255 - greyAt(x, y)) : greyAt(x, y);
+  return {v, v, v};
+}
+
+// Strips of RowsPerStrip rows (the last one shorter), 8 or 16 bits a sample, the samples
+// together or apart, in both byte orders: every pixel as written, the 16-bit samples taken
+// down to their upper 8 bits. The first case is ImageMagick's uncompressed true-colour scan:
+// 1200 x 900 in four strips of 288 rows.
+TEST(TiffReader, ReadsEveryStripLayoutOfEightAndSixteenBitSamples) {
+  struct Case {
+    const char* what;
+    Layout layout;
+  };
+  const Case cases[] = {
+      {"1200 x 900, strips of 288 rows", {.width = 1200, .height = 900, .rowsPerStrip = 288}},
+      {"big-endian", {.big = true}},
+      {"one strip, RowsPerStrip beyond the height", {.rowsPerStrip = 1000}},
+      {"16 bits", {.bits = 16}},
+      {"16 bits, big-endian", {.big = true, .bits = 16}},
+      {"samples apart", {.planar = 2}},
+      {"16-bit samples apart, big-endian", {.big = true, .bits = 16, .planar = 2}},
+      {"RGB with alpha", {.samples = 4, .rowsPerStrip = 5}},
+      {"grey of 16 bits", {.bits = 16, .samples = 1, .photometric = 1}},
+      {"grey with white as zero", {.samples = 1, .photometric = 0, .rowsPerStrip = 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Layout& l = c.layout;
+    Bitmap b(5, 5);
+    const DecodeResult r = read(tiffFile(l), b);
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(b.width(), l.width);
+    ASSERT_EQ(b.height(), l.height);
+    for (int y = 0; y < l.height; ++y)
+      for (int x = 0; x < l.width; ++x)
+        ASSERT_EQ(b.pixel(x, y), expectedAt(l, x, y)) << x << "," << y;
+  }
+}
+
+// The thumbnails' pixel step (2 for 330 x 170) counts rows from the top of each strip.
+TEST(TiffReader, ThumbnailStepReadsEachStripFromItsFirstRow) {
+  const Layout l{.width = 330, .height = 170, .bits = 16, .rowsPerStrip = 5};
+  const std::string bytes = tiffFile(l);
+  Bitmap b;
+  const DecodeResult r = readUncompressedTiff(
+      MemoryReader(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), b,
+      TiffReading::kThumbnailStep);
+  ASSERT_TRUE(r.ok()) << r.error;
+  for (int y = 0; y < l.height; ++y) {
+    const int inStrip = y % 5;
+    const int readRow = y - inStrip % 2;
+    for (int x = 0; x < l.width; ++x)
+      ASSERT_EQ(b.pixel(x, y), colourAt(x - x % 2, readRow)) << x << "," << y;
+  }
+}
+
+// What the reader cannot show is refused with the load error, never shown as misread bytes.
+TEST(TiffReader, RefusesSampleSizesAndColourFormatsItCannotShow) {
+  struct Case {
+    const char* what;
+    Layout layout;
+  };
+  const Case cases[] = {
+      {"12 bits", {.bits = 12}},
+      {"1 bit", {.bits = 1, .samples = 1, .photometric = 1}},
+      {"a palette", {.samples = 1, .photometric = 3}},
+      {"CMYK", {.samples = 4, .photometric = 5}},
+      {"YCbCr", {.photometric = 6}},
+      {"RGB of two samples", {.samples = 2}},
+      {"an unknown arrangement of the samples", {.planar = 3}},
+      {"fewer strips than RowsPerStrip asks for", {.stripsLeftOut = 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bitmap b(5, 5);
+    EXPECT_FALSE(read(tiffFile(c.layout), b).ok());
+    EXPECT_TRUE(b.empty());
+  }
+}
+
 }  // namespace
 }  // namespace lumika

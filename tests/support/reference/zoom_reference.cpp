@@ -163,8 +163,9 @@ ZoomOutput RenderZoomedReference(const ZoomInput& in, ZoomView& zoom, Bitmap& ta
       }
       doubled = std::move(twice);
     }
-    if (scale > 0.25 && scale < 1 && scale != 0.5)
-      stretch(doubled, image, zoomedWidth, zoomedHeight);
+    // 3. Stretched to the magnified size divided by R unless the doublings made that size.
+    if (doubled.width() != zoomedWidth / R || doubled.height() != zoomedHeight / R)
+      stretch(doubled, image, zoomedWidth / R, zoomedHeight / R);
     else
       image = std::move(doubled);
   }
