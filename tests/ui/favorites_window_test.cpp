@@ -211,7 +211,9 @@ TEST_F(FavoritesWindowTest, PagingButtonsStepAPageAndRepeatWhileHeld) {
   EXPECT_EQ(okini().firstShown(), 48);
   QTest::qWait(250);
   // The first repetition waits 400 ms (a machine too busy to look in time proves nothing).
-  if (held.elapsed() < 380) EXPECT_EQ(okini().firstShown(), 48);
+  if (held.elapsed() < 380) {
+    EXPECT_EQ(okini().firstShown(), 48);
+  }
   EXPECT_TRUE(QTest::qWaitFor([&] { return okini().firstShown() >= 142; }, 2000));
   QTest::mouseRelease(okini().ThumbRightBtn, Qt::LeftButton);
   const int stopped = okini().firstShown();

@@ -28,7 +28,6 @@ const QColor kSilver(192, 192, 192);
 // The frame's colour 45311 is a TColor (blue, green, red from the high byte down).
 const QColor kFrameOrange(0xFF, 0xB0, 0x00);
 
-QString qs(const std::string& utf8) { return QString::fromStdString(utf8); }
 Rect toRect(const QRect& r) { return {r.left(), r.top(), r.width(), r.height()}; }
 
 void fillPanel(QWidget* panel, const QColor& colour) {
