@@ -342,11 +342,24 @@ TEST_F(RenamePhoto, FailedRenameShowsTheMessage) {
   write("a.jpg", "photo");
   open();
   show("a.jpg");
-  fs::remove(root / "a.jpg");  // deleted by another program meanwhile
   host.typed = "b";
-  EXPECT_FALSE(renameShownPhoto(c));
+  fs::permissions(dir.path(), fs::perms::all);  // reachable for the user the test runs as
+  fs::permissions(root, fs::perms(0555));        // a folder that cannot be written
+  bool renamed = true;
+  const bool ran = test::runWithFilePermissions([&] { renamed = renameShownPhoto(c); });
+  fs::permissions(root, fs::perms(0755));
+  if (!ran) GTEST_SKIP() << "cannot give up root for this test";
+  EXPECT_FALSE(renamed);
   EXPECT_EQ(lastLines(), kRenameFailedLines);
+  EXPECT_EQ(readFile(root / "a.jpg"), "photo");
   EXPECT_FALSE(fs::exists(root / "b.jpg"));
+
+  // Deleted by another program meanwhile: said so, before a new name is asked for.
+  fs::remove(root / "a.jpg");
+  host.askedFor.clear();
+  EXPECT_FALSE(renameShownPhoto(c));
+  EXPECT_TRUE(host.askedFor.empty());
+  EXPECT_EQ(lastLines()[0], "表示中の写真「a.jpg」が見つかりません。");
 }
 
 // --- Move -----------------------------------------------------------------------------------
