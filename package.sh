@@ -4,8 +4,7 @@
 # the icons and the AppStream file). Installs what it needs first, like the other scripts.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/install-deps.sh
-scripts/install-package-deps.sh
+scripts/install-deps.sh dpkg-dev fakeroot file librsvg2-bin lintian desktop-file-utils appstream
 launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)

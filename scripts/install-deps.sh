@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need.
-# Quiet and quick when everything is already there.
+# Installs the Debian packages that building, running and testing need, and those named as
+# arguments (package.sh adds what making the package needs). Quiet and quick when everything is
+# already there.
 set -euo pipefail
 packages=(cmake g++ pkg-config qt6-base-dev qt6-base-dev-tools libzip-dev libicu-dev
   libjpeg62-turbo-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-ipafont-gothic
   xvfb xauth xdotool imagemagick libjpeg-turbo-progs zip qt6-translations-l10n
   libpng-dev libgif-dev libwebp-dev libheif-dev libjxl-dev
   webp libjxl-tools libheif-examples
-  libglib2.0-dev xdg-utils libimage-exiftool-perl dbus-daemon openbox ccache strace)
+  libglib2.0-dev xdg-utils libimage-exiftool-perl dbus-daemon openbox ccache strace "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -134,7 +134,8 @@ TEST_F(FileCommandsTest, F2RenamesThroughTheDialogWithTheLumikaFile) {
 }
 
 TEST_F(FileCommandsTest, StripThumbnailAndBigViewDroppedOnTreeNodesMoveThePhotos) {
-  std::unique_ptr<QMimeData> thumb(makeThumbDragData(indexOf("a.jpg")));
+  std::unique_ptr<QMimeData> thumb(
+      makeThumbDragData(indexOf("a.jpg"), session->list.entryPath(indexOf("a.jpg"))));
   EXPECT_TRUE(dropOnNode(*thumb, "trip"));
   EXPECT_TRUE(fs::exists(pictures / "trip/a.jpg"));
   EXPECT_FALSE(fs::exists(pictures / "a.jpg"));
@@ -153,6 +154,29 @@ TEST_F(FileCommandsTest, StripThumbnailAndBigViewDroppedOnTreeNodesMoveThePhotos
   ASSERT_EQ(prompter.shown.size(), 1u);
   EXPECT_EQ(prompter.shown[0].lines[0], "移動元と移動先のフォルダが同じです。");
   EXPECT_TRUE(fs::exists(pictures / "b.jpg"));
+}
+
+// The folder changes while a thumbnail is dragged and the list is scanned again: the drop
+// moves the photo that was dragged, not the one that took its place in the list.
+TEST_F(FileCommandsTest, ADropMovesTheDraggedPhotoAfterTheListWasScannedAgain) {
+  const int entry = indexOf("b.jpg");
+  std::unique_ptr<QMimeData> thumb(makeThumbDragData(entry, session->list.entryPath(entry)));
+  fs::copy_file(pictures / "a.jpg", pictures / "a0.jpg");
+  session->scanCurrentFolder();
+  ASSERT_EQ(session->list.entry(entry).name, "a0.jpg");
+  EXPECT_TRUE(dropOnNode(*thumb, "trip"));
+  EXPECT_TRUE(fs::exists(pictures / "trip/b.jpg"));
+  EXPECT_TRUE(fs::exists(pictures / "a0.jpg"));
+  EXPECT_EQ(indexOf("b.jpg"), 0);
+
+  // The dragged photo is gone meanwhile: the move says so and nothing else moves.
+  std::unique_ptr<QMimeData> gone(makeThumbDragData(1, (pictures / "a.jpg").string()));
+  fs::remove(pictures / "a.jpg");
+  prompter.shown.clear();
+  EXPECT_TRUE(dropOnNode(*gone, "trip"));
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(prompter.shown[0].lines[0], "ファイルを移動できませんでした。");
+  EXPECT_EQ(std::distance(fs::directory_iterator(pictures / "trip"), fs::directory_iterator()), 1);
 }
 
 // A photo copied in by another program appears by itself; the program's own delete does

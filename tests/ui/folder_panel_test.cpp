@@ -178,14 +178,16 @@ TEST_F(FolderPanelTest, AThumbnailDroppedOnANodeNamesThePhotoAndTheNodesFolder) 
   start();
   click(item("b"));  // x.jpg and y.jpg listed
   std::vector<std::string> drops;
-  panel->onDropPhotoOnFolder = [&](int entry, const std::string& folder) {
-    drops.push_back(std::to_string(entry) + " " + folder);
+  panel->onDropPhotoOnFolder = [&](const std::string& photo, const std::string& folder) {
+    drops.push_back(photo + " " + folder);
   };
   QWidget* viewport = form->FolderTree->viewport();
   auto on = [&](const QString& path) {
     return form->FolderTree->visualItemRect(item(path)).center();
   };
-  auto thumb = [](int entry) { return std::unique_ptr<QMimeData>(makeThumbDragData(entry)); };
+  auto thumb = [](int entry) {
+    return std::unique_ptr<QMimeData>(makeThumbDragData(entry, "/p/" + std::to_string(entry)));
+  };
   auto raw = [](const QString& type, const QByteArray& bytes) {
     auto data = std::make_unique<QMimeData>();
     data->setData(type, bytes);
@@ -202,17 +204,24 @@ TEST_F(FolderPanelTest, AThumbnailDroppedOnANodeNamesThePhotoAndTheNodesFolder) 
     std::vector<std::string> drops;
   };
   Case cases[] = {
-      {"a node", thumb(2), on("a"), "EMD", {"2 " + picturesPath + "/a"}},
-      {"the root node", thumb(1), on(""), "EMD", {"1 " + picturesPath}},
+      {"a node", thumb(2), on("a"), "EMD", {"/p/2 " + picturesPath + "/a"}},
+      {"the root node", thumb(1), on(""), "EMD", {"/p/1 " + picturesPath}},
       {"no node", thumb(1), belowTheNodes, "E--", {}},
-      {"an entry past the list", thumb(3), on("a"), "EM-", {}},
+      // The photo the drag carries, even when the list has changed under the drag.
+      {"an entry past the list", thumb(3), on("a"), "EMD", {"/p/3 " + picturesPath + "/a"}},
+      {"a path with spaces",
+       raw(kThumbEntryMimeType, QByteArray::number(getpid()) + " 1 /p/a b.jpg"),
+       on("a"),
+       "EMD",
+       {"/p/a b.jpg " + picturesPath + "/a"}},
       {"text", raw("text/plain", "1"), on("a"), "---", {}},
-      {"another process", raw(kThumbEntryMimeType, "1 2"), on("a"), "---", {}},
+      {"another process", raw(kThumbEntryMimeType, "1 2 /p/2"), on("a"), "---", {}},
       {"no entry",
-       raw(kThumbEntryMimeType, QByteArray::number(getpid()) + " 0"),
+       raw(kThumbEntryMimeType, QByteArray::number(getpid()) + " 0 /p/0"),
        on("a"),
        "---",
        {}},
+      {"no path", raw(kThumbEntryMimeType, QByteArray::number(getpid()) + " 1"), on("a"), "---", {}},
   };
   for (const Case& c : cases) {
     drops.clear();

@@ -198,16 +198,16 @@ TEST_F(ThumbStripTest, ADraggedThumbnailCarriesItsEntryToTheFolderTree) {
   withFolderPanel = true;
   start();
   std::vector<std::string> dropped;
-  panel->onDropPhotoOnFolder = [&](int entry, const std::string& folder) {
-    dropped.push_back(std::to_string(entry) + " " + folder);
+  panel->onDropPhotoOnFolder = [&](const std::string& photo, const std::string& folder) {
+    dropped.push_back(photo + " " + folder);
   };
   int drags = 0;
-  std::optional<int> carried;
+  std::optional<ThumbDragItem> carried;
   QImage picture;
   strip->execDrag = [&](QDrag& drag) {
     ++drags;
     EXPECT_TRUE(strip->draggingThumbnail());
-    carried = thumbDragEntry(drag.mimeData());
+    carried = thumbDragItem(drag.mimeData());
     picture = drag.pixmap().toImage();
     QTreeWidget* tree = form->FolderTree;
     QTreeWidgetItem* sub = tree->topLevelItem(0)->child(0);
@@ -222,10 +222,13 @@ TEST_F(ThumbStripTest, ADraggedThumbnailCarriesItsEntryToTheFolderTree) {
   dragAt(strip->slotImage(6), QPoint(40 + QApplication::startDragDistance(), 30));
   ASSERT_EQ(drags, 1);
   EXPECT_FALSE(strip->draggingThumbnail());
-  EXPECT_EQ(carried, 3);
+  ASSERT_TRUE(carried);
+  EXPECT_EQ(carried->entry, 3);
+  EXPECT_EQ(carried->path, session->list.entryPath(3));
   EXPECT_EQ(picture.size(), QSize(80, 60));
   EXPECT_EQ(picture.pixelColor(40, 30), colourOf(3));
-  EXPECT_EQ(dropped, std::vector<std::string>{"3 " + home.str() + "/Pictures/sub"});
+  EXPECT_EQ(dropped, std::vector<std::string>{session->list.entryPath(3) + " " + home.str() +
+                                              "/Pictures/sub"});
   // The release that ended the drag chooses nothing.
   QTest::mouseRelease(strip->slotImage(6), Qt::LeftButton, {}, QPoint(40, 30));
   EXPECT_EQ(position(), 1);

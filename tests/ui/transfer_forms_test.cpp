@@ -129,19 +129,22 @@ TEST(Tensou2Form, EscapeCancelsABigCopyAndRemovesItsPartialTarget) {
   rig.dir.write("card/MVI.AVI", std::string(TransferRun::kPieceBytes * 3, 'm'));
   TTensou2Form window(rig.job, rig.env(), &rig.main);
   bool sawPartial = false;
-  // Esc as soon as the first piece is written.
+  bool sawName = true;
+  // Esc as soon as the first piece is written (under a temporary name).
   const auto showProgress = window.run().onProgress;
   window.run().onProgress = [&] {
     showProgress();
     QTimer::singleShot(0, &window, [&] {
-      sawPartial = fs::exists(rig.dir.path() / "photos/MVI.AVI");
+      sawPartial = !fs::is_empty(rig.dir.path() / "photos");
+      sawName = fs::exists(rig.dir.path() / "photos/MVI.AVI");
       QTest::keyClick(&window, Qt::Key_Escape);
     });
   };
   window.exec();
   EXPECT_TRUE(sawPartial);
+  EXPECT_FALSE(sawName);
   EXPECT_TRUE(window.result().cancelled);
-  EXPECT_FALSE(fs::exists(rig.dir.path() / "photos/MVI.AVI"));
+  EXPECT_TRUE(fs::is_empty(rig.dir.path() / "photos"));
   EXPECT_EQ(fs::file_size(rig.dir.path() / "card/MVI.AVI"), TransferRun::kPieceBytes * 3);
 }
 

@@ -1,14 +1,19 @@
 #include "core/files/photo_file_commands.h"
 
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include "core/files/move_with_cache.h"
+#include "core/library/archive_path.h"
 #include "core/library/folder_path.h"
 #include "core/library/lmk_path.h"
 #include "core/library/scan_folder.h"
 #include "core/services/shf_operation.h"
+#include "core/text/cp932.h"
 
 namespace lumika {
 
@@ -27,6 +32,32 @@ bool exists(const std::string& path) {
 }
 
 bool isLmk(const std::string& name) { return lowerExtension(name) == ".lmk"; }
+
+// A folder inside an archive: no folder of that name, and the path leads into a file.
+bool isArchiveLocation(const std::string& folder) {
+  return !folder.empty() && !isFolder(folder) && !splitArchivePath(folder).archiveFile.empty();
+}
+
+// The displayed photo is not where it was shown from: its folder (or the file itself) was
+// moved, renamed or deleted by another program since.
+MessageLines photoGoneLines(const std::string& name) {
+  return {"表示中の写真「" + displayText(name) + "」が見つかりません。",
+          "（写真またはそのフォルダが、ほかのプログラムで",
+          "　移動・削除された可能性があります）"};
+}
+
+// The trash refused the photo. A folder on a medium that cannot be written (a CD-ROM, a card
+// with its lock on, a read-only mount) is named as the cause.
+MessageLines trashFailedLines(const std::string& folder, const std::string& name) {
+  struct statvfs fs;
+  const bool readOnly = (::statvfs(folder.c_str(), &fs) == 0 && (fs.f_flag & ST_RDONLY)) ||
+                        ::access(folder.c_str(), W_OK) != 0;
+  if (readOnly)
+    return {"写真「" + displayText(name) + "」は、", "書き込みできない場所（CD-ROMなどの",
+            "読み込み専用のメディア）にあるため、", "ごみ箱へ移動できませんでした。"};
+  return {"写真「" + displayText(name) + "」を", "ごみ箱へ移動できませんでした。",
+          "（ごみ箱が使えないか、写真が使用中などが考えられます）"};
+}
 
 std::string asciiLower(std::string s) {
   for (char& ch : s)
@@ -103,9 +134,15 @@ bool deleteShownPhoto(FileOpsContext& c) {
                                  "パノラマモードを解除してください。"});
     return false;
   }
-  // The photo's own folder decides: a photo of an archive has no file to send away.
-  if (!isFolder(c.list.currentFolder) || !isFolder(photo.folder)) {
+  // The photo's own folder decides: a photo of an archive has no file to send away; one
+  // whose folder or file has gone meanwhile is told as such.
+  if (isArchiveLocation(photo.folder) ||
+      (!isFolder(photo.folder) && isArchiveLocation(c.list.currentFolder))) {
     c.prompter.ShowMessageLines({"書庫(ZIP)ファイル内の写真は", "削除することができません。"});
+    return false;
+  }
+  if (!exists(joinPath(photo.folder, photo.fileName))) {
+    c.prompter.ShowMessageLines(photoGoneLines(photo.fileName));
     return false;
   }
   const int answer =
@@ -122,7 +159,10 @@ bool deleteShownPhoto(FileOpsContext& c) {
   op.OperationF = foDELETE;
   op.Options.ALLOWUNDO = true;
   op.FromFFList = {path};
-  if (op.Execute() != kShfOk) return false;
+  if (op.Execute() != kShfOk) {
+    c.prompter.ShowMessageLines(trashFailedLines(photo.folder, photo.fileName));
+    return false;
+  }
   dropCacheEntries(c, photo.folderSlot, path);
   markOwnChange(c, {photo.folder});
   reloadAfterChange(c.list, true, photo, c.host, [&c] { c.host.scanFolder(); });
@@ -143,9 +183,13 @@ bool renameShownPhoto(FileOpsContext& c) {
                                  "パノラマモードを解除してください。"});
     return false;
   }
-  if (!isFolder(photo.folder)) {
+  if (isArchiveLocation(photo.folder)) {
     c.prompter.ShowMessageLines(
         {"書庫(ZIP)ファイル内の写真は", "ファイル名を変更することができません。"});
+    return false;
+  }
+  if (!exists(joinPath(photo.folder, photo.fileName))) {
+    c.prompter.ShowMessageLines(photoGoneLines(photo.fileName));
     return false;
   }
   if (isLmk(photo.fileName)) {

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "core/library/folder_path.h"
 #include "core/services/file_copy.h"
 #include "core/thumbs/cache_path.h"
 
@@ -38,16 +39,30 @@ bool carryOne(const std::string& from, const std::string& to, bool move) {
 
 }  // namespace
 
+void dropThumbnail(const CacheSlot& cache, const std::string& folder, const std::string& name) {
+  if (cache.slot <= 0 || cache.thumbDir.empty() || !folder_path::isUnder(folder, cache.slotRoot))
+    return;
+  const std::string cacheFolder = cacheFolderPath(cache.thumbDir, cache.slot, cache.slotRoot, folder);
+  if (cacheFolder.empty()) return;
+  const std::string thumb = cacheFolder + "/" + cacheFileName(name);
+  ::unlink(thumb.c_str());
+  ::unlink(sideFilePath(thumb).c_str());
+}
+
 void carryThumbnail(const CacheSlot& cache, const std::string& fromFolder,
                     const std::string& fromName, const std::string& toFolder,
                     const std::string& toName, bool photoMoved) {
   if (cache.slot <= 0 || cache.thumbDir.empty()) return;
   const std::string oldFolder =
       cacheFolderPath(cache.thumbDir, cache.slot, cache.slotRoot, fromFolder);
-  if (!exists(oldFolder)) return;
   const std::string oldThumb =
-      cacheFilePath(cache.thumbDir, cache.slot, cache.slotRoot, fromFolder, fromName);
-  if (oldThumb.empty() || !exists(oldThumb)) return;
+      exists(oldFolder)
+          ? cacheFilePath(cache.thumbDir, cache.slot, cache.slotRoot, fromFolder, fromName)
+          : std::string();
+  if (oldThumb.empty() || !exists(oldThumb)) {
+    dropThumbnail(cache, toFolder, toName);
+    return;
+  }
   const std::string newThumb =
       cacheFilePath(cache.thumbDir, cache.slot, cache.slotRoot, toFolder, toName);
   if (newThumb.empty() || newThumb == oldThumb) return;

@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include "core/library/scan_folder.h"
 #include "core/text/cp932.h"
 
 namespace lumika {
@@ -60,6 +61,21 @@ std::optional<std::string> checkedCameraFolder(TransferCommandContext& c, int n,
   return camera;
 }
 
+// The folder the change watcher follows now (the run may change the folder shown).
+std::string watchedFolder(const TransferCommandContext& c) {
+  const int slot = c.list.folderSlot;
+  const auto roots = configuredRoots(c.settings);
+  return chooseWatchFolder(c.list.currentFolder, slot,
+                           slot >= 1 && slot <= 3 ? roots[static_cast<size_t>(slot)] : "");
+}
+
+// The watcher lets its next report pass only when the run changed the folder it watches; a
+// flag set for nothing would swallow the next change that another program makes.
+void markOwnChange(TransferCommandContext& c, const std::string& watched,
+                   const TransferResult& result) {
+  if (!watched.empty() && result.changed(watched)) c.list.ignoreNextChange = true;
+}
+
 // Puts the user's transfer options back when a date sorting run ends, however it ends.
 class OptionsRestorer {
  public:
@@ -91,9 +107,9 @@ void TransferFromCamera(TransferCommandContext& c, int n) {
   storeTransferOptions(c.settings, *options);
 
   TransferJob job{1, *camera, c.list.currentFolder, false, *options};
-  // The change watcher is told that the coming change of the folder is the program's own.
-  c.list.ignoreNextChange = true;
+  const std::string watched = watchedFolder(c);
   const TransferResult result = c.host.runTransfer(job);
+  markOwnChange(c, watched, result);
   if (result.earliest.empty()) return;
 
   std::string earliestName = result.earliest;
@@ -130,7 +146,8 @@ void TransferToCamera(TransferCommandContext& c, int n) {
   if (!options) return;
   storeTransferOptions(c.settings, *options);
   TransferJob job{2, c.list.currentFolder, *camera, false, *options};
-  c.host.runTransfer(job);
+  const std::string watched = watchedFolder(c);
+  markOwnChange(c, watched, c.host.runTransfer(job));
 }
 
 void sortIntoDateFolders(TransferCommandContext& c) {
@@ -166,8 +183,9 @@ void sortIntoDateFolders(TransferCommandContext& c) {
   OptionsRestorer restore(c.settings);
   storeTransferOptions(c.settings, {true, true, true});
   TransferJob job{3, folder, folder, true, transferOptionsOf(c.settings)};
-  c.list.ignoreNextChange = true;
+  const std::string watched = watchedFolder(c);
   const TransferResult result = c.host.runTransfer(job);
+  markOwnChange(c, watched, result);
   if (result.earliest.empty()) return;
   showDateFolderOf(c, result.earliest);
   c.host.scanFolder();

@@ -72,6 +72,18 @@ bool TransferHost::moveFileWithCache(const CacheSlot& cache, const std::string& 
   return true;
 }
 
+bool TransferResult::changed(const std::string& folder) const {
+  const std::string wanted = folder_path::withoutTrailingSlash(folder);
+  for (const std::string& f : changedFolders)
+    if (f == wanted) return true;
+  return false;
+}
+
+void TransferRun::noteChange(const std::string& folder) {
+  const std::string f = folder_path::withoutTrailingSlash(folder);
+  if (!result_.changed(f)) result_.changedFolders.push_back(f);
+}
+
 TransferRun::TransferRun(TransferJob job, TransferEnvironment env)
     : job_(std::move(job)), env_(env) {
   if (!env_.host) env_.host = &defaultHost_;
@@ -154,7 +166,9 @@ bool TransferRun::prepareTarget(const std::string& name) {
   if (job_.options.dateFolders && job_.mode != 2) {
     const std::string dateName = dateFolderName(st.st_mtime);
     folder = join(job_.targetFolder, dateName);
-    if (::mkdir(folder.c_str(), 0777) != 0) {
+    if (::mkdir(folder.c_str(), 0777) == 0) {
+      noteChange(job_.targetFolder);
+    } else {
       struct stat dst;
       if (errno != EEXIST || ::stat(folder.c_str(), &dst) != 0 || !S_ISDIR(dst.st_mode)) {
         stop(dateFolderFailedLines(dateName));
@@ -190,7 +204,9 @@ bool TransferRun::prepareTarget(const std::string& name) {
   trash.OperationF = foDELETE;
   trash.Options.ALLOWUNDO = true;
   trash.FromFFList = {target_};
-  if (trash.Execute() != kShfOk || lexists(target_)) {
+  const bool trashed = trash.Execute() == kShfOk;
+  if (trashed) noteChange(folder);
+  if (!trashed || lexists(target_)) {
     stop(kTrashFailedLines);
     return false;
   }
@@ -219,7 +235,7 @@ void TransferRun::beginFile() {
       return;
     }
   }
-  if (!copy_.begin(source_, target_, job_.move)) {
+  if (!copy_.begin(source_, target_)) {
     stop(kCopyFailedLines);
     return;
   }
@@ -236,9 +252,14 @@ void TransferRun::beginFile() {
 
 // Steps 7 to 9, once the target is complete.
 void TransferRun::finishFile() {
+  noteChange(folder_path::parent(target_));
+  // A thumbnail kept under the target's name shows the file that was there before (one
+  // replaced after "上書き", or one deleted meanwhile): the new photo gets its own.
+  dropThumbnail(env_.cache, folder_path::parent(target_), folder_path::leaf(target_));
   if (job_.move) {
     // After a copy across file systems the source goes now; a rename has taken it already.
     bool sourceGone = !lexists(source_) || ::unlink(source_.c_str()) == 0;
+    if (sourceGone) noteChange(job_.sourceFolder);
     carryThumbnail(env_.cache, job_.sourceFolder, name_, folder_path::parent(target_), name_,
                    sourceGone);
     if (sourceGone) moveCompanions(lmkFiles_);
@@ -265,25 +286,23 @@ void TransferRun::moveCompanions(const std::vector<std::string>& lmkFiles) {
   }
 }
 
+// The file the main window shows afterwards: the earliest photo (by date, or by name when the
+// list is sorted by name and there are no date folders). A movie is never shown, so one is
+// recorded only while no photo has been: the first photo takes its place whatever its date,
+// and the folder shown is never one that holds only movies.
 void TransferRun::recordEarliest() {
   if (job_.mode == 2) return;
   const bool first = result_.transferred == 0;
   const bool movie = isMovieKind(target_);
-  if (job_.options.dateFolders) {
-    const std::string key = fileDateKey(target_);
-    if (first || (!movie && key < result_.earliestKey)) {
-      result_.earliest = target_;
-      result_.earliestKey = key;
-    }
-  } else if (env_.sortMode == 1) {
-    if (first || (!movie && name_ < result_.earliest)) result_.earliest = name_;
-  } else {
-    const std::string key = fileDateKey(target_);
-    if (first || (!movie && key < result_.earliestKey)) {
-      result_.earliest = name_;
-      result_.earliestKey = key;
-    }
-  }
+  const bool byName = !job_.options.dateFolders && env_.sortMode == 1;
+  const std::string key = byName ? name_ : fileDateKey(target_);
+  const std::string& recorded = byName ? result_.earliest : result_.earliestKey;
+  bool replaces = first || (movie == result_.earliestIsMovie && key < recorded);
+  if (!first && !movie && result_.earliestIsMovie) replaces = true;
+  if (!replaces) return;
+  result_.earliest = job_.options.dateFolders ? target_ : name_;
+  result_.earliestKey = byName ? std::string() : key;
+  result_.earliestIsMovie = movie;
 }
 
 TransferResult TransferRun::runToEnd() {

@@ -31,9 +31,14 @@ struct TransferResult {
   // name; empty when nothing was transferred.
   std::string earliest;
   std::string earliestKey;
+  bool earliestIsMovie = false;  // only movies were transferred
   int transferred = 0;
   bool failed = false;     // stopped by an error (the user was told)
   bool cancelled = false;  // stopped by the user
+  // The folders in which a name came or went (a copy arrived, a date folder was made, a
+  // source was moved away, a replaced file went to the trash), each once.
+  std::vector<std::string> changedFolders;
+  bool changed(const std::string& folder) const;
 };
 
 // What the engine needs of the windows and of the other file commands.
@@ -50,7 +55,9 @@ class TransferHost {
 struct TransferEnvironment {
   Prompter& prompter;
   Platform& platform;  // the trash, for an overwritten target
-  CacheSlot cache;     // thumbnails carried along in mode 3 (slot 0: none)
+  // The thumbnail cache of the shown configured folder (slot 0: none): thumbnails are carried
+  // along in mode 3, and a stale one under a target's name is dropped in every mode.
+  CacheSlot cache;
   int sortMode = 1;    // 1 by name: the earliest file is the first by name
   TransferHost* host = nullptr;
 };
@@ -104,6 +111,7 @@ class TransferRun {
   bool prepareTarget(const std::string& name);
   void moveCompanions(const std::vector<std::string>& lmkFiles);
   void recordEarliest();
+  void noteChange(const std::string& folder);
 
   TransferJob job_;
   TransferEnvironment env_;

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,45 +10,18 @@
 #include "core/library/folder_path.h"
 #include "core/library/lmk_files.h"
 #include "core/library/lmk_path.h"
+#include "core/services/file_copy.h"
 
 namespace lumika {
 
 namespace {
 
-// Copies a file to a new name that must not exist yet, checks the size, then removes the
-// original; a failed copy leaves no partial target.
+// Across file systems: a whole copy under the new name (see copyFileSafely), then the
+// original goes.
 bool copyThenRemove(const std::string& from, const std::string& to, int* err) {
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return *err = errno, false;
-  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (out < 0) {
-    *err = errno;
-    ::close(in);
-    return false;
-  }
-  char buffer[65536];
-  bool ok = true;
-  for (ssize_t n; ok && (n = ::read(in, buffer, sizeof buffer)) != 0;) {
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    for (ssize_t done = 0; ok && done < n;) {
-      const ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) ok = false;
-      else done += w;
-    }
-  }
-  if (!ok) *err = errno;
-  struct stat a, b;
-  if (ok && (::fstat(in, &a) != 0 || ::fstat(out, &b) != 0 || a.st_size != b.st_size))
-    ok = false, *err = EIO;
-  ::close(in);
-  if (::close(out) != 0 && ok) ok = false, *err = errno;
-  if (!ok) {
-    ::unlink(to.c_str());
+  bool existed = false;
+  if (!copyFileSafely(from, to, nullptr, &existed)) {
+    *err = existed ? EEXIST : EIO;
     return false;
   }
   ::unlink(from.c_str());

@@ -27,16 +27,24 @@ bool isDirectory(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool endsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() &&
-         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 // The name of the Lumika-format file that stands for a photo: base + "_" + ext + ".lmk",
 // ext being the lower-cased extension without its dot.
 std::string lmkNameFor(const std::string& name) {
   size_t dot = name.rfind('.');
   return name.substr(0, dot) + "_" + asciiLower(name.substr(dot + 1)) + ".lmk";
+}
+
+// The same with the extension as the photo spells it: the name a rename, move, sort or
+// transfer gives the Lumika-format file of IMG_0001.JPG is IMG_0001_JPG.lmk, which leads back
+// to exactly that photo on a file system that tells case.
+std::string spelledLmkNameFor(const std::string& name) {
+  size_t dot = name.rfind('.');
+  return name.substr(0, dot) + "_" + name.substr(dot + 1) + ".lmk";
+}
+
+// A Lumika-format file's name with its ".lmk" in lower case (".LMK" names the same kind).
+std::string withLowerLmk(const std::string& name) {
+  return name.substr(0, name.size() - 4) + ".lmk";
 }
 
 // Appends one photo unless the list is full; at the first photo too many the message is shown
@@ -84,7 +92,7 @@ bool scanPlainFolder(PhotoList& list, const ScanContext& context,
     std::string name = e->d_name;
     if (name == "." || name == "..") continue;
     if (!context.extensions.isPhoto(name)) continue;
-    if (e->d_type != DT_DIR && endsWith(name, ".lmk")) lmkNames.insert(name);
+    if (e->d_type != DT_DIR && lowerExtension(name) == ".lmk") lmkNames.insert(withLowerLmk(name));
     items.push_back({std::move(name), e->d_type});
   }
 
@@ -114,7 +122,11 @@ bool scanPlainFolder(PhotoList& list, const ScanContext& context,
     // Folders, fifos, sockets and devices are not photos; a link counts when it leads to a
     // regular file.
     if (item.type != DT_REG && item.type != DT_LNK && item.type != DT_UNKNOWN) continue;
-    if (!lmkNames.empty() && lmkNames.count(lmkNameFor(item.name))) continue;
+    // Hidden by its Lumika-format file: the lower-case name, or the one that spells the
+    // photo's extension as the photo does (never one that leads to another photo).
+    if (!lmkNames.empty() && (lmkNames.count(lmkNameFor(item.name)) ||
+                              lmkNames.count(spelledLmkNameFor(item.name))))
+      continue;
 
     struct stat st;
     std::string dateKey = kNoFileDate;

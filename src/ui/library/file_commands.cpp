@@ -37,8 +37,9 @@ FileCommands::FileCommands(TMainForm& form, MainSession& session, PhotoView& vie
   c.add(CommandId::kRenamePhoto, [this] { renamePhoto(); });
   // The move runs after the drop has ended, so that its windows are not opened inside the
   // drag.
-  folders.onDropPhotoOnFolder = [this](int entry, const std::string& folder) {
-    QTimer::singleShot(0, this, [this, entry, folder] { moveEntryToFolder(entry, folder); });
+  folders.onDropPhotoOnFolder = [this](const std::string& photoPath, const std::string& folder) {
+    QTimer::singleShot(0, this,
+                       [this, photoPath, folder] { moveDraggedPhotoToFolder(photoPath, folder); });
   };
   folders.onDropViewOnFolder = [this](const std::string& folder) {
     QTimer::singleShot(0, this, [this, folder] { moveViewToFolder(folder); });
@@ -65,10 +66,13 @@ void FileCommands::renamePhoto() {
   renameShownPhoto(c);
 }
 
-void FileCommands::moveEntryToFolder(int entry, const std::string& folder) {
-  if (entry < 1 || entry > session_.list.count()) return;
+void FileCommands::moveDraggedPhotoToFolder(const std::string& photoPath,
+                                            const std::string& folder) {
+  // The path, not the entry: a change in the folder during the drag may have scanned the
+  // list again, and the entry's index may name a neighbour now.
+  if (photoPath.empty()) return;
   FileOpsContext c = context();
-  movePhotoToFolder(c, session_.list.entryPath(entry), folder, false);
+  movePhotoToFolder(c, photoPath, folder, false);
 }
 
 void FileCommands::moveViewToFolder(const std::string& folder) {

@@ -33,7 +33,8 @@ class FileCommands : public QObject, private FileOpsHost, private ReconcileHost 
   // The commands, as the keys, the menu items and the drops run them.
   void deletePhoto();
   void renamePhoto();
-  void moveEntryToFolder(int entry, const std::string& folder);
+  // A strip thumbnail dropped on a folder: photoPath is the photo the drag carried.
+  void moveDraggedPhotoToFolder(const std::string& photoPath, const std::string& folder);
   void moveViewToFolder(const std::string& folder);
   // The watcher's report.
   void DirWatcherChange(const std::string& directory);

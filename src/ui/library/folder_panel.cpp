@@ -184,7 +184,7 @@ FolderNode* FolderPanel::dropNode(QPointF pos) const {
 bool FolderPanel::FolderTreeDragEvent(QEvent* event) {
   if (event->type() == QEvent::DragLeave) return true;
   auto* drop = static_cast<QDropEvent*>(event);
-  const std::optional<int> entry = thumbDragEntry(drop->mimeData());
+  const std::optional<ThumbDragItem> entry = thumbDragItem(drop->mimeData());
   const bool fromView = isViewDrag(drop->mimeData());
   // Only a strip thumbnail or the big view, and only while a configured folder is shown.
   if ((!entry && !fromView) || session_.list.folderSlot <= 0) {
@@ -205,7 +205,7 @@ bool FolderPanel::FolderTreeDragEvent(QEvent* event) {
       }
       return true;
     case QEvent::Drop: {
-      if (!node || !form_.commandAllowed() || (entry && *entry > session_.list.count())) {
+      if (!node || !form_.commandAllowed()) {
         drop->ignore();
         return true;
       }
@@ -213,7 +213,7 @@ bool FolderPanel::FolderTreeDragEvent(QEvent* event) {
       if (fromView) {
         if (onDropViewOnFolder) onDropViewOnFolder(tree_.nodeFolder(node));
       } else if (onDropPhotoOnFolder) {
-        onDropPhotoOnFolder(*entry, tree_.nodeFolder(node));
+        onDropPhotoOnFolder(entry->path, tree_.nodeFolder(node));
       }
       return true;
     }

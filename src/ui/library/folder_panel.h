@@ -38,8 +38,8 @@ class FolderPanel : public QObject, public FolderTreeView {
   // The desktop's message box; replaceable so that tests are not blocked by it.
   std::function<void(const std::string& text)> onStandardMessage;
   // A thumbnail of the strip dropped on a node of the tree while a configured folder is
-  // shown: the photo's list entry and the node's folder. Empty: the drop does nothing.
-  std::function<void(int entryIndex, const std::string& folder)> onDropPhotoOnFolder;
+  // shown: the dragged photo's path and the node's folder. Empty: the drop does nothing.
+  std::function<void(const std::string& photoPath, const std::string& folder)> onDropPhotoOnFolder;
   // The big view dropped on a node of the tree while a configured folder is shown: the
   // node's folder. Empty: the drop does nothing.
   std::function<void(const std::string& folder)> onDropViewOnFolder;

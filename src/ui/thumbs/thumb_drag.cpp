@@ -21,24 +21,30 @@
 
 namespace lumika {
 
-// The payload is "<process id> <entry>" in ASCII digits.
-QMimeData* makeThumbDragData(int entry) {
+// The payload is "<process id> <entry> <path>": two numbers in ASCII digits, then the path's
+// bytes to the end (a path may hold spaces).
+QMimeData* makeThumbDragData(int entry, const std::string& path) {
   auto* data = new QMimeData;
   data->setData(kThumbEntryMimeType, QByteArray::number(static_cast<qint64>(getpid())) + ' ' +
-                                         QByteArray::number(entry));
+                                         QByteArray::number(entry) + ' ' +
+                                         QByteArray(path.data(), static_cast<qsizetype>(path.size())));
   return data;
 }
 
-std::optional<int> thumbDragEntry(const QMimeData* data) {
+std::optional<ThumbDragItem> thumbDragItem(const QMimeData* data) {
   if (!data || !data->hasFormat(kThumbEntryMimeType)) return std::nullopt;
-  const QList<QByteArray> parts = data->data(kThumbEntryMimeType).split(' ');
-  if (parts.size() != 2) return std::nullopt;
+  const QByteArray payload = data->data(kThumbEntryMimeType);
+  const qsizetype first = payload.indexOf(' ');
+  const qsizetype second = first < 0 ? -1 : payload.indexOf(' ', first + 1);
+  if (second < 0) return std::nullopt;
   bool pidOk = false;
   bool entryOk = false;
-  const qint64 pid = parts[0].toLongLong(&pidOk);
-  const int entry = parts[1].toInt(&entryOk);
-  if (!pidOk || !entryOk || pid != static_cast<qint64>(getpid()) || entry < 1) return std::nullopt;
-  return entry;
+  const qint64 pid = payload.left(first).toLongLong(&pidOk);
+  const int entry = payload.mid(first + 1, second - first - 1).toInt(&entryOk);
+  const QByteArray path = payload.mid(second + 1);
+  if (!pidOk || !entryOk || pid != static_cast<qint64>(getpid()) || entry < 1 || path.isEmpty())
+    return std::nullopt;
+  return ThumbDragItem{entry, path.toStdString()};
 }
 
 }  // namespace lumika
@@ -71,9 +77,10 @@ void ThumbStrip::dragThumbnail(int slot, QPoint hotSpot) {
   // An empty slot has nothing to drag; its release still ends the press as a click.
   if (!slotHasPhoto(session_.list, slot, direction())) return;
   const int entry = slotEntry(session_.list.position, slot, direction());
+  const std::string path = session_.list.entryPath(entry);
   // Qt deletes the drag when it is over; until then the slot owns it.
   auto* drag = new QDrag(slotImage(slot));
-  drag->setMimeData(makeThumbDragData(entry));
+  drag->setMimeData(makeThumbDragData(entry, path));
   drag->setPixmap(QPixmap::fromImage(dragPicture(slot)));
   drag->setHotSpot(hotSpot);
   dragging_ = true;
@@ -81,8 +88,11 @@ void ThumbStrip::dragThumbnail(int slot, QPoint hotSpot) {
   execDrag(*drag);
   dragging_ = false;
   pressedSlot_ = 0;  // the release that ended the drag selects nothing more
-  // Dropped on its own slot or on the name tag: the click that chooses the photo.
-  if (droppedOnSource_ && form_.commandAllowed()) selectSlot(slot);
+  // Dropped on its own slot or on the name tag: the click that chooses the photo, as long as
+  // the slot still shows it (the list may have been scanned again meanwhile).
+  if (droppedOnSource_ && form_.commandAllowed() && slotHasPhoto(session_.list, slot, direction()) &&
+      session_.list.entryPath(slotEntry(session_.list.position, slot, direction())) == path)
+    selectSlot(slot);
   droppedOnSource_ = false;
 }
 
@@ -91,7 +101,7 @@ bool ThumbStrip::stripDragEvent(QWidget* widget, QEvent* event) {
   if (!source && slotOf(widget) == 0 && widget != form_.NameImg) return false;
   auto* drop = static_cast<QDropEvent*>(event);
   const bool ours = dragging_ && (source || widget == form_.NameImg) &&
-                    thumbDragEntry(drop->mimeData()).has_value();
+                    thumbDragItem(drop->mimeData()).has_value();
   switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove:

@@ -1,6 +1,7 @@
 #include "core/files/photo_file_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -99,6 +100,21 @@ TEST_F(DeletePhoto, RefusalsAndNoLeaveEveryFile) {
       {"answered no",
        [&] { show("a.jpg"); },
        {"現在表示されている写真", "「a.jpg」", "をごみ箱へ移動します。"}},
+      // Gone meanwhile: not a photo of an archive, and nothing to ask about.
+      {"its folder has vanished",
+       [&] {
+         show("a.jpg");
+         displayed.folder = list.currentFolder = (root / "gone").string();
+       },
+       {"表示中の写真「a.jpg」が見つかりません。", "（写真またはそのフォルダが、ほかのプログラムで",
+        "　移動・削除された可能性があります）"}},
+      {"the file has vanished",
+       [&] {
+         show("a.jpg");
+         displayed.fileName = "b.jpg";
+       },
+       {"表示中の写真「b.jpg」が見つかりません。", "（写真またはそのフォルダが、ほかのプログラムで",
+        "　移動・削除された可能性があります）"}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -124,10 +140,41 @@ TEST_F(DeletePhoto, RefusedByTheTrashKeepsPhotoCacheAndList) {
   prompter.answers = {1};
 
   EXPECT_FALSE(deleteShownPhoto(c));
+  // はい is not the end of it: the user is told, naming the photo.
+  ASSERT_EQ(prompter.shown.size(), 2u);
+  EXPECT_EQ(prompter.shown[1].lines,
+            (MessageLines{"写真「a.jpg」を", "ごみ箱へ移動できませんでした。",
+                          "（ごみ箱が使えないか、写真が使用中などが考えられます）"}));
   EXPECT_TRUE(fs::exists(root / "a.jpg"));
   EXPECT_TRUE(fs::exists(cacheOf(root.string(), "a.jpg")));
   EXPECT_TRUE(displayed.shown());
   EXPECT_FALSE(list.ignoreNextChange);
+}
+
+// A photo on a read-only medium (a CD-ROM, a locked card): the trash cannot take it, and the
+// message says why.
+TEST_F(DeletePhoto, OnAReadOnlyMediumTheUserIsToldWhy) {
+  const fs::path medium = dir.path() / "photos" / "cdrom";
+  fs::create_directories(medium);
+  if (::geteuid() != 0 || ::mount("tmpfs", medium.c_str(), "tmpfs", 0, "size=1m") != 0)
+    GTEST_SKIP() << "a read-only medium can only be mounted by root";
+  write("cdrom/a.jpg", "photo");
+  const bool readOnly =
+      ::mount("tmpfs", medium.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+  if (readOnly) {
+    open("cdrom");
+    show("a.jpg");
+    prompter.answers = {1};
+    EXPECT_FALSE(deleteShownPhoto(c));
+  }
+  const bool kept = fs::exists(medium / "a.jpg");
+  ::umount(medium.c_str());
+  if (!readOnly) GTEST_SKIP() << "the medium could not be made read-only";
+  EXPECT_TRUE(kept);
+  ASSERT_EQ(prompter.shown.size(), 2u);
+  EXPECT_EQ(prompter.shown[1].lines,
+            (MessageLines{"写真「a.jpg」は、", "書き込みできない場所（CD-ROMなどの",
+                          "読み込み専用のメディア）にあるため、", "ごみ箱へ移動できませんでした。"}));
 }
 
 // --- Rename ---------------------------------------------------------------------------------
@@ -213,6 +260,7 @@ TEST_F(RenamePhoto, TakenNameAndRefusalsChangeNothing) {
     const char* shownName;
     std::optional<std::string> typed;
     MessageLines lines;  // empty: no window
+    bool folderGone = false;
   };
   const Case cases[] = {
       {"taken",
@@ -227,11 +275,18 @@ TEST_F(RenamePhoto, TakenNameAndRefusalsChangeNothing) {
        "x",
        {"拡張子が「.lmk」（Lumika形式）のファイル名は", "元画像との整合性を保つために",
         "ここで変更することはできません。"}},
+      {"a photo whose folder has vanished",
+       "a.jpg",
+       "x",
+       {"表示中の写真「a.jpg」が見つかりません。", "（写真またはそのフォルダが、ほかのプログラムで",
+        "　移動・削除された可能性があります）"},
+       true},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     prompter.shown.clear();
     show(k.shownName);
+    if (k.folderGone) displayed.folder = (root / "gone").string();
     host.typed = k.typed;
     EXPECT_FALSE(renameShownPhoto(c));
     if (k.lines.empty())
@@ -287,11 +342,24 @@ TEST_F(RenamePhoto, FailedRenameShowsTheMessage) {
   write("a.jpg", "photo");
   open();
   show("a.jpg");
-  fs::remove(root / "a.jpg");  // deleted by another program meanwhile
   host.typed = "b";
-  EXPECT_FALSE(renameShownPhoto(c));
+  fs::permissions(dir.path(), fs::perms::all);  // reachable for the user the test runs as
+  fs::permissions(root, fs::perms(0555));        // a folder that cannot be written
+  bool renamed = true;
+  const bool ran = test::runWithFilePermissions([&] { renamed = renameShownPhoto(c); });
+  fs::permissions(root, fs::perms(0755));
+  if (!ran) GTEST_SKIP() << "cannot give up root for this test";
+  EXPECT_FALSE(renamed);
   EXPECT_EQ(lastLines(), kRenameFailedLines);
+  EXPECT_EQ(readFile(root / "a.jpg"), "photo");
   EXPECT_FALSE(fs::exists(root / "b.jpg"));
+
+  // Deleted by another program meanwhile: said so, before a new name is asked for.
+  fs::remove(root / "a.jpg");
+  host.askedFor.clear();
+  EXPECT_FALSE(renameShownPhoto(c));
+  EXPECT_TRUE(host.askedFor.empty());
+  EXPECT_EQ(lastLines()[0], "表示中の写真「a.jpg」が見つかりません。");
 }
 
 // --- Move -----------------------------------------------------------------------------------

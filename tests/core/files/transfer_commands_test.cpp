@@ -217,6 +217,84 @@ TEST(TransferCommands, SortingForcesTheOptionsAndPutsThemBack) {
   }
 }
 
+// The watcher's next report is let pass only when the run changed the watched folder (the
+// configured folder's root); otherwise it would swallow somebody else's change.
+TEST(TransferCommands, TheNextReportIsLetPassOnlyWhenTheWatchedFolderChanged) {
+  struct Case {
+    const char* what;
+    const char* shown;  // below photos/
+    bool dateFolders;
+    bool sort;          // "写真の整理" instead of a camera transfer
+    bool cardEmpty;
+    bool dateFolderThere;
+    bool flagged;
+  } cases[] = {
+      {"into the root", "", false, false, false, false, true},
+      {"into a new date folder of the root", "", true, false, false, false, true},
+      {"into a date folder that is there already", "", true, false, false, true, false},
+      {"into a subfolder", "trip", false, false, false, false, false},
+      {"nothing to transfer", "", false, false, true, false, false},
+      {"sorting the root", "", true, true, false, false, true},
+      {"sorting a subfolder", "trip", true, true, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rig rig;
+    rig.settings.folder[0] = rig.photos.string();
+    const fs::path shown = rig.photos / c.shown;
+    fs::create_directories(shown);
+    rig.list.currentFolder = shown.string();
+    rig.host.answerOptions = TransferOptions{true, true, c.dateFolders};
+    if (c.dateFolderThere) fs::create_directories(rig.photos / "04-0103");
+    if (c.sort) {
+      writePhoto(rig.dir, fs::relative(shown / "IMG.JPG", rig.dir.path()), "i", kJan3);
+      rig.prompter.answers = {1};
+      sortIntoDateFolders(rig.context);
+    } else {
+      if (!c.cardEmpty) writePhoto(rig.dir, "card/IMG.JPG", "i", kJan3);
+      TransferFromCamera(rig.context, 1);
+    }
+    ASSERT_EQ(rig.host.jobs.size(), 1u);
+    EXPECT_EQ(rig.list.ignoreNextChange, c.flagged);
+  }
+}
+
+// Movies older than the photo, as many as it takes for the folder to give a movie first.
+void moviesFirst(const test::TempDir& dir, const fs::path& folder) {
+  writePhoto(dir, fs::relative(folder / "new.jpg", dir.path()), "n", kJan3);
+  test::ScriptedPrompter prompter;
+  test::FakePlatform platform;
+  for (int k = 0; k < 64; ++k) {
+    writePhoto(dir, fs::relative(folder / ("MVI_" + std::to_string(k) + ".AVI"), dir.path()), "m",
+               kJun15);
+    TransferRun probe(TransferJob{1, folder.string(), folder.string(), false, {}},
+                      TransferEnvironment{prompter, platform, {}, 1});
+    probe.start();
+    if (isMovieKind(probe.files().front())) return;
+  }
+  FAIL() << "the folder never listed a movie first";
+}
+
+// The oldest file is a movie, and the folder lists it first: the folder shown is still the
+// date folder of the oldest photo, not one that holds only movies.
+TEST(TransferCommands, AfterARunWhoseOldestFileIsAMovieTheOldestPhotosFolderIsShown) {
+  for (bool sort : {false, true}) {
+    SCOPED_TRACE(sort ? "sorting" : "from a camera");
+    Rig rig;
+    ASSERT_NO_FATAL_FAILURE(moviesFirst(rig.dir, sort ? rig.photos : rig.camera));
+    if (sort) {
+      rig.prompter.answers = {1};
+      sortIntoDateFolders(rig.context);
+    } else {
+      TransferFromCamera(rig.context, 1);
+    }
+    EXPECT_TRUE(fs::exists(rig.photos / "02-0615" / "MVI_0.AVI"));
+    EXPECT_EQ(rig.list.currentFolder, rig.photos.string() + "/04-0103");
+    ASSERT_EQ(rig.list.count(), 1);
+    EXPECT_EQ(rig.list.entry(1).name, "new.jpg");
+  }
+}
+
 TEST(TransferCommands, SortingAnsweredNoChangesNothing) {
   Rig rig;
   writePhoto(rig.dir, "photos/IMG.JPG", "i", kJan3);

@@ -8,6 +8,8 @@
 #include <fstream>
 
 #include "core/files/transfer_kinds.h"
+#include "core/library/photo_extensions.h"
+#include "core/library/scan_folder.h"
 #include "core/thumbs/cache_path.h"
 #include "support/fake_platform.h"
 #include "support/file_permissions.h"
@@ -173,6 +175,37 @@ TEST(TransferEngine, OverwriteQuestionAndItsFourAnswers) {
   }
 }
 
+// After "上書き" the thumbnail kept under the target's name showed the replaced photo: it goes
+// in every mode, with its side file (the old photo's rotation), and the new photo gets its
+// own thumbnail.
+TEST(TransferEngine, AnOverwrittenTargetLosesTheReplacedPhotosThumbnail) {
+  for (int mode : {1, 2, 3}) {
+    SCOPED_TRACE(mode);
+    Rig rig;
+    writePhoto(rig.dir, "camera/a.jpg", "new", kJan3);
+    const fs::path folder = mode == 3 ? rig.camera / "04-0103" : rig.target;
+    const fs::path root = mode == 3 ? rig.camera : rig.target;
+    writePhoto(rig.dir, fs::relative(folder / "a.jpg", rig.dir.path()), "old", kJan3);
+    writePhoto(rig.dir, fs::relative(folder / "b.jpg", rig.dir.path()), "b", kJan3);
+    const CacheSlot cache{(rig.dir.path() / "Thumbnail").string(), 1, root.string()};
+    auto thumbOf = [&](const char* name) {
+      return cacheFilePath(cache.thumbDir, 1, cache.slotRoot, folder.string(), name);
+    };
+    for (const char* name : {"a.jpg", "b.jpg"}) {
+      std::ofstream(thumbOf(name)) << "bmp of the old " << name;
+      std::ofstream(sideFilePath(thumbOf(name))) << "100\r\n1\r\n";
+    }
+    rig.prompter.answers = {2};
+    const TransferResult r =
+        rig.run(rig.job({true, true, mode == 3}, mode), cache).runToEnd();
+    ASSERT_EQ(r.transferred, 1);
+    EXPECT_EQ(readFile(folder / "a.jpg"), "new");
+    EXPECT_FALSE(fs::exists(thumbOf("a.jpg")));
+    EXPECT_FALSE(fs::exists(sideFilePath(thumbOf("a.jpg"))));
+    EXPECT_EQ(readFile(thumbOf("b.jpg")), "bmp of the old b.jpg");  // others keep theirs
+  }
+}
+
 TEST(TransferEngine, ToACameraTheQuestionHasNoTrashLineAndNoDateFolders) {
   Rig rig;
   writePhoto(rig.dir, "camera/a.jpg", "new", kJan3);
@@ -227,11 +260,12 @@ TEST(TransferEngine, BigFileCopiedInPiecesAndCancelRemovesThePartialTarget) {
   fs::remove(rig.target / "MVI.AVI");
   TransferRun run = rig.run(rig.job());
   run.start();
-  ASSERT_TRUE(run.tick());  // the first piece
-  EXPECT_TRUE(fs::exists(rig.target / "MVI.AVI"));
+  ASSERT_TRUE(run.tick());  // the first piece, under a temporary name
+  EXPECT_FALSE(fs::exists(rig.target / "MVI.AVI"));
+  EXPECT_FALSE(fs::is_empty(rig.target));
   run.cancel();
   EXPECT_FALSE(run.tick());
-  EXPECT_FALSE(fs::exists(rig.target / "MVI.AVI"));
+  EXPECT_TRUE(fs::is_empty(rig.target));
   EXPECT_EQ(fs::file_size(rig.camera / "MVI.AVI"), big.size());
   EXPECT_TRUE(run.result().cancelled);
 }
@@ -331,10 +365,21 @@ TEST(TransferEngine, SortingMovesPhotosWithCompanionsAndThumbnails) {
   EXPECT_EQ(readFile(moved), "bmp");
   EXPECT_EQ(readFile(sideFilePath(moved)), "dat");
   EXPECT_FALSE(fs::exists(thumb));
-  // The earliest is the oldest photo; an older movie recorded first would give way to it,
-  // an older movie found later never takes its place.
-  const std::string movie = folder + "/" + dateFolderName(kJun15 - 86400 * 400) + "/MVI_2.AVI";
-  EXPECT_EQ(r.earliest, run.files().front() == "MVI_2.AVI" ? movie : folder + "/02-0615/IMG_3.JPG");
+  // The earliest is the oldest photo, never the older movie, whatever order the folder gave.
+  EXPECT_EQ(r.earliest, folder + "/02-0615/IMG_3.JPG");
+
+  // The photo is still listed through its Lumika-format file alone, as before the sort.
+  PhotoExtensions extensions;
+  PhotoList list;
+  auto listed = [&](const fs::path& where) {
+    list.currentFolder = where.string();
+    scanFolder(list, ScanContext{extensions, 1, 1, rig.prompter});
+    std::vector<std::string> names;
+    for (const PhotoEntry& e : list.entries()) names.push_back(e.name);
+    return names;
+  };
+  EXPECT_EQ(listed(rig.camera / "04-0103"),
+            (std::vector<std::string>{"IMG_1_JPG-001.lmk", "IMG_1_JPG.lmk"}));
 }
 
 TEST(TransferEngine, ACompanionWhoseNewNameIsTakenStaysAndTheUserIsTold) {
@@ -358,10 +403,15 @@ TEST(TransferEngine, EarliestFileWithoutDateFolders) {
     writePhoto(rig.dir, "camera/a.avi", "a", kJun15 - 86400);
     TransferRun run = rig.run(rig.job({true, true, false}), {}, sortMode);
     const TransferResult r = run.runToEnd();
-    const bool movieFirst = run.files().front() == "a.avi";
-    // By name: b before c; by date: b (2002) before c (2004). A movie counts only when first.
-    EXPECT_EQ(r.earliest, movieFirst ? "a.avi" : "b.jpg") << sortMode;
+    // By name: b before c; by date: b (2002) before c (2004). The movie never counts.
+    EXPECT_EQ(r.earliest, "b.jpg") << sortMode;
   }
+  // Only movies: the earliest of them.
+  Rig rig;
+  writePhoto(rig.dir, "camera/b.avi", "b", kJun15);
+  writePhoto(rig.dir, "camera/a.mov", "a", kJan3);
+  EXPECT_EQ(rig.run(rig.job({true, true, true}), {}, 2).runToEnd().earliest,
+            (rig.target / "02-0615" / "b.avi").string());
 }
 
 }  // namespace

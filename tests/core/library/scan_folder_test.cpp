@@ -87,6 +87,11 @@ TEST_F(ScanFixture, PlainFolderCases) {
       {"the name must match exactly",
        {"a.jpeg2", "a_jpeg2.lmk", "b.jpg", "B_jpg.lmk", "c.TIF", "c_tif.lmk"},
        {"B_jpg.lmk", "a_jpeg2.lmk", "b.jpg", "c_tif.lmk"}},
+      // The name a move or sort gives it: the extension spelled as the photo spells it.
+      {"or spell the extension as the photo does",
+       {"S_0001.JPG", "S_0001_JPG.lmk", "S_0002.Jpg", "S_0002_Jpg.LMK", "S_0003.JPG",
+        "S_0003_Jpg.lmk"},
+       {"S_0001_JPG.lmk", "S_0002_Jpg.LMK", "S_0003.JPG", "S_0003_Jpg.lmk"}},
       {"extensions",
        {"photo.JPG", "photo.jpeg2", "photo.jp", "noext", "x.png", ".hidden.jpg", "y.Tiff"},
        {".hidden.jpg", "photo.JPG", "photo.jpeg2", "y.Tiff"}},
