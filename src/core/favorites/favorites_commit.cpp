@@ -11,6 +11,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/text/atomic_file.h"
 #include "core/text/text_file.h"
 
 namespace lumika {
@@ -26,18 +27,10 @@ constexpr size_t kTempSuffixLength = 6;  // the XXXXXX of mkstemp
 // A journal is a few lines; anything larger is not one of ours.
 constexpr size_t kMaxJournalBytes = 64u << 10;
 
-// The file a save replaces: the file itself or, through links, the file they lead to (so a
-// link stays a link). nullopt for a loop of links.
+// The file a save replaces (a link stays a link); nullopt for a loop of links.
 std::optional<std::string> resolve(const std::string& file) {
-  fs::path at = file;
-  for (int hops = 0; hops < 40; ++hops) {
-    std::error_code ec;
-    if (!fs::is_symlink(fs::symlink_status(at, ec))) return at.string();
-    const fs::path link = fs::read_symlink(at, ec);
-    if (ec) return at.string();
-    at = link.is_absolute() ? link : at.parent_path() / link;
-  }
-  return std::nullopt;
+  const auto target = linkTarget(file);
+  return target ? std::optional<std::string>(target->string()) : std::nullopt;
 }
 
 std::string folderOf(const std::string& file) {
@@ -62,33 +55,9 @@ bool isTempOf(const std::string& temp, const std::string& target) {
 // Writes bytes to a new temporary beside target, flushed to the disk, with the permissions of
 // the file it will replace. The temporary's path, or nullopt (nothing is left behind).
 std::optional<std::string> stage(const std::string& target, const std::string& bytes) {
-  // A file the user made read-only stays as it is, although a rename would replace it.
-  struct stat old;
-  const bool exists = ::stat(target.c_str(), &old) == 0;
-  if (exists && ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
-    return std::nullopt;
-  std::string temp = target + std::string(kTempMark) + "XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return std::nullopt;
-  bool ok = true;
-  for (size_t done = 0; ok && done < bytes.size();) {
-    const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w < 0) ok = false;
-    else done += static_cast<size_t>(w);
-  }
-  if (exists) {
-    ::fchmod(fd, old.st_mode & 07777);
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (ok) return temp;
-  ::unlink(temp.c_str());
-  return std::nullopt;
+  AtomicFileWriter writer(target, kTempMark);
+  if (!writer.ok() || !writer.write(bytes)) return std::nullopt;
+  return writer.keep();
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // renamed (the temporaries are the ones writeFileAtomic of text_file.h makes), and the clearing
 // of temporaries that a killed write left behind.
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,7 +16,9 @@ namespace lumika {
 // untouched; a writer dropped without a commit removes its temporary.
 class AtomicFileWriter {
  public:
-  explicit AtomicFileWriter(const std::filesystem::path& file);
+  // mark: what stands between the file's name and the six random characters of the temporary;
+  // a change of several files uses its own, so that no other clearing takes its temporaries.
+  explicit AtomicFileWriter(const std::filesystem::path& file, std::string_view mark = ".tmp-");
   ~AtomicFileWriter();
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -27,11 +31,17 @@ class AtomicFileWriter {
   // Permissions of the file replaced (or the usual ones), fsync, rename. False with error()
   // set, the temporary removed and the old file as it was.
   bool commit();
+  // For a change of several files: permissions and fsync as commit(), but the temporary stays
+  // under its own name for the caller to rename later. Its path, or nullopt with error() set
+  // and nothing left behind.
+  std::optional<std::string> keep();
   // Gives up: the temporary is removed. err, when not 0, becomes the error.
   void abandon(int err = 0);
   const std::string& error() const { return error_; }
 
  private:
+  bool flush();
+
   std::filesystem::path file_;
   std::string temporary_;
   int fd_ = -1;
@@ -44,6 +54,6 @@ class AtomicFileWriter {
 // older than a minute (a younger one may belong to a write under way). Returns how many were
 // removed.
 int removeStaleTemporaries(const std::filesystem::path& folder,
-                           bool (*ours)(std::string_view finalName));
+                           const std::function<bool(std::string_view finalName)>& ours);
 
 }  // namespace lumika

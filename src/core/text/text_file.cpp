@@ -137,9 +137,9 @@ namespace {
 constexpr std::string_view kTempMark = ".tmp-";
 constexpr size_t kTempSuffixLength = 6;  // the XXXXXX of mkstemp
 
-// The file a save replaces: the file itself, or, when it is a symbolic link, the file the
-// link leads to (so the link stays a link). nullopt for a loop of links.
-std::optional<std::filesystem::path> saveTarget(const std::filesystem::path& file) {
+}  // namespace
+
+std::optional<std::filesystem::path> linkTarget(const std::filesystem::path& file) {
   namespace fs = std::filesystem;
   fs::path at = file;
   for (int hops = 0; hops < 40; ++hops) {
@@ -152,98 +152,28 @@ std::optional<std::filesystem::path> saveTarget(const std::filesystem::path& fil
   return std::nullopt;
 }
 
-}  // namespace
-
 bool writeFileAtomic(const std::filesystem::path& link, const std::string& bytes,
                      std::string* error) {
-  const std::optional<std::filesystem::path> target = saveTarget(link);
-  if (!target) {
-    setError(error, std::strerror(ELOOP));
-    return false;
-  }
-  const std::filesystem::path& file = *target;
-  // A file the user made read-only stays as it is, although the rename would replace it.
-  struct stat old;
-  if (stat(file.c_str(), &old) == 0 &&
-      ((old.st_mode & 0222) == 0 || access(file.c_str(), W_OK) != 0)) {
-    setError(error, std::strerror(EACCES));
-    return false;
-  }
-  std::string tmpl = file.string() + std::string(kTempMark) + "XXXXXX";
-  int fd = mkstemp(tmpl.data());
-  if (fd < 0) {
-    setError(error, std::strerror(errno));
-    return false;
-  }
-  auto fail = [&](int err) {
-    close(fd);
-    unlink(tmpl.c_str());
-    setError(error, std::strerror(err));
-    return false;
-  };
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t w = write(fd, bytes.data() + done, bytes.size() - done);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return fail(errno);
-    }
-    done += static_cast<size_t>(w);
-  }
-  // Keep the permissions of the file we replace; a new file gets the usual 0644 less umask.
-  struct stat st;
-  if (stat(file.c_str(), &st) == 0) {
-    fchmod(fd, st.st_mode & 07777);
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-  }
-  if (fsync(fd) != 0) return fail(errno);
-  if (close(fd) != 0) {
-    int err = errno;
-    unlink(tmpl.c_str());
-    setError(error, std::strerror(err));
-    return false;
-  }
-  if (rename(tmpl.c_str(), file.c_str()) != 0) {
-    int err = errno;
-    unlink(tmpl.c_str());
-    setError(error, std::strerror(err));
-    return false;
-  }
-  return true;
+  AtomicFileWriter writer(link);
+  if (writer.ok() && writer.write(bytes) && writer.commit()) return true;
+  setError(error, writer.error());
+  return false;
 }
 
 int removeStaleSaveFiles(const std::filesystem::path& file) {
-  namespace fs = std::filesystem;
-  std::vector<fs::path> places{file};
-  if (auto target = saveTarget(file); target && *target != file) places.push_back(*target);
-  // A temporary younger than this may belong to a save that is still under way.
-  const auto oldEnough = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+  std::vector<std::filesystem::path> places{file};
+  if (auto target = linkTarget(file); target && *target != file) places.push_back(*target);
   int removed = 0;
-  for (const fs::path& place : places) {
-    const std::string prefix = place.filename().string() + std::string(kTempMark);
-    std::error_code ec;
-    fs::path folder = place.parent_path();
-    if (folder.empty()) folder = ".";
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-      const std::string name = it->path().filename().string();
-      if (name.size() != prefix.size() + kTempSuffixLength ||
-          name.compare(0, prefix.size(), prefix))
-        continue;
-      std::error_code fileEc;
-      if (!it->is_regular_file(fileEc) || it->is_symlink(fileEc)) continue;
-      const auto written = fs::last_write_time(it->path(), fileEc);
-      if (fileEc || written > oldEnough) continue;
-      if (::unlink(it->path().c_str()) == 0) ++removed;
-    }
+  for (const std::filesystem::path& place : places) {
+    const std::string name = place.filename().string();
+    removed += removeStaleTemporaries(place.parent_path(),
+                                      [&](std::string_view finalName) { return finalName == name; });
   }
   return removed;
 }
 
-AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& link) {
-  const std::optional<std::filesystem::path> target = saveTarget(link);
+AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& link, std::string_view mark) {
+  const std::optional<std::filesystem::path> target = linkTarget(link);
   if (!target) {
     error_ = std::strerror(ELOOP);
     return;
@@ -256,7 +186,7 @@ AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& link) {
     error_ = std::strerror(EACCES);
     return;
   }
-  std::string name = file_.string() + std::string(kTempMark) + "XXXXXX";
+  std::string name = file_.string() + std::string(mark) + "XXXXXX";
   fd_ = mkostemp(name.data(), O_CLOEXEC);
   if (fd_ < 0) {
     error_ = std::strerror(errno);
@@ -292,8 +222,7 @@ bool AtomicFileWriter::write(std::string_view bytes) {
   return true;
 }
 
-bool AtomicFileWriter::commit() {
-  if (fd_ < 0) return false;
+bool AtomicFileWriter::flush() {
   // Keep the permissions of the file we replace; a new file gets the usual 0644 less umask.
   struct stat st;
   if (stat(file_.c_str(), &st) == 0) {
@@ -309,7 +238,7 @@ bool AtomicFileWriter::commit() {
   }
   const int fd = fd_;
   fd_ = -1;
-  if (close(fd) != 0 || rename(temporary_.c_str(), file_.c_str()) != 0) {
+  if (close(fd) != 0) {
     const int err = errno;
     unlink(temporary_.c_str());
     error_ = std::strerror(err);
@@ -318,8 +247,24 @@ bool AtomicFileWriter::commit() {
   return true;
 }
 
+bool AtomicFileWriter::commit() {
+  if (fd_ < 0 || !flush()) return false;
+  if (rename(temporary_.c_str(), file_.c_str()) != 0) {
+    const int err = errno;
+    unlink(temporary_.c_str());
+    error_ = std::strerror(err);
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::string> AtomicFileWriter::keep() {
+  if (fd_ < 0 || !flush()) return std::nullopt;
+  return temporary_;
+}
+
 int removeStaleTemporaries(const std::filesystem::path& folder,
-                           bool (*ours)(std::string_view finalName)) {
+                           const std::function<bool(std::string_view)>& ours) {
   namespace fs = std::filesystem;
   const auto oldEnough = std::chrono::system_clock::now() - std::chrono::minutes(1);
   const time_t limit = std::chrono::system_clock::to_time_t(oldEnough);

@@ -24,6 +24,10 @@ std::optional<std::vector<std::string>> readTextLines(const std::filesystem::pat
 // so a value can never shift the lines after it.
 std::string encodeTextLines(const std::vector<std::string>& lines);
 
+// The file a write of `file` replaces: the file itself or, through symbolic links, the file
+// they lead to (so a link stays a link). nullopt for a loop of links.
+std::optional<std::filesystem::path> linkTarget(const std::filesystem::path& file);
+
 // Replaces the file with the given bytes atomically: a temporary file in the same folder,
 // named file + ".tmp-XXXXXX", flushed, then renamed over the old one. On failure the old
 // file is untouched. A symbolic link is followed: the file it leads to is replaced and the
