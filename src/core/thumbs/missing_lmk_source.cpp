@@ -25,8 +25,9 @@ bool MissingLmkSource::locate(const std::string& lmkFile, const std::string& sou
   const auto chosen = host_.chooseFile("「" + displayText(name) + "」の元画像ファイルを指定",
                                        list_.currentFolder, folder_path::leaf(sourceFile));
   if (!chosen) return false;
-  list_.ignoreNextChange = true;
   const LmkRelocateResult result = relocateLmkFiles(sourceFile, *chosen);
+  // Only a move out of the shown folder is a change of ours there.
+  if (!result.moved.empty()) list_.ignoreNextChange = true;
   if (!result.error.empty())
     platform_.showErrorBox("Lumika形式ファイルを移動できません。\n" +
                            withJapaneseErrnoReasons(result.error));

@@ -92,6 +92,18 @@ TEST_F(MissingSourceTest, LocatingMovesTheFilesAndOpensTheChosenFolder) {
   EXPECT_FALSE(fs::exists(lmk));
 }
 
+// Nothing moved out of the shown folder: the next change made there by another program is
+// still reported.
+TEST_F(MissingSourceTest, LocatingThatMovesNothingLetsTheNextChangeBeSeen) {
+  dir.write("new/shot.jpg", "photo");
+  dir.write("new/shot_jpg-002.lmk", "someone else's");
+  host.chosen = dir.str() + "/new/shot.jpg";
+  prompter.answers = {1};
+  EXPECT_FALSE(missing.sourceMissing(lmk, source, "photo_jpg-002.lmk"));
+  EXPECT_TRUE(fs::exists(lmk));
+  EXPECT_FALSE(list.ignoreNextChange);
+}
+
 TEST_F(MissingSourceTest, CancelOrNoTwiceLeavesEverything) {
   prompter.answers = {1};  // yes, then the dialog is cancelled
   EXPECT_FALSE(missing.sourceMissing(lmk, source, "photo_jpg-002.lmk"));
