@@ -21,6 +21,7 @@
 #include "platform/dialog_parent.h"
 #include "platform/folder_picker.h"
 #include "platform/instance_lock.h"
+#include "platform/keep_focus.h"
 #include "platform/screen_saver_inhibit.h"
 
 namespace lumika {
@@ -158,6 +159,7 @@ void QtPlatform::showNextErrorBox() {
   box->setDefaultButton(QMessageBox::Ok);
   box->setEscapeButton(QMessageBox::Ok);
   box->setAttribute(Qt::WA_DeleteOnClose);
+  keepKeyboardFocus(box);
   openErrorBox_ = box;
   // Also when the window it belongs to goes first (the full screen closing).
   QObject::connect(box, &QObject::destroyed, errorBoxContext_.get(), [this] {
