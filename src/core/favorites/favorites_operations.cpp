@@ -80,11 +80,7 @@ void FavoritesStore::RemoveFavorites(const std::string& folder,
     }
     if (slotOfSource(entry.source) == 0) {
       const std::string thumbnail = privateThumbnailPath(folder, entry.name);
-      std::error_code ec;
-      if (!thumbnail.empty()) {
-        std::filesystem::remove(thumbnail, ec);
-        std::filesystem::remove(thumbnail.substr(0, thumbnail.size() - 4) + ".src", ec);
-      }
+      if (!thumbnail.empty()) removePrivateThumbnail(thumbnail);
     }
   }
   save(kKeysFile | kSourcesFile);

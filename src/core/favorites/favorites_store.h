@@ -164,6 +164,8 @@ class FavoritesStore {
   void readStore();
   bool addMissingFolders(const std::string& folder);
   std::string privateThumbnailPath(const std::string& folder, const std::string& name) const;
+  // Removes a private thumbnail with its side file and its tie.
+  static void removePrivateThumbnail(const std::string& thumbnail);
 
   FavoritesFiles files_;
   Prompter& prompter_;

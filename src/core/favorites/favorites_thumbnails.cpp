@@ -39,15 +39,14 @@ std::string tieFilePath(const std::string& thumbnail) {
   return thumbnail.substr(0, thumbnail.size() - 4) + ".src";
 }
 
-// Removes a private thumbnail with its side file and its tie.
-void removePrivateThumbnail(const std::string& thumbnail) {
+}  // namespace
+
+void FavoritesStore::removePrivateThumbnail(const std::string& thumbnail) {
   std::error_code ec;
   for (const std::string& file :
        {thumbnail, sideFilePath(thumbnail), tieFilePath(thumbnail)})
     fs::remove(file, ec);
 }
-
-}  // namespace
 
 std::vector<std::string> FavoritesStore::thumbnailTie(const std::string& source) {
   struct stat st;
