@@ -11,6 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using lumika::DesktopEntryStatus;
   static const ScratchFolder scratch("desktop-entry-fuzz");
+  if (size > (1u << 20)) return 0;  // not read from a file
   const std::string path = scratch.write("viewer.desktop", data, size);
   const lumika::DesktopEntry fromFile = lumika::readDesktopEntry(path);
   const lumika::DesktopEntry e =
