@@ -62,7 +62,7 @@ CacheRead readCacheBmp(const std::string& path, Bitmap& bitmap) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0)
     return errno == ENOENT || errno == ENOTDIR ? CacheRead::kMissing : CacheRead::kInvalid;
-  // The file this program writes: 54 + 240 * 60 bytes, read in one go.
+  // The file this program writes (a 40-byte header, 54 + 240 * 60 bytes) is read in one go.
   constexpr int kRowBytes = kThumbWidth * 3;
   constexpr size_t kOwnSize = kHeaderSize + size_t{kRowBytes} * kThumbHeight;
   uint8_t buffer[kOwnSize + 1];
@@ -74,7 +74,7 @@ CacheRead readCacheBmp(const std::string& path, Bitmap& bitmap) {
     got += static_cast<size_t>(n);
   }
   ::close(fd);
-  if (got == kOwnSize && buffer[0] == 'B' && buffer[1] == 'M' && get32(buffer + 14) >= 40 &&
+  if (got == kOwnSize && buffer[0] == 'B' && buffer[1] == 'M' && get32(buffer + 14) == 40 &&
       static_cast<int32_t>(get32(buffer + 18)) == kThumbWidth && get16(buffer + 28) == 24 &&
       get32(buffer + 30) == 0 && get32(buffer + 10) == kHeaderSize) {
     const int32_t height = static_cast<int32_t>(get32(buffer + 22));

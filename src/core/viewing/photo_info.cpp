@@ -149,7 +149,9 @@ class InfoParser {
           return true;
         }
         case kTagOrientation:
-          info_.exif.orientationEntry = typeFieldOf(ifd0, k);
+          // The first entry is the one the photo is turned by (a damaged directory may hold
+          // more); a save sets that one upright.
+          if (info_.exif.orientationEntry == 0) info_.exif.orientationEntry = typeFieldOf(ifd0, k);
           return true;
         case kTagExifIfd: {
           if (order_.u32(e + 4) != 1) return true;

@@ -101,8 +101,13 @@ bool FileCommands::viewDraggable() const {
 
 bool FileCommands::eventFilter(QObject* watched, QEvent* event) {
   if (watched != form_.ViewImg) return false;
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+      type != QEvent::MouseMove)
+    return false;
+  // Only a mouse event may be taken as one.
   auto* mouse = static_cast<QMouseEvent*>(event);
-  switch (event->type()) {
+  switch (type) {
     case QEvent::MouseButtonPress:
       pressed_ = mouse->button() == Qt::LeftButton && viewDraggable();
       pressPoint_ = mouse->position().toPoint();

@@ -304,6 +304,10 @@ bool TFullGamenForm::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (watched != FullImg) return false;
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+      type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+    return false;
+  // Only a mouse event may be taken as one.
   auto* mouse = static_cast<QMouseEvent*>(event);
   switch (type) {
     case QEvent::MouseButtonPress:

@@ -178,7 +178,11 @@ TEST_F(ThumbnailCacheTest, CutOrForeignCacheFileIsMadeAgain) {
   const Bitmap good = cache.thumbnailFor(1);
   const std::string file = cacheOf(root, "a.bmp");
   const std::string whole = test::readFile(file);
-  for (const std::string& damaged : {whole.substr(0, 100), std::string("garbage"), std::string()}) {
+  // Whole pixels behind a header no BMP reader takes (of 60 bytes) are no cache file either.
+  std::string oddHeader = whole;
+  oddHeader[14] = 60;
+  for (const std::string& damaged :
+       {whole.substr(0, 100), std::string("garbage"), std::string(), oddHeader}) {
     { std::ofstream(file, std::ios::binary | std::ios::trunc) << damaged; }
     list(root, {"a.bmp"});
     EXPECT_TRUE(cache.thumbnailFor(1).samePixels(good));

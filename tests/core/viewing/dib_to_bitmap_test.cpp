@@ -25,7 +25,7 @@ struct Dib {
     hdr.biClrUsed = clrUsed;
     info.resize(40 + 4 * table.size());
     std::memcpy(info.data(), &hdr, 40);
-    std::memcpy(info.data() + 40, table.data(), 4 * table.size());
+    if (!table.empty()) std::memcpy(info.data() + 40, table.data(), 4 * table.size());
   }
   // Rows in memory order, each padded to its stride.
   void rows(const std::vector<std::vector<uint8_t>>& rows) {

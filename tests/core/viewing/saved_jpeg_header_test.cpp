@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/library/exif_orientation.h"
+#include "support/exif_fixture.h"
 #include "support/saved_exif.h"
 
 namespace lumika {
@@ -93,6 +95,23 @@ TEST(SavedJpegHeader, CarriesNoBlockBeyondTheLimit) {
       EXPECT_EQ(header, "\xFF\xD8");
     }
   }
+}
+
+// A directory holding Orientation twice turns the photo by the first; the saved photo, already
+// upright, must not be turned again by it.
+TEST(SavedJpegHeader, SetsUprightTheOrientationThePhotoIsTurnedBy) {
+  test::TiffWriter tiff(false);
+  tiff.directory({{0x0112, 3, 1, 6}, {0x0112, 3, 1, 8}});
+  const ExifFile f = exifFile(tiff.bytes());
+  ASSERT_EQ(exifRotationFromReader(
+                MemoryReader(reinterpret_cast<const uint8_t*>(f.bytes.data()), f.bytes.size()),
+                true),
+            1);
+  const std::string saved = headerOf(f, f.record, 800, 600) + "\xFF\xD9";
+  ASSERT_GT(saved.size(), 4u);
+  EXPECT_EQ(exifRotationFromReader(
+                MemoryReader(reinterpret_cast<const uint8_t*>(saved.data()), saved.size()), true),
+            0);
 }
 
 // A block that cannot be corrected is left out rather than carried with a wrong turn or size.
