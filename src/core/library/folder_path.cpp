@@ -22,6 +22,27 @@ std::string withoutTrailingSlash(std::string path) {
   return path;
 }
 
+std::string absoluteFrom(const std::string& path, const std::string& base) {
+  if (path.empty() || path.front() == '/' || base.empty()) return path;
+  std::vector<std::string> parts;
+  for (const std::string& text : {base, path}) {
+    for (size_t start = 0; start <= text.size();) {
+      size_t slash = text.find('/', start);
+      if (slash == std::string::npos) slash = text.size();
+      const std::string part = text.substr(start, slash - start);
+      if (part == "..") {
+        if (!parts.empty()) parts.pop_back();
+      } else if (!part.empty() && part != ".") {
+        parts.push_back(part);
+      }
+      start = slash + 1;
+    }
+  }
+  std::string full;
+  for (const std::string& part : parts) full += "/" + part;
+  return full.empty() ? "/" : full;
+}
+
 bool equalIgnoringCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && asciiLower(a) == asciiLower(b);
 }

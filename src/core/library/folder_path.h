@@ -17,6 +17,10 @@ std::string withoutTrailingSlash(std::string path);
 bool isUnder(const std::string& folder, const std::string& root);
 // The components of folder below root ("" parts never appear).
 std::vector<std::string> componentsBelow(const std::string& folder, const std::string& root);
+// A path given relative to `base` (a photo named on the command line in a terminal) as a full
+// path: "." and ".." parts resolved by their text, links left as they are. A full or empty path
+// stays as it is.
+std::string absoluteFrom(const std::string& path, const std::string& base);
 // ASCII letters compared without case, every other byte exactly.
 bool equalIgnoringCase(const std::string& a, const std::string& b);
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/library/folder_path.h"
 #include "core/library/scan_folder.h"
 #include "core/services/shf_operation.h"
 #include "core/text/text_file.h"
@@ -46,7 +47,9 @@ MainSession::MainSession(Platform& platform, Prompter& prompter, const std::stri
 }
 
 void MainSession::create(const StartupEnvironment& env) {
-  startPath = env.startPath;
+  // A photo named in a terminal may be given relative to the folder the program started in.
+  std::error_code cwdError;
+  startPath = folder_path::absoluteFrom(env.startPath, std::filesystem::current_path(cwdError).string());
   today = env.today;
 
   folders = platform.shellFolders();

@@ -4,6 +4,7 @@
 
 #include "core/library/archive_path.h"
 #include "core/library/file_date.h"
+#include "core/library/folder_path.h"
 #include "core/library/lmk_path.h"
 #include "support/temp_dir.h"
 
@@ -11,6 +12,24 @@ namespace lumika {
 namespace {
 
 using test::TempDir;
+
+TEST(LibraryPaths, APathFromTheCommandLineBecomesFull) {
+  struct Case {
+    const char* path;
+    const char* base;
+    const char* expected;
+  } cases[] = {
+      {"p.jpg", "/home/u/写真", "/home/u/写真/p.jpg"},
+      {"./sub/p.jpg", "/home/u", "/home/u/sub/p.jpg"},
+      {"../other/p.jpg", "/home/u/写真", "/home/u/other/p.jpg"},
+      {"-dash.jpg", "/home/u", "/home/u/-dash.jpg"},
+      {"../../../p.jpg", "/a", "/p.jpg"},
+      {"/already/full.jpg", "/home/u", "/already/full.jpg"},
+      {"", "/home/u", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(folder_path::absoluteFrom(c.path, c.base), c.expected) << c.path;
+}
 
 TEST(LibraryPaths, SplitArchivePath) {
   TempDir dir;
