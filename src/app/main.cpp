@@ -33,8 +33,11 @@ int main(int argc, char** argv) {
   lumika::ViewerWindows windows(session, startPath);
   prompter.setMainWindow(&windows.mainForm());
   platform.setParentWidget(&windows.mainForm());
-  // No error box covers a running slideshow; they wait until it ends.
-  platform.setErrorBoxGate([&windows] { return !windows.slideshow().slideFlags().running; });
+  // No error box covers a running slideshow or comes before the welcome of a first start; they
+  // wait until the show ends or the welcome has been read.
+  platform.setErrorBoxGate([&windows, &session] {
+    return !session.firstRun && !windows.slideshow().slideFlags().running;
+  });
   windows.mainForm().show();
   return app.exec();
 }
