@@ -42,6 +42,8 @@ class TSPI {
   const std::vector<std::string>& FilterDescriptions() const { return filterDescriptions_; }
   const SpiEntryPoints& entries() const { return entries_; }
   virtual SpiKind kind() const { return SpiKind::kOther; }
+  // One of the program's own plug-ins from the program folder (not one the user added).
+  bool bundled() const { return bundled_; }
 
   // A plug-in that does not say it is thread-safe is called by one thread at a time: hold
   // this lock around every call into it (it holds nothing for a thread-safe one).
@@ -77,7 +79,10 @@ class TSPI {
   std::vector<std::string> filterDescriptions_;
   SpiEntryPoints entries_;
   bool threadSafe_ = false;
+  bool bundled_ = false;
   mutable std::mutex calls_;
+
+  friend class TSPIs;
 };
 
 class TXnSPI : public TSPI {

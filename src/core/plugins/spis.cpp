@@ -28,6 +28,13 @@ std::string searchableFolder(const std::string& folder) {
   return canonical.string();
 }
 
+// The plug-ins the program ships in its own folder.
+bool isBundledName(const std::string& name) {
+  static const char* const kNames[] = {"ifavif.spi", "ifgif.spi",  "ifheif.spi", "ifjxl.spi",
+                                       "ifpng.spi",  "iftiff.spi", "ifwebp.spi"};
+  return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
+}
+
 }  // namespace
 
 SpiFolders SpiFolders::fromEnvironment(const std::string& dataDir, const std::string& programDir) {
@@ -100,6 +107,7 @@ void TSPIs::searchFolder(const std::string& folder, const std::string& mask) {
     if (OnSearching && !OnSearching(path)) continue;
     std::unique_ptr<TSPI> plugin = CreatePlugin(path);
     if (!plugin) continue;
+    plugin->bundled_ = folder == searchableFolder(folders_.programDir) && isBundledName(name);
     if (OnSearch && !OnSearch(*plugin)) continue;
     plugins_.push_back(std::move(plugin));
   }
