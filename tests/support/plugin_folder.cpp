@@ -6,6 +6,7 @@ namespace lumika::test {
 
 std::string testPluginDir() { return LUMIKA_TEST_SPI_DIR; }
 std::string bundledPluginDir() { return LUMIKA_PROGRAM_DIR; }
+std::string spiHostProgram() { return std::string(LUMIKA_PROGRAM_DIR) + "/lumika2-spi-host"; }
 
 std::string PluginFolder::addTestPlugin(const std::string& name, const std::string& as) {
   namespace fs = std::filesystem;

@@ -10,6 +10,8 @@ namespace lumika::test {
 // The folders the build put the plug-ins in.
 std::string testPluginDir();
 std::string bundledPluginDir();
+// The helper program that runs the plug-ins a user added.
+std::string spiHostProgram();
 
 class PluginFolder {
  public:

@@ -10,8 +10,14 @@ SharedObject::~SharedObject() {
 
 bool SharedObject::open(const std::string& absolutePath) {
   if (handle_ || absolutePath.empty() || absolutePath.front() != '/') return false;
-  // Local binding: the entry points of one plug-in never stand in for another's.
-  handle_ = dlopen(absolutePath.c_str(), RTLD_LAZY | RTLD_LOCAL);
+  // Local binding: the entry points of one plug-in never stand in for another's. Binding every
+  // symbol now turns a missing one into a refusal here instead of the end of the process at
+  // the first call that needs it.
+  handle_ = dlopen(absolutePath.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle_) {
+    const char* why = dlerror();
+    error_ = why ? why : "";
+  }
   return handle_ != nullptr;
 }
 

@@ -11,16 +11,20 @@ class SharedObject {
   SharedObject(const SharedObject&) = delete;
   SharedObject& operator=(const SharedObject&) = delete;
 
-  // Loads the file; false when the path is not absolute or the file is no loadable shared
-  // object (a Windows DLL, a text file ...). The dynamic linker never searches a folder of
-  // its own for it.
+  // Loads the file with every symbol it needs resolved now; false when the path is not
+  // absolute, the file is no loadable shared object (a Windows DLL, a text file ...) or a
+  // library or symbol it needs is missing (error() says which). The dynamic linker never
+  // searches a folder of its own for it.
   bool open(const std::string& absolutePath);
+  // The dynamic linker's reason when open failed.
+  const std::string& error() const { return error_; }
   // The address of an exported function, or null.
   void* symbol(const char* name) const;
   bool loaded() const { return handle_ != nullptr; }
 
  private:
   void* handle_ = nullptr;
+  std::string error_;
 };
 
 }  // namespace lumika

@@ -1,7 +1,5 @@
 // Decoding one file through the import plug-ins: which plug-ins are asked, in which order, and
 // what is accepted from them.
-#include <malloc.h>
-
 #include <cstring>
 #include <fstream>
 
@@ -51,21 +49,11 @@ bool namesExtension(const TSPI& plugin, const std::string& extension) {
   return false;
 }
 
-// The progress callback handed to GetPicture. Nobody follows a plug-in's progress here, so a
-// decode is never asked to stop.
-extern "C" int32_t spiProgress(int32_t, int32_t, intptr_t) { return 0; }
-
 // Reads the first bytes of the file; a shorter file leaves zeros, an unreadable one only zeros.
 void readHeader(const std::string& path, char* buffer) {
   std::memset(buffer, 0, kHeaderBufferBytes);
   std::ifstream in(path, std::ios::binary);
   if (in) in.read(buffer, kHeaderBufferBytes);
-}
-
-// Takes the blocks a plug-in returned. The same block given twice is freed once.
-void takeBlocks(SpiPicture& picture, void* info, void* bits) {
-  picture.info.reset(info);
-  picture.bits.reset(bits == info ? nullptr : bits);
 }
 
 }  // namespace
@@ -74,7 +62,7 @@ std::vector<const TInSPI*> TSPIs::candidatesFor(const std::string& path) const {
   const std::string extension = extensionOf(path);
   std::vector<const TInSPI*> front, rest;
   for (const auto& p : plugins_) {
-    if (p->kind() != SpiKind::kImport) continue;
+    if (p->kind() != SpiKind::kImport || p->setAside()) continue;
     const auto* in = static_cast<const TInSPI*>(p.get());
     if (!extension.empty() && namesExtension(*in, extension))
       front.insert(front.begin(), in);
@@ -94,36 +82,12 @@ SpiPicture TSPIs::LoadPicture(const std::string& path) const {
   std::memset(header + kHeaderBufferBytes, 0, 64);
 
   for (const TInSPI* plugin : candidates) {
-    const SpiEntryPoints& api = plugin->entries();
-    for (size_t offset : {size_t{0}, kMacBinaryOffset}) {
-      if (offset != 0 && !MacBinary) break;
-      const int32_t len = static_cast<int32_t>(offset);
-      SpiPicture picture;
-      {
-        auto guard = plugin->callGuard();
-        if (api.IsSupported(path.c_str(), header + offset) == 0) continue;
-        SpiPictureInfo info{};
-        api.GetPictureInfo(path.c_str(), len, kSpiSourceFile, &info);
-        std::free(info.hInfo);
-        void* hInfo = nullptr;
-        void* hBits = nullptr;
-        const int32_t result = api.GetPicture(path.c_str(), len, kSpiSourceFile, &hInfo, &hBits,
-                                              spiProgress, reinterpret_cast<intptr_t>(&picture));
-        // A plug-in that reports a failure owns whatever it left in the handles: taking them
-        // could free memory that was never ours.
-        if (result != kSpiSuccess) continue;
-        takeBlocks(picture, hInfo, hBits);
-      }
-      if (!picture.info || !picture.bits) continue;
-      // malloc_usable_size tells how much the plug-in really allocated, so that a header
-      // claiming more pixels than the block holds is caught before a byte is read.
-      std::optional<DibLayout> layout =
-          checkDib(picture.info.get(), malloc_usable_size(picture.info.get()), picture.bits.get(),
-                   malloc_usable_size(picture.bits.get()));
-      if (!layout) continue;
-      picture.layout = *layout;
-      return picture;
+    SpiDecodeReply reply = plugin->decode(path, header, MacBinary);
+    if (reply.end != SpiCallEnd::kAnswered) {
+      setAside(*plugin, path, reply);
+      continue;
     }
+    if (reply.picture) return std::move(*reply.picture);
   }
   throw EInvalidGraphic();
 }

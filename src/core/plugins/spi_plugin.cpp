@@ -1,34 +1,12 @@
 #include "core/plugins/spi_plugin.h"
 
-#include <cstring>
-
 #include "core/plugins/spi_errors.h"
+#include "core/plugins/spi_in_process.h"
+#include "core/plugins/spi_information.h"
+#include "core/plugins/spi_trouble.h"
 #include "core/text/cp932.h"
 
 namespace lumika {
-
-namespace {
-
-// A plug-in that answers every filter number would keep the search going for ever.
-constexpr int32_t kMaxFilterPairs = 500;
-
-template <class F>
-void lookUp(const SharedObject& module, const char* name, F& entry) {
-  entry = reinterpret_cast<F>(module.symbol(name));
-}
-
-bool hasEntry(const SpiEntryPoints& e, const std::string& name) {
-  if (name == "GetPluginInfo") return e.GetPluginInfo;
-  if (name == "IsSupported") return e.IsSupported;
-  if (name == "GetPictureInfo") return e.GetPictureInfo;
-  if (name == "GetPicture") return e.GetPicture;
-  if (name == "GetArchiveInfo") return e.GetArchiveInfo;
-  if (name == "GetFileInfo") return e.GetFileInfo;
-  if (name == "GetFile") return e.GetFile;
-  return false;
-}
-
-}  // namespace
 
 std::string pluginText(std::string_view bytes) {
   if (isValidUtf8(bytes)) return std::string(bytes);
@@ -36,68 +14,123 @@ std::string pluginText(std::string_view bytes) {
   return displayText(bytes);
 }
 
-std::unique_lock<std::mutex> TSPI::callGuard() const {
-  if (threadSafe_) return std::unique_lock<std::mutex>(calls_, std::defer_lock);
-  return std::unique_lock<std::mutex>(calls_);
-}
-
-void TSPI::load(const std::string& path) {
-  if (!module_.open(path)) throw ESPIFOpenErrorSPI(path);
-  fileName_ = path;
-  lookUp(module_, "GetPluginInfo", entries_.GetPluginInfo);
-  lookUp(module_, "ConfigurationDlg", entries_.ConfigurationDlg);
-  lookUp(module_, "IsSupported", entries_.IsSupported);
-  lookUp(module_, "GetPictureInfo", entries_.GetPictureInfo);
-  lookUp(module_, "GetPicture", entries_.GetPicture);
-  lookUp(module_, "GetPreview", entries_.GetPreview);
-  lookUp(module_, "GetArchiveInfo", entries_.GetArchiveInfo);
-  lookUp(module_, "GetFileInfo", entries_.GetFileInfo);
-  lookUp(module_, "GetFile", entries_.GetFile);
+void TSPI::checkEntries() const {
   for (const std::string& name : requiredEntries()) {
-    if (!hasEntry(entries_, name)) throw ESPIInvalidAPI(name, fileName_);
+    if (!hasEntry(name)) throw ESPIInvalidAPI(name, fileName_);
   }
-  SpiThreadSafe safe = nullptr;
-  lookUp(module_, SPI_THREAD_SAFE_SYMBOL, safe);
-  threadSafe_ = safe && safe() != 0;
-  readInformation();
 }
 
-bool TSPI::info(int32_t infono, std::string& text) const {
-  // The plug-in is told 255 bytes; the buffer is larger so that one that writes a little past
-  // what it was told, or forgets the terminating zero, cannot reach beyond it.
-  char buf[1024];
-  std::memset(buf, 0, sizeof buf);
-  const int32_t result = entries_.GetPluginInfo(infono, buf, 255);
-  if (result <= 0) return false;
-  text = pluginText(std::string_view(buf, strnlen(buf, 255)));
+void TSPI::load(const std::string& path, std::string* linkerError) {
+  auto module = std::make_unique<SharedObject>();
+  if (!module->open(path)) {
+    if (linkerError) *linkerError = module->error();
+    throw ESPIFOpenErrorSPI(path);
+  }
+  fileName_ = path;
+  const SpiEntryPoints entries = SpiEntryPoints::lookUp(*module);
+  presence_ = entries.presence();
+  checkEntries();
+  auto safe = reinterpret_cast<SpiThreadSafe>(module->symbol(SPI_THREAD_SAFE_SYMBOL));
+  threadSafe_ = safe && safe() != 0;
+  const SpiRawInformation info = readPluginInformation(entries.GetPluginInfo);
+  apiVersion_ = pluginText(info.apiVersion);
+  description_ = pluginText(info.description);
+  for (size_t i = 0; i < info.filters.size(); ++i) {
+    filters_.push_back(pluginText(info.filters[i]));
+    filterDescriptions_.push_back(pluginText(info.filterDescriptions[i]));
+  }
+  caller_ = std::make_unique<InProcessCaller>(std::move(module), entries, threadSafe_);
+}
+
+void TSPI::adoptHello(const std::string& path, const SpiHello& hello,
+                      const SpiIsolation& isolation) {
+  fileName_ = path;
+  presence_ = hello.entryPresence;
+  checkEntries();
+  threadSafe_ = hello.threadSafe;
+  isolated_ = true;
+  apiVersion_ = pluginText(hello.apiVersion);
+  description_ = pluginText(hello.description);
+  for (size_t i = 0; i < hello.filters.size(); ++i) {
+    filters_.push_back(pluginText(hello.filters[i]));
+    filterDescriptions_.push_back(pluginText(hello.filterDescriptions[i]));
+  }
+  caller_ = std::make_unique<IsolatedCaller>(path, isolation);
+}
+
+bool TSPI::markSetAside() const {
+  if (setAside_.exchange(true)) return false;
+  if (isolated_) static_cast<IsolatedCaller*>(caller_.get())->stopIdle();
   return true;
 }
 
-void TSPI::readInformation() {
-  auto guard = callGuard();
-  info(0, apiVersion_);
-  info(1, description_);
-  for (int32_t n = 2; n < 2 + 2 * kMaxFilterPairs; n += 2) {
-    std::string filter, description;
-    if (!info(n, filter) || !info(n + 1, description)) break;
-    filters_.push_back(std::move(filter));
-    filterDescriptions_.push_back(std::move(description));
-  }
+namespace {
+
+template <class T>
+std::unique_ptr<TSPI> adoptAs(const std::string& path, const SpiHello& hello,
+                              const SpiIsolation& isolation) {
+  return TSPI::adopt<T>(path, hello, isolation);
 }
 
-std::unique_ptr<TSPI> CreatePlugin(const std::string& path) {
+// The plug-in's kind from what a helper process said about it; its own helper is stopped
+// again: helpers for decoding start at the first picture.
+std::unique_ptr<TSPI> createIsolated(const std::string& path, const SpiIsolation& isolation,
+                                     SpiRefusal* refusal) {
+  SpiHello hello;
+  SpiCallEnd end = SpiCallEnd::kAnswered;
+  std::string how;
+  std::unique_ptr<SpiHelperProcess> helper =
+      SpiHelperProcess::start(isolation.hostProgram, path, isolation.startLimit, &hello, &end, &how);
+  helper.reset();
+  if (end == SpiCallEnd::kNotStarted) {
+    refusal->reason = noHelperReason();
+    return nullptr;
+  }
+  if (end != SpiCallEnd::kAnswered) {
+    refusal->end = end;
+    refusal->reason = failedAtLoadReason(end);
+    return nullptr;
+  }
+  if (!hello.loaded) {
+    refusal->reason = notLoadableReason(path, hello.loadError);
+    return nullptr;
+  }
+  if (!hello.hasInfo) throw ESPIInvalidAPI("GetPluginInfo", path);
+  const std::string version = pluginText(hello.apiVersion);
+  if (version == "00IN") return adoptAs<TInSPI>(path, hello, isolation);
+  if (version == "00AM") return adoptAs<TAmSPI>(path, hello, isolation);
+  if (version == "00XN") return adoptAs<TXnSPI>(path, hello, isolation);
+  return adoptAs<TSPI>(path, hello, isolation);
+}
+
+std::unique_ptr<TSPI> createInProcess(const std::string& path, SpiRefusal* refusal) {
+  std::string linkerError;
   try {
     // The first object only tells the kind; it goes once the second one stands, so the
     // module is loaded only once.
-    const std::unique_ptr<TSPI> first = TSPI::open<TSPI>(path);
+    const std::unique_ptr<TSPI> first = TSPI::open<TSPI>(path, &linkerError);
     const std::string& version = first->APIVersion();
     if (version == "00IN") return TSPI::open<TInSPI>(path);
     if (version == "00AM") return TSPI::open<TAmSPI>(path);
     if (version == "00XN") return TSPI::open<TXnSPI>(path);
     return TSPI::open<TSPI>(path);
   } catch (const ESPIFOpenErrorSPI&) {
+    refusal->reason = notLoadableReason(path, linkerError);
     return nullptr;
-  } catch (const ESPIInvalidAPI&) {
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<TSPI> CreatePlugin(const std::string& path, const SpiLoading& loading,
+                                   SpiRefusal* refusal) {
+  SpiRefusal ignored;
+  if (!refusal) refusal = &ignored;
+  try {
+    return loading.inProcess ? createInProcess(path, refusal)
+                             : createIsolated(path, loading.isolation, refusal);
+  } catch (const ESPIInvalidAPI& e) {
+    refusal->reason = e.what();
     return nullptr;
   }
 }

@@ -1,28 +1,17 @@
 #pragma once
 // One loaded plug-in file and its kinds: TSPI (any plug-in), TLoaderSPI (reads something),
 // TInSPI (import, "00IN"), TAmSPI (archive, "00AM"), TXnSPI (export, "00XN").
+#include <atomic>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "core/plugins/shared_object.h"
-#include "core/plugins/spi_abi.h"
+#include "core/plugins/spi_caller.h"
+#include "core/plugins/spi_entry_points.h"
+#include "core/plugins/spi_helper_process.h"
+#include "core/plugins/spi_isolated.h"
 
 namespace lumika {
-
-// The nine entry points of the API; each null when the plug-in does not export it.
-struct SpiEntryPoints {
-  SpiGetPluginInfo GetPluginInfo = nullptr;
-  SpiConfigurationDlg ConfigurationDlg = nullptr;
-  SpiIsSupported IsSupported = nullptr;
-  SpiGetPictureInfo GetPictureInfo = nullptr;
-  SpiGetPicture GetPicture = nullptr;
-  SpiGetPreview GetPreview = nullptr;
-  SpiGetArchiveInfo GetArchiveInfo = nullptr;
-  SpiGetFileInfo GetFileInfo = nullptr;
-  SpiGetFile GetFile = nullptr;
-};
 
 enum class SpiKind { kOther, kImport, kArchive, kExport };
 
@@ -40,23 +29,40 @@ class TSPI {
   const std::string& Description() const { return description_; }
   const std::vector<std::string>& Filters() const { return filters_; }
   const std::vector<std::string>& FilterDescriptions() const { return filterDescriptions_; }
-  const SpiEntryPoints& entries() const { return entries_; }
+  // Whether the plug-in exports the entry point of this name ("GetPicture" ...).
+  bool hasEntry(const std::string& name) const { return hasEntryPoint(presence_, name); }
   virtual SpiKind kind() const { return SpiKind::kOther; }
+  // The plug-in says it may be called from several threads at once.
+  bool threadSafe() const { return threadSafe_; }
   // One of the program's own plug-ins from the program folder (not one the user added).
   bool bundled() const { return bundled_; }
+  // It runs in helper processes, away from the program.
+  bool isolated() const { return isolated_; }
+  // It crashed or hung during this run and is asked no more.
+  bool setAside() const { return setAside_.load(); }
 
-  // A plug-in that does not say it is thread-safe is called by one thread at a time: hold
-  // this lock around every call into it (it holds nothing for a thread-safe one).
-  std::unique_lock<std::mutex> callGuard() const;
-  bool threadSafe() const { return threadSafe_; }
+  // See SpiCaller::decode. Only for import plug-ins.
+  SpiDecodeReply decode(const std::string& path, const char* header, bool macBinary) const {
+    return caller_->decode(path, header, macBinary);
+  }
 
-  // Loads the file as a plug-in of class T: loads the module, looks up the entry points,
-  // checks those that T needs and reads the plug-in's information. Throws ESPIFOpenErrorSPI
-  // when the file cannot be loaded, ESPIInvalidAPI when a needed entry point is missing.
+  // Loads the file into the program as a plug-in of class T: loads the module, looks up the
+  // entry points, checks those that T needs and reads the plug-in's information. Throws
+  // ESPIFOpenErrorSPI when the file cannot be loaded (*linkerError says why), ESPIInvalidAPI
+  // when a needed entry point is missing.
   template <class T>
-  static std::unique_ptr<T> open(const std::string& path) {
+  static std::unique_ptr<T> open(const std::string& path, std::string* linkerError = nullptr) {
     std::unique_ptr<T> plugin(new T());
-    plugin->load(path);
+    plugin->load(path, linkerError);
+    return plugin;
+  }
+  // A plug-in of class T run by helper processes, from what its first helper said. Throws
+  // ESPIInvalidAPI when a needed entry point is missing.
+  template <class T>
+  static std::unique_ptr<T> adopt(const std::string& path, const SpiHello& hello,
+                                  const SpiIsolation& isolation) {
+    std::unique_ptr<T> plugin(new T());
+    plugin->adoptHello(path, hello, isolation);
     return plugin;
   }
 
@@ -66,21 +72,23 @@ class TSPI {
   virtual std::vector<std::string> requiredEntries() const { return {"GetPluginInfo"}; }
 
  private:
-  void load(const std::string& path);
-  void readInformation();
-  // GetPluginInfo(infono) as text; false when the plug-in answers 0 or less.
-  bool info(int32_t infono, std::string& text) const;
+  void load(const std::string& path, std::string* linkerError);
+  void adoptHello(const std::string& path, const SpiHello& hello, const SpiIsolation& isolation);
+  void checkEntries() const;
+  // Marks the plug-in set aside; true for the call that did it.
+  bool markSetAside() const;
 
-  SharedObject module_;
   std::string fileName_;
   std::string apiVersion_;
   std::string description_;
   std::vector<std::string> filters_;
   std::vector<std::string> filterDescriptions_;
-  SpiEntryPoints entries_;
+  unsigned presence_ = 0;
   bool threadSafe_ = false;
   bool bundled_ = false;
-  mutable std::mutex calls_;
+  bool isolated_ = false;
+  mutable std::atomic<bool> setAside_{false};
+  std::unique_ptr<SpiCaller> caller_;
 
   friend class TSPIs;
 };
@@ -117,10 +125,24 @@ class TAmSPI : public TLoaderSPI {
   }
 };
 
+// How a plug-in file is loaded: into the program, or into helper processes.
+struct SpiLoading {
+  bool inProcess = true;
+  SpiIsolation isolation;  // when not inProcess
+};
+
+// Why a plug-in file is not used (shown in the plug-in list); end tells whether its helper
+// crashed or hung on the way.
+struct SpiRefusal {
+  std::string reason;
+  SpiCallEnd end = SpiCallEnd::kAnswered;
+};
+
 // Loads the plug-in at an absolute path as the class its API version names ("00IN" TInSPI,
 // "00AM" TAmSPI, "00XN" TXnSPI, anything else TSPI). Null when the file cannot be loaded or
-// lacks an entry point its kind needs; nothing is shown.
-std::unique_ptr<TSPI> CreatePlugin(const std::string& path);
+// lacks an entry point its kind needs, with the reason in *refusal; nothing is shown.
+std::unique_ptr<TSPI> CreatePlugin(const std::string& path, const SpiLoading& loading = {},
+                                   SpiRefusal* refusal = nullptr);
 
 // A plug-in text: valid UTF-8 as it is, anything else read as CP932.
 std::string pluginText(std::string_view bytes);

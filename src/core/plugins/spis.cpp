@@ -42,12 +42,17 @@ SpiFolders SpiFolders::fromEnvironment(const std::string& dataDir, const std::st
   if (const char* susie = std::getenv("SUSIE_PLUGIN_DIR")) f.susieDir = susie;
   f.appDir = dataDir;
   f.programDir = programDir;
+  if (!dataDir.empty()) f.setAsideRecord = dataDir + "/Lumika2-spi-skip.dat";
   return f;
 }
 
-TSPIs::TSPIs(SpiFolders folders) : folders_(std::move(folders)) {
+TSPIs::TSPIs(SpiFolders folders)
+    : folders_(std::move(folders)), record_(folders_.setAsideRecord) {
   TSPIs* none = nullptr;
   if (!theManager.compare_exchange_strong(none, this)) throw ESPIDupCreateSPIs();
+  if (folders_.hostProgram.empty() && !folders_.programDir.empty())
+    folders_.hostProgram = folders_.programDir + "/lumika2-spi-host";
+  record_.load();
 }
 
 TSPIs::~TSPIs() {
@@ -81,9 +86,34 @@ void TSPIs::SearchPlugins(const std::string& mask) {
   if (slash != std::string::npos) {
     const std::string folder = searchableFolder(slash == 0 ? "/" : mask.substr(0, slash));
     if (!folder.empty()) searchFolder(folder, mask.substr(slash + 1));
-    return;
+  } else {
+    for (const std::string& folder : searchFolders()) searchFolder(folder, mask);
   }
-  for (const std::string& folder : searchFolders()) searchFolder(folder, mask);
+  tellSkipped();
+}
+
+SpiLoading TSPIs::loadingFor(const std::string& folder, const std::string& name) const {
+  SpiLoading loading;
+  loading.inProcess = folder == searchableFolder(folders_.programDir) && isBundledName(name);
+  loading.isolation.hostProgram = folders_.hostProgram;
+  loading.isolation.startLimit = StartTimeLimit;
+  loading.isolation.callLimit = CallTimeLimit;
+  return loading;
+}
+
+void TSPIs::tellSkipped() {
+  const std::vector<std::string> untold = record_.takeUntold();
+  if (!untold.empty() && Trouble) Trouble->pluginTrouble(pluginsSkippedMessage(untold));
+}
+
+void TSPIs::setAside(const TSPI& plugin, const std::string& photo,
+                     const SpiDecodeReply& reply) const {
+  if (reply.end == SpiCallEnd::kNotStarted || !plugin.markSetAside()) return;
+  // The next start skips it and says so once.
+  record_.add(plugin.FileName());
+  if (Trouble)
+    Trouble->pluginTrouble(
+        pluginSetAsideMessage(plugin.FileName(), photo, reply.end, reply.howItEnded));
 }
 
 void TSPIs::searchFolder(const std::string& folder, const std::string& mask) {
@@ -105,9 +135,21 @@ void TSPIs::searchFolder(const std::string& folder, const std::string& mask) {
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     if (loaded(path)) continue;
     if (OnSearching && !OnSearching(path)) continue;
-    std::unique_ptr<TSPI> plugin = CreatePlugin(path);
-    if (!plugin) continue;
-    plugin->bundled_ = folder == searchableFolder(folders_.programDir) && isBundledName(name);
+    const SpiLoading loading = loadingFor(folder, name);
+    if (!loading.inProcess && record_.contains(path)) {
+      refused_.push_back({path, setAsideReason()});
+      continue;
+    }
+    SpiRefusal refusal;
+    std::unique_ptr<TSPI> plugin = CreatePlugin(path, loading, &refusal);
+    if (!plugin) {
+      // One that crashed or hung while it loaded is set aside like one that did on a picture.
+      if (refusal.end == SpiCallEnd::kCrashed || refusal.end == SpiCallEnd::kHung)
+        record_.add(path);
+      refused_.push_back({path, refusal.reason});
+      continue;
+    }
+    plugin->bundled_ = loading.inProcess;
     if (OnSearch && !OnSearch(*plugin)) continue;
     plugins_.push_back(std::move(plugin));
   }

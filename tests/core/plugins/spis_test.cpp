@@ -24,7 +24,9 @@ std::vector<std::string> loadedNames(const TSPIs& spis) {
   return names;
 }
 
-SpiFolders only(const std::string& appDir) { return SpiFolders{"", appDir, appDir}; }
+SpiFolders only(const std::string& appDir) {
+  return SpiFolders{"", appDir, appDir, test::spiHostProgram()};
+}
 
 TEST(SearchPlugins, LoadsWhatItCanAndSkipsTheRest) {
   PluginFolder folder;
@@ -48,6 +50,15 @@ TEST(SearchPlugins, LoadsWhatItCanAndSkipsTheRest) {
   EXPECT_EQ(spis.plugin(1).Filters(), (std::vector<std::string>{"*.arc;*.ar2", "*.zzz"}));
   EXPECT_EQ(spis.plugin(1).FilterDescriptions(), (std::vector<std::string>{"Archive", "Other"}));
   EXPECT_EQ(spis.plugin(2).FileName(), folder.str() + "/trivial.spi");
+  // Plug-ins the user added run in helper processes; the plug-in list tells why the others
+  // are not used.
+  for (int i = 0; i < spis.count(); ++i) EXPECT_TRUE(spis.plugin(i).isolated());
+  ASSERT_EQ(spis.refused().size(), 2u);
+  EXPECT_EQ(spis.refused()[0].path, folder.str() + "/no_get_picture.spi");
+  EXPECT_EQ(spis.refused()[0].reason,
+            "GetPictureは[" + folder.str() + "/no_get_picture.spi]では使えないSusie Plugin APIです");
+  EXPECT_EQ(spis.refused()[1].path, folder.str() + "/notso.spi");
+  EXPECT_EQ(spis.refused()[1].reason, "Windows用のプラグインのため使用できません");
 
   // A second search loads nothing twice.
   spis.SearchPlugins("*.spi");
@@ -60,7 +71,7 @@ TEST(SearchPlugins, SusieFolderFirstThenDataFolderThenProgramFolder) {
   data.addTestPlugin("trivial");
   program.addTestPlugin("archive");
   program.addTestPlugin("pic_blue");
-  TSPIs spis(SpiFolders{susie.str(), data.str(), program.str()});
+  TSPIs spis(SpiFolders{susie.str(), data.str(), program.str(), test::spiHostProgram()});
   spis.SearchPlugins("*.spi");
   EXPECT_EQ(loadedNames(spis), (std::vector<std::string>{"pic_red.spi", "trivial.spi",
                                                          "archive.spi", "pic_blue.spi"}));
@@ -73,7 +84,7 @@ TEST(SearchPlugins, OnlyAbsoluteFoldersAreSearchedAndEachOnce) {
   // A relative name would mean the current folder, which is never searched.
   const std::string relative =
       std::filesystem::relative(data.dir().path(), std::filesystem::current_path()).string();
-  TSPIs spis(SpiFolders{relative, data.str(), sameFolder});
+  TSPIs spis(SpiFolders{relative, data.str(), sameFolder, test::spiHostProgram()});
   spis.SearchPlugins("*.spi");
   EXPECT_EQ(spis.count(), 1);
 }
@@ -225,11 +236,15 @@ TEST(PluginLoad, APluginThatLiesFailsAndTheNextOneIsAsked) {
   }
 }
 
+// Under the name of one of the program's own plug-ins, in the program folder, the trivial
+// plug-in is loaded into the program, where the calls into it must take turns.
 TEST(PluginLoad, CallsIntoAPluginThatIsNotThreadSafeAreSerialized) {
   PluginFolder data;
-  const std::string trivial = data.addTestPlugin("trivial");
+  const std::string trivial = data.addTestPlugin("trivial", "ifpng.spi");
   TSPIs spis(only(data.str()));
   spis.SearchPlugins("*.spi");
+  ASSERT_EQ(spis.count(), 1);
+  ASSERT_FALSE(spis.plugin(0).isolated());
   ASSERT_FALSE(spis.plugin(0).threadSafe());
   const std::string path = data.dir().write("t.triv", trivialFile(4, 4, 0, 1, 2, 3)).string();
   std::vector<std::thread> threads;

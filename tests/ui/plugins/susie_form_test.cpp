@@ -45,7 +45,7 @@ TEST_F(SusieFormTest, ListsThePluginsWithTheirFirstFilterAndNoRowHighlighted) {
   data.addTestPlugin("trivial");
   for (int i = 0; i < 18; ++i)
     data.addTestPlugin("pic_red", "red" + std::to_string(10 + i) + ".spi");
-  TSPIs spis(SpiFolders{"", data.str(), data.str()});
+  TSPIs spis(SpiFolders{"", data.str(), data.str(), test::spiHostProgram()});
   spis.SearchPlugins("*.spi");
   ASSERT_EQ(spis.count(), 20);
   TSusieForm form(&spis, platform, prompter, data.str());
