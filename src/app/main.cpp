@@ -3,6 +3,7 @@
 #include "core/plugins/spis.h"
 #include "core/services/data_folder_choice.h"
 #include "core/session/data_dir.h"
+#include "platform/plugin_trouble_boxes.h"
 #include "platform/qt_platform.h"
 #include "ui/app/desktop_setup.h"
 #include "ui/app/viewer_windows.h"
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
   // The plug-ins are loaded once, before the main window is made, and stay until the end.
   lumika::TSPIs spis(
       lumika::SpiFolders::fromEnvironment(session.paths.dataDir, lumika::programDir()));
+  lumika::PluginTroubleBoxes pluginTrouble(platform);
+  spis.Trouble = &pluginTrouble;
   spis.SearchPlugins("*.spi");
   session.plugins = &spis;
   const std::string startPath = argc > 1 ? std::string(argv[1]) : std::string();

@@ -36,10 +36,13 @@ void deleteDataFolder(const fs::path& path, TShfOperation& op) {
 void CleanDataFolder(const fs::path& folder, TShfOperation& op) {
   deleteDataFolder(folder / "Temp", op);
   deleteDataFolder(folder / "Thumbnail", op);
-  std::error_code ec;
-  const fs::path settings = folder / "Lumika2-ini.dat";
-  // A file (or a link) only: a folder of that name is not the settings file.
-  if (!fs::is_directory(fs::symlink_status(settings, ec))) fs::remove(settings, ec);
+  // The settings file, and the record of plug-ins set aside after a crash (there only when one
+  // crashed). A file (or a link) only: a folder of that name is not ours.
+  for (const char* name : {"Lumika2-ini.dat", "Lumika2-spi-skip.dat"}) {
+    std::error_code ec;
+    const fs::path file = folder / name;
+    if (!fs::is_directory(fs::symlink_status(file, ec))) fs::remove(file, ec);
+  }
 }
 
 }  // namespace lumika

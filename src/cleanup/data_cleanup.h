@@ -9,7 +9,8 @@ namespace lumika {
 
 class TShfOperation;
 
-// Deletes folder/Temp, folder/Thumbnail (with everything below it) and folder/Lumika2-ini.dat.
+// Deletes folder/Temp, folder/Thumbnail (with everything below it), folder/Lumika2-ini.dat and
+// folder/Lumika2-spi-skip.dat (the plug-ins set aside after a crash).
 // The two folders go through the shell operation, set to delete without undo; whatever cannot
 // be deleted stays, and the rest goes on.
 void CleanDataFolder(const std::filesystem::path& folder, TShfOperation& op);

@@ -61,6 +61,8 @@ std::string setAsideReason() {
   return "以前に異常終了したため使用していません（ファイルが更新されると再び使用します）";
 }
 
+std::string setAsideThisRunReason() { return "異常終了したため使用を中止しました"; }
+
 std::string failedAtLoadReason(SpiCallEnd end) {
   return end == SpiCallEnd::kHung ? "読み込み中に応答しなくなったため使用していません"
                                   : "読み込み中に異常終了したため使用していません";

@@ -24,6 +24,7 @@ std::string pluginsSkippedMessage(const std::vector<std::string>& pluginPaths);
 // Reasons shown in the plug-in list.
 std::string notLoadableReason(const std::string& path, const std::string& linkerError);
 std::string setAsideReason();
+std::string setAsideThisRunReason();
 std::string failedAtLoadReason(SpiCallEnd end);
 std::string noHelperReason();
 

@@ -56,7 +56,8 @@ class TSPIs {
   // Told when a plug-in the user added is set aside, and, after a search, of the plug-ins
   // skipped because an earlier run set them aside (once). May be told on any thread.
   SpiTroubleListener* Trouble = nullptr;
-  // How long a plug-in the user added may take to load, and to decode one picture.
+  // How long a plug-in the user added may take to load, and to decode one picture; set before
+  // the search that loads it.
   std::chrono::milliseconds StartTimeLimit{5000};
   std::chrono::milliseconds CallTimeLimit{10000};
 

@@ -145,17 +145,32 @@ void TSusieForm::buildControls() {
 
 void TSusieForm::fillGrid(const TSPIs* plugins) {
   const int n = plugins ? plugins->count() : 0;
+  const int refused = plugins ? static_cast<int>(plugins->refused().size()) : 0;
   // Always a few empty rows below the list.
-  PluginGrid->setRowCount(std::max(n, 12) + 2);  // + the header row = max(n, 12) + 3
+  PluginGrid->setRowCount(std::max(n + refused, 12) + 2);  // + the header row = max(n, 12) + 3
+  auto fileName = [](const std::string& path) {
+    return QString::fromStdString(std::filesystem::path(path).filename().string());
+  };
   for (int i = 0; i < n; ++i) {
     const TSPI& p = plugins->plugin(i);
-    const std::string name = std::filesystem::path(p.FileName()).filename().string();
     const QString cells[] = {
-        QString::fromStdString(name), QString::fromStdString(p.Description()),
+        fileName(p.FileName()),
+        QString::fromStdString(p.setAside() ? setAsideThisRunReason() : p.Description()),
         p.Filters().empty() ? QString() : QString::fromStdString(p.Filters().front()),
         p.FilterDescriptions().empty() ? QString()
                                        : QString::fromStdString(p.FilterDescriptions().front())};
     for (int c = 0; c < 4; ++c) PluginGrid->setItem(i, c, new QTableWidgetItem(cells[c]));
+  }
+  // Files that are not used follow, greyed, with the reason where the description would be.
+  for (int i = 0; i < refused; ++i) {
+    const TSPIs::Refused& r = plugins->refused()[static_cast<size_t>(i)];
+    const QString cells[] = {fileName(r.path), QString::fromStdString(r.reason)};
+    for (int c = 0; c < 2; ++c) {
+      auto* item = new QTableWidgetItem(cells[c]);
+      item->setForeground(Qt::gray);
+      item->setToolTip(cells[c]);
+      PluginGrid->setItem(n + i, c, item);
+    }
   }
   for (int r = 0; r < PluginGrid->rowCount(); ++r) PluginGrid->setRowHeight(r, kRowHeight);
   // The last row (an empty one) is selected and the list shown from the top, so that no

@@ -31,12 +31,14 @@ struct Messages : SpiTroubleListener {
 
 // One start of the program on the folder: the plug-ins searched, messages kept.
 struct Start {
-  explicit Start(const PluginFolder& data) {
+  // callLimit: how long a picture may take (a short one keeps the hanging case quick).
+  explicit Start(const PluginFolder& data,
+                 std::chrono::milliseconds callLimit = std::chrono::milliseconds(1500)) {
     SpiFolders folders{"", data.str(), data.str(), test::spiHostProgram(),
                        data.str() + "/Lumika2-spi-skip.dat"};
     spis = std::make_unique<TSPIs>(folders);
     spis->Trouble = &messages;
-    spis->CallTimeLimit = std::chrono::milliseconds(1500);
+    spis->CallTimeLimit = callLimit;
     spis->StartTimeLimit = std::chrono::milliseconds(1500);
     spis->SearchPlugins("*.spi");
   }
@@ -158,7 +160,7 @@ TEST(IsolatedPlugins, OneThatCrashesAsItLoadsIsSetAsideAndToldOnce) {
 TEST(IsolatedPlugins, ASlowPictureDoesNotHoldTheOtherCallers) {
   PluginFolder data;
   data.addTestPlugin("zbadslow");
-  Start start(data);
+  Start start(data, std::chrono::milliseconds(10000));
   ASSERT_EQ(start.names(), (std::vector<std::string>{"zbadslow.spi"}));
   const std::string slow = data.dir().write("slow.pic", "PICSLOW").string();
   const std::string quick = data.dir().write("quick.pic", "PIC").string();

@@ -65,6 +65,24 @@ TEST_F(SusieFormTest, ListsThePluginsWithTheirFirstFilterAndNoRowHighlighted) {
   form.close();
 }
 
+TEST_F(SusieFormTest, FilesThatAreNotUsedFollowWithTheReason) {
+  data.addTestPlugin("pic_red");
+  data.addTestPlugin("zbadunresolved");
+  data.dir().write("windows.spi", "MZ a Windows DLL");
+  TSPIs spis(SpiFolders{"", data.str(), data.str(), test::spiHostProgram()});
+  spis.SearchPlugins("*.spi");
+  TSusieForm form(&spis, platform, prompter, data.str());
+  QTableWidget* grid = form.PluginGrid;
+  EXPECT_EQ(grid->rowCount(), 14);
+  EXPECT_EQ(row(grid, 0)[0], "pic_red.spi");
+  EXPECT_EQ(row(grid, 1)[0], "windows.spi");
+  EXPECT_EQ(row(grid, 1)[1], "Windows用のプラグインのため使用できません");
+  EXPECT_EQ(row(grid, 2)[0], "zbadunresolved.spi");
+  EXPECT_TRUE(row(grid, 2)[1].startsWith("必要なライブラリまたは関数がないため使用できません"));
+  EXPECT_EQ(row(grid, 2)[2], QString());
+  EXPECT_EQ(row(grid, 3), std::vector<QString>(4));
+}
+
 TEST_F(SusieFormTest, FolderButtonAsksFirstAndOpensTheDataFolderOnYes) {
   TSusieForm form(nullptr, platform, prompter, data.str());
   prompter.answers = {2};
