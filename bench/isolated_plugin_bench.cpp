@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench_clock.h"
+#include "bench_stats.h"
 #include "core/plugins/spis.h"
 #include "core/viewing/photo_decoder.h"
 #include "scratch_folder.h"
@@ -27,11 +28,6 @@ constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
 constexpr int kRounds = 5;
 constexpr int kSteadyPerRound = 3;
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // Smooth gradients with a little noise, as a camera photo compresses.
 bool writePng(const fs::path& file) {
@@ -48,13 +44,6 @@ bool writePng(const fs::path& file) {
     }
   }
   return image.save(QString::fromStdString(file.string()), "PNG", 50);
-}
-
-double loadAverage() {
-  std::ifstream in("/proc/loadavg");
-  double one = 0;
-  in >> one;
-  return one;
 }
 
 struct Figures {

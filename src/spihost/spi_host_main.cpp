@@ -4,8 +4,10 @@
 // The viewer starts it with the plug-in's path and a socket as file 3. It loads the plug-in
 // with every symbol bound, says hello (the entry points found and the information texts),
 // then answers decode requests one at a time: IsSupported, GetPictureInfo, GetPicture as the
-// viewer's own host would call them. A picture goes back as a sealed memory file holding the
-// BITMAPINFO block followed by the bits block; the viewer checks both before reading a pixel.
+// viewer's own host would call them. A picture stays here until the viewer has read it
+// straight from this process's memory (or, where the system forbids that, has taken it as a
+// sealed memory file holding the BITMAPINFO block followed by the bits block); the viewer
+// checks both blocks in its own copy before reading a pixel.
 // It ends when the viewer closes the socket or goes away.
 #include <fcntl.h>
 #include <malloc.h>
@@ -92,40 +94,57 @@ int pictureFile(const SpiBlocks& blocks, size_t infoSize, size_t bitsSize) {
   return fd;
 }
 
+// The picture of the last decode, held until the viewer has read it.
+SpiBlocks held;
+
+void release() {
+  std::free(held.info);
+  std::free(held.bits);
+  held = SpiBlocks();
+}
+
+void answer(const wire::Writer& w, int fd = -1) {
+  if (!wire::sendFrame(kSocket, w.payload(), fd)) _exit(0);
+}
+
 void answerDecode(const SpiEntryPoints& api, wire::Reader& request) {
+  release();
   const bool macBinary = request.u32() != 0;
   const std::string header = request.bytes();
   const std::string path = request.bytes();
-  wire::Writer answer;
   if (!request.atEnd() || header.size() < static_cast<size_t>(kSpiHeaderBytes + kMacBinaryOffset))
     _exit(2);  // not the viewer speaking
   uint32_t outcome = wire::kNotSupported;
   for (int32_t offset : {0, kMacBinaryOffset}) {
     if (offset != 0 && !macBinary) break;
-    SpiBlocks blocks;
-    const SpiTry tried = tryPluginDecode(api, path.c_str(), header.data(), offset, &blocks);
+    const SpiTry tried = tryPluginDecode(api, path.c_str(), header.data(), offset, &held);
     if (tried == SpiTry::kNotSupported) continue;
     if (tried == SpiTry::kNoPicture) {
       outcome = wire::kNoPicture;
       continue;
     }
-    const size_t infoSize = malloc_usable_size(blocks.info);
-    const size_t bitsSize = malloc_usable_size(blocks.bits);
-    const int fd = pictureFile(blocks, infoSize, bitsSize);
-    std::free(blocks.info);
-    std::free(blocks.bits);
-    if (fd < 0) {
-      outcome = wire::kNoPicture;
-      continue;
-    }
-    answer.u32(wire::kPicture).u64(infoSize).u64(bitsSize);
-    const bool sent = wire::sendFrame(kSocket, answer.payload(), fd);
-    close(fd);
-    if (!sent) _exit(0);
+    wire::Writer w;
+    w.u32(wire::kPicture);
+    w.u64(reinterpret_cast<uintptr_t>(held.info)).u64(malloc_usable_size(held.info));
+    w.u64(reinterpret_cast<uintptr_t>(held.bits)).u64(malloc_usable_size(held.bits));
+    answer(w);
     return;
   }
-  answer.u32(outcome).u64(0).u64(0);
-  if (!wire::sendFrame(kSocket, answer.payload())) _exit(0);
+  answer(wire::Writer().u32(outcome));
+}
+
+void answerSendShared() {
+  wire::Writer w;
+  const size_t infoSize = held.info ? malloc_usable_size(held.info) : 0;
+  const size_t bitsSize = held.bits ? malloc_usable_size(held.bits) : 0;
+  const int fd = held.info ? pictureFile(held, infoSize, bitsSize) : -1;
+  release();
+  if (fd < 0) {
+    answer(w.u32(wire::kNoPicture));
+    return;
+  }
+  answer(w.u32(wire::kSharedPicture).u64(infoSize).u64(bitsSize), fd);
+  close(fd);
 }
 
 }  // namespace
@@ -164,7 +183,15 @@ int main(int argc, char** argv) {
     std::string payload;
     if (wire::receiveFrame(kSocket, payload, nullptr, never) != wire::Received::kFrame) return 0;
     wire::Reader request(payload);
-    if (request.u32() != wire::kDecode || !canDecode) return 2;
-    answerDecode(api, request);
+    const uint32_t what = request.u32();
+    if (!canDecode) return 2;
+    if (what == wire::kDecode)
+      answerDecode(api, request);
+    else if (what == wire::kSendShared)
+      answerSendShared();
+    else if (what == wire::kRelease)
+      release();
+    else
+      return 2;
   }
 }

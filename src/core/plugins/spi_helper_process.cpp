@@ -6,10 +6,14 @@
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <thread>
 
 #include "core/plugins/spi_wire.h"
@@ -74,6 +78,16 @@ std::optional<SpiPicture> mapPicture(int fd, uint64_t infoSize, uint64_t bitsSiz
   return picture;
 }
 
+// A block for a picture's pixels; a large one asks for large pages, so that filling it costs
+// a few page faults instead of thousands.
+void* allocatePixels(size_t bytes) {
+  constexpr size_t kHuge = 2u << 20;
+  if (bytes < 4 * kHuge) return std::malloc(bytes);
+  void* p = std::aligned_alloc(kHuge, (bytes + kHuge - 1) / kHuge * kHuge);
+  if (p) madvise(p, bytes, MADV_HUGEPAGE);
+  return p;
+}
+
 }  // namespace
 
 std::unique_ptr<SpiHelperProcess> SpiHelperProcess::start(const std::string& hostProgram,
@@ -130,7 +144,10 @@ std::unique_ptr<SpiHelperProcess> SpiHelperProcess::start(const std::string& hos
 }
 
 SpiHelperProcess::~SpiHelperProcess() {
-  if (pid_ > 0) stop();
+  if (pid_ <= 0) return;
+  // Retired: nothing it says any more matters.
+  kill(pid_, SIGKILL);
+  stop();
 }
 
 std::string SpiHelperProcess::stop() {
@@ -157,33 +174,111 @@ std::string SpiHelperProcess::stop() {
 }
 
 SpiDecodeReply SpiHelperProcess::decode(const std::string& path, const char* header,
-                                        bool macBinary, Clock::duration limit) {
-  SpiDecodeReply reply;
+                                        bool macBinary, Clock::duration limit, bool readMemory) {
   const Clock::time_point deadline = Clock::now() + limit;
   wire::Writer request;
   request.u32(wire::kDecode).u32(macBinary ? 1 : 0);
   request.bytes(std::string_view(header, kHeaderBufferBytes)).bytes(path);
   std::string payload;
-  int fd = -1;
   wire::Received got = wire::Received::kClosed;
   if (wire::sendFrame(socket_, request.payload()))
+    got = wire::receiveFrame(socket_, payload, nullptr, deadline);
+  wire::Reader answer(payload);
+  const uint32_t outcome = answer.u32();
+  SpiDecodeReply reply;
+  if (got != wire::Received::kFrame || outcome > wire::kPicture) return ended(got);
+  if (outcome != wire::kPicture) {
+    if (!answer.atEnd()) return ended(wire::Received::kClosed);
+    return reply;
+  }
+  const uint64_t infoAddress = answer.u64(), infoSize = answer.u64();
+  const uint64_t bitsAddress = answer.u64(), bitsSize = answer.u64();
+  if (!answer.atEnd()) return ended(wire::Received::kClosed);
+  bool denied = !readMemory;
+  if (readMemory) reply.picture = readPicture(infoAddress, infoSize, bitsAddress, bitsSize, &denied);
+  if (denied) return takeShared(deadline);
+  // The helper frees the picture; no answer comes.
+  wire::sendFrame(socket_, wire::Writer().u32(wire::kRelease).payload());
+  return reply;
+}
+
+SpiDecodeReply SpiHelperProcess::ended(wire::Received got) {
+  SpiDecodeReply reply;
+  reply.end = got == wire::Received::kTimedOut ? SpiCallEnd::kHung : SpiCallEnd::kCrashed;
+  // A hung helper is stopped at once; one that went is waited for, so that its own end (a
+  // signal, an exit code) is what gets told.
+  if (reply.end == SpiCallEnd::kHung) kill(pid_, SIGKILL);
+  reply.howItEnded = stop();
+  return reply;
+}
+
+std::optional<SpiPicture> SpiHelperProcess::readPicture(uint64_t infoAddress, uint64_t infoSize,
+                                                        uint64_t bitsAddress, uint64_t bitsSize,
+                                                        bool* denied) {
+  // The BITMAPINFO first, into memory of the program's own, checked there: it says how many
+  // bytes of pixels to read (never more than the helper's block holds).
+  constexpr uint64_t kMaxInfo = 64 * 1024;
+  if (infoSize == 0 || bitsSize == 0) return std::nullopt;
+  const size_t infoBytes = static_cast<size_t>(std::min(infoSize, kMaxInfo));
+  std::shared_ptr<void> info(std::malloc(infoBytes), std::free);
+  if (!info || !readHelperMemory(infoAddress, info.get(), infoBytes, denied)) return std::nullopt;
+  std::optional<DibLayout> layout =
+      checkDib(info.get(), infoBytes, info.get(), static_cast<size_t>(std::min<uint64_t>(
+                                                      bitsSize, SIZE_MAX)));
+  if (!layout) return std::nullopt;
+  const size_t bitsBytes = layout->stride * static_cast<size_t>(layout->height);
+  std::shared_ptr<void> bits(allocatePixels(bitsBytes), std::free);
+  if (!bits || !readHelperMemory(bitsAddress, bits.get(), bitsBytes, denied)) return std::nullopt;
+  layout = checkDib(info.get(), infoBytes, bits.get(), bitsBytes);
+  if (!layout) return std::nullopt;
+  SpiPicture picture;
+  picture.info = std::move(info);
+  picture.bits = std::move(bits);
+  picture.layout = *layout;
+  return picture;
+}
+
+bool SpiHelperProcess::readHelperMemory(uint64_t address, void* into, size_t bytes,
+                                        bool* denied) {
+  char* to = static_cast<char*>(into);
+  while (bytes > 0) {
+    iovec local{to, bytes};
+    iovec remote{reinterpret_cast<void*>(static_cast<uintptr_t>(address)), bytes};
+    const ssize_t n = process_vm_readv(pid_, &local, 1, &remote, 1, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      // Not allowed here (a hardened system): the picture comes as shared memory instead.
+      *denied = n < 0 && (errno == EPERM || errno == ENOSYS || errno == EACCES);
+      return false;
+    }
+    to += n;
+    address += static_cast<uint64_t>(n);
+    bytes -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+SpiDecodeReply SpiHelperProcess::takeShared(Clock::time_point deadline) {
+  std::string payload;
+  int fd = -1;
+  wire::Received got = wire::Received::kClosed;
+  if (wire::sendFrame(socket_, wire::Writer().u32(wire::kSendShared).payload()))
     got = wire::receiveFrame(socket_, payload, &fd, deadline);
   wire::Reader answer(payload);
   const uint32_t outcome = answer.u32();
   const uint64_t infoSize = answer.u64(), bitsSize = answer.u64();
-  if (got != wire::Received::kFrame || !answer.atEnd() || outcome > wire::kPicture ||
-      (outcome == wire::kPicture) != (fd >= 0)) {
+  SpiDecodeReply reply;
+  if (got == wire::Received::kFrame && outcome == wire::kNoPicture) {
     if (fd >= 0) close(fd);
-    // Stopped before anything else, so that the waiting below sees the helper as it ended.
-    reply.end = got == wire::Received::kTimedOut ? SpiCallEnd::kHung : SpiCallEnd::kCrashed;
-    if (reply.end == SpiCallEnd::kHung) kill(pid_, SIGKILL);
-    reply.howItEnded = stop();
     return reply;
   }
-  if (outcome == wire::kPicture) {
-    reply.picture = mapPicture(fd, infoSize, bitsSize);
-    close(fd);
+  if (got != wire::Received::kFrame || outcome != wire::kSharedPicture || fd < 0 ||
+      !answer.atEnd()) {
+    if (fd >= 0) close(fd);
+    return ended(got == wire::Received::kTimedOut ? got : wire::Received::kClosed);
   }
+  reply.picture = mapPicture(fd, infoSize, bitsSize);
+  close(fd);
   return reply;
 }
 

@@ -5,11 +5,14 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/plugins/spi_caller.h"
+#include "core/plugins/spi_wire.h"
 
 namespace lumika {
 
@@ -39,14 +42,25 @@ class SpiHelperProcess {
   SpiHelperProcess& operator=(const SpiHelperProcess&) = delete;
 
   // Asks for the picture (offset 0, then 128 when macBinary); header is the header buffer the
-  // host read (2176 bytes). After anything but kAnswered this process is gone.
+  // host read (2176 bytes). The picture is read from the helper's memory, or, when readMemory
+  // is false or the system forbids that, taken as shared memory. After anything but kAnswered
+  // this process is gone.
   SpiDecodeReply decode(const std::string& path, const char* header, bool macBinary,
-                        Clock::duration limit);
+                        Clock::duration limit, bool readMemory = true);
 
  private:
   SpiHelperProcess(pid_t pid, int socket) : pid_(pid), socket_(socket) {}
   // Kills the process (if it still runs) and reaps it; how it ended.
   std::string stop();
+  // The reply for a helper that went (got kClosed) or did not answer in time (kTimedOut).
+  SpiDecodeReply ended(spi_wire::Received got);
+  // The picture the helper holds, read from its memory into the program's own and checked
+  // there. *denied when the system does not allow the reading.
+  std::optional<SpiPicture> readPicture(uint64_t infoAddress, uint64_t infoSize,
+                                        uint64_t bitsAddress, uint64_t bitsSize, bool* denied);
+  bool readHelperMemory(uint64_t address, void* into, size_t bytes, bool* denied);
+  // The held picture as a sealed memory file.
+  SpiDecodeReply takeShared(Clock::time_point deadline);
 
   pid_t pid_;
   int socket_;

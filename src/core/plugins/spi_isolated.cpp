@@ -47,7 +47,8 @@ SpiDecodeReply IsolatedCaller::decode(const std::string& path, const char* heade
   SpiDecodeReply reply;
   std::unique_ptr<SpiHelperProcess> helper = take(&reply);
   if (!helper) return reply;
-  reply = helper->decode(path, header, macBinary, isolation_.callLimit);
+  reply = helper->decode(path, header, macBinary, isolation_.callLimit,
+                         isolation_.readHelperMemory);
   // A helper that died or hung is gone; the next call starts a fresh one.
   if (reply.end != SpiCallEnd::kAnswered) helper.reset();
   giveBack(std::move(helper));

@@ -20,6 +20,8 @@ struct SpiIsolation {
   std::chrono::milliseconds startLimit{5000};  // for a helper to load its plug-in and say hello
   std::chrono::milliseconds callLimit{10000};  // for one picture
   int maxHelpers = 3;  // per plug-in
+  // Pictures are read from the helper's memory (one copy); false takes them as shared memory.
+  bool readHelperMemory = true;
 };
 
 class IsolatedCaller : public SpiCaller {

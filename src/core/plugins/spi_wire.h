@@ -52,10 +52,19 @@ class Reader {
   bool ok_ = true;
 };
 
-// What the viewer asks a helper and what it answers.
-enum Request : uint32_t { kDecode = 1 };
+// What the viewer asks a helper and what it answers. A decoded picture stays in the helper's
+// memory, where the viewer reads it (kPicture gives the blocks' addresses and sizes), until
+// the viewer sends kRelease or its next request. Where the system does not let the viewer read
+// another process's memory, kSendShared asks for the held picture as a sealed memory file
+// instead (kSharedPicture, the file beside the answer).
+enum Request : uint32_t { kDecode = 1, kSendShared = 2, kRelease = 3 };
 enum HelloStatus : uint32_t { kHelloLoaded = 0, kHelloNotLoadable = 1, kHelloNoInfo = 2 };
-enum DecodeAnswer : uint32_t { kNotSupported = 0, kNoPicture = 1, kPicture = 2 };
+enum DecodeAnswer : uint32_t {
+  kNotSupported = 0,
+  kNoPicture = 1,
+  kPicture = 2,        // info address, info size, bits address, bits size
+  kSharedPicture = 3,  // info size, bits size; the file holds the info block, then the bits
+};
 
 // The entry points a helper found, one bit each, in this order.
 constexpr const char* kEntryNames[] = {"GetPluginInfo", "ConfigurationDlg", "IsSupported",

@@ -98,6 +98,7 @@ SpiLoading TSPIs::loadingFor(const std::string& folder, const std::string& name)
   loading.isolation.hostProgram = folders_.hostProgram;
   loading.isolation.startLimit = StartTimeLimit;
   loading.isolation.callLimit = CallTimeLimit;
+  loading.isolation.readHelperMemory = ReadHelperMemory;
   return loading;
 }
 

@@ -60,6 +60,8 @@ class TSPIs {
   // the search that loads it.
   std::chrono::milliseconds StartTimeLimit{5000};
   std::chrono::milliseconds CallTimeLimit{10000};
+  // Their pictures are read from the helper's memory; false takes them as shared memory.
+  bool ReadHelperMemory = true;
 
   // Loads every file matching mask (such as "*.spi", compared ignoring case) that is not
   // loaded yet. A mask with a folder ("/opt/spi/*.spi") searches only that folder; otherwise

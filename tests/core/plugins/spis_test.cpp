@@ -208,7 +208,10 @@ TEST(PluginLoad, APluginThatLiesFailsAndTheNextOneIsAsked) {
   PluginFolder data;
   data.addTestPlugin("trivial");
   data.addTestPlugin("zliar");
+  for (bool readMemory : {true, false}) {
+  SCOPED_TRACE(readMemory ? "read from the helper" : "through shared memory");
   TSPIs spis(only(data.str()));
+  spis.ReadHelperMemory = readMemory;
   spis.SearchPlugins("*.spi");
   const char* lies[] = {"",
                         "huge size, small block",
@@ -233,6 +236,7 @@ TEST(PluginLoad, APluginThatLiesFailsAndTheNextOneIsAsked) {
     ASSERT_TRUE(pluginCapableLoad(path, &spis, b).ok());
     EXPECT_EQ(b.width(), 3);
     EXPECT_EQ(b.pixel(2, 1), (Rgb{40, 50, 60}));
+  }
   }
 }
 
