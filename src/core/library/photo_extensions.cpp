@@ -21,8 +21,9 @@ PhotoExtensions::PhotoExtensions(const TSPIs* plugins) : PhotoExtensions() {
   plugins_ = plugins;
   if (!plugins) return;
   for (int i = 0; i < plugins->count(); ++i) {
-    const auto& filters = plugins->plugin(i).Filters();
-    if (!filters.empty()) addPluginFilter(filters.front());
+    const TSPI& plugin = plugins->plugin(i);
+    const auto& filters = plugin.Filters();
+    if (!filters.empty()) addPluginFilter(filters.front(), plugin.bundled());
   }
 }
 
@@ -31,7 +32,7 @@ void PhotoExtensions::add(std::string entry) {
   entries_.push_back(std::move(entry));
 }
 
-void PhotoExtensions::addPluginFilter(std::string_view patterns) {
+void PhotoExtensions::addPluginFilter(std::string_view patterns, bool bundled) {
   size_t start = 0;
   while (start <= patterns.size()) {
     size_t end = patterns.find(';', start);
@@ -44,9 +45,11 @@ void PhotoExtensions::addPluginFilter(std::string_view patterns) {
     if (pattern.size() < 2) continue;
     if (entries_.size() >= kMaxEntries) return;
     std::string entry = asciiLower(pattern.substr(1, kKeyLength));
-    if (entry == ".jpg") pluginJpg_ = true;
-    if (entry == ".bmp") pluginBmp_ = true;
-    if (entry == ".tif") pluginTif_ = true;
+    if (!bundled) {
+      if (entry == ".jpg") pluginJpg_ = true;
+      if (entry == ".bmp") pluginBmp_ = true;
+      if (entry == ".tif") pluginTif_ = true;
+    }
     add(std::move(entry));
   }
 }

@@ -24,8 +24,9 @@ class PhotoExtensions {
 
   // Adds the patterns of a plug-in's first file-type filter, such as "*.png;*.gif": each
   // loses its first character, is lower-cased and cut to 5 characters. Patterns beyond
-  // kMaxEntries entries in all are ignored.
-  void addPluginFilter(std::string_view patterns);
+  // kMaxEntries entries in all are ignored. A plug-in of the program's own (bundled) adds its
+  // patterns but claims no built-in format: it reads what the built-in decoders leave over.
+  void addPluginFilter(std::string_view patterns, bool bundled = false);
 
   // A name is a photo when the first 5 characters of its lower-cased extension (dot
   // included) equal an entry: "a.jpeg2" counts as ".jpeg", "a.jp" is no photo.
@@ -33,7 +34,8 @@ class PhotoExtensions {
 
   const std::vector<std::string>& entries() const { return entries_; }
 
-  // A plug-in claims ".jpg", ".bmp" or ".tif" (the loaders then try the plug-ins too).
+  // A plug-in that is not one of the program's own claims ".jpg", ".bmp" or ".tif" (the
+  // loaders then leave that family to the plug-ins).
   bool pluginJpg() const { return pluginJpg_; }
   bool pluginBmp() const { return pluginBmp_; }
   bool pluginTif() const { return pluginTif_; }

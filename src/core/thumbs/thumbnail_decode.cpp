@@ -6,7 +6,6 @@
 #include "core/thumbs/thumbnail_fit.h"
 #include "core/viewing/jpeg_decoder.h"
 #include "core/viewing/photo_decoder.h"
-#include "core/viewing/tiff_reader.h"
 
 namespace lumika {
 
@@ -65,7 +64,7 @@ ThumbnailDecode decodeForThumbnail(const std::string& path, const ThumbnailDecod
     }
     case PhotoFamily::kTiff:
       if (options.pluginTif) break;
-      out.result = readUncompressedTiff(path, bitmap, TiffReading::kThumbnailStep);
+      out.result = decodeTiff(path, options.plugins, bitmap, TiffReading::kThumbnailStep);
       out.compressedTiff = out.result.error == kCompressedTiffError;
       return out;
     default:

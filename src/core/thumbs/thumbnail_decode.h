@@ -1,7 +1,8 @@
 #pragma once
 // Decoding a photo for its thumbnail, no larger than the 80x60 result needs: JPEG at a
-// quarter or half of its size with the fastest settings, uncompressed TIFF with a pixel step,
-// everything else through the plug-in-capable load.
+// quarter or half of its size with the fastest settings, uncompressed TIFF with a pixel step (a
+// TIFF the own reader cannot read through the plug-ins), everything else through the
+// plug-in-capable load.
 #include <string>
 
 #include "core/plugins/spis.h"
@@ -26,7 +27,7 @@ struct ThumbnailDecode {
   DecodeResult result;
   int jpegDenominator = 0;        // the scale a JPEG was decoded at (0: not decoded as JPEG)
   bool missingJpegStart = false;  // a JPEG name whose bytes 0-1 are not FF D8
-  bool compressedTiff = false;    // a TIFF (read by the own reader) that is compressed
+  bool compressedTiff = false;    // a compressed TIFF that no plug-in reads either
 };
 
 // Decodes the photo at path (a regular file, not a Lumika-format file) into bitmap by its

@@ -24,7 +24,7 @@ struct ThumbnailRequest {
 enum class ThumbnailStatus {
   kMade,            // image holds the thumbnail
   kMissing,         // no photo: a missing file, a broken archive, a missing source
-  kCompressedTiff,  // a TIFF the own reader cannot read
+  kCompressedTiff,  // a compressed TIFF that neither the own reader nor a plug-in reads
   kDecoderFailed,   // error tells why
 };
 

@@ -5,7 +5,6 @@
 #include "core/library/lmk_path.h"
 #include "core/viewing/jpeg_decoder.h"
 #include "core/viewing/spi_nkdib.h"
-#include "core/viewing/tiff_reader.h"
 
 namespace lumika {
 
@@ -20,6 +19,14 @@ PhotoFamily photoFamily(const std::string& path) {
 
 DecodeResult pluginCapableLoad(const std::string& path, const TSPIs* plugins, Bitmap& bitmap) {
   return TSPINkDIB(plugins, bitmap).LoadFromFile(path);
+}
+
+DecodeResult decodeTiff(const std::string& path, const TSPIs* plugins, Bitmap& bitmap,
+                        TiffReading reading) {
+  const DecodeResult own = readUncompressedTiff(path, bitmap, reading);
+  if (own.ok() || !plugins) return own;
+  if (pluginCapableLoad(path, plugins, bitmap).ok()) return DecodeResult::success();
+  return own;
 }
 
 namespace {
@@ -39,7 +46,7 @@ DecodeResult decodeByFamily(const std::string& path, const PhotoExtensions& exte
       return decodeJpeg(path, bitmap, observer);
       break;
     case PhotoFamily::kTiff:
-      if (!extensions.pluginTif()) return readUncompressedTiff(path, bitmap);
+      if (!extensions.pluginTif()) return decodeTiff(path, extensions.plugins(), bitmap);
       break;
     default:
       break;

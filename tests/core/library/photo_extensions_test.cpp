@@ -56,6 +56,18 @@ TEST(PhotoExtensions, FlagsRecordPluginsThatClaimBuiltInFormats) {
   EXPECT_TRUE(table.pluginTif());
 }
 
+TEST(PhotoExtensions, TheProgramsOwnPluginsAddTheirPatternsButClaimNothing) {
+  PhotoExtensions table;
+  table.addPluginFilter("*.tif;*.tiff;*.jpg;*.bmp;*.xyz", true);
+  EXPECT_TRUE(table.isPhoto("a.xyz"));
+  EXPECT_EQ(table.entries().size(), 12u);
+  EXPECT_FALSE(table.pluginJpg());
+  EXPECT_FALSE(table.pluginBmp());
+  EXPECT_FALSE(table.pluginTif());
+  table.addPluginFilter("*.tif");  // a user's own plug-in still takes TIFF over
+  EXPECT_TRUE(table.pluginTif());
+}
+
 TEST(PhotoExtensions, HoldsAtMostOneThousandEntries) {
   PhotoExtensions table;
   std::string patterns;

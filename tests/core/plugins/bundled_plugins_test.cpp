@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "core/library/photo_extensions.h"
 #include "core/plugins/spis.h"
+#include "core/thumbs/thumbnail_maker.h"
+#include "core/thumbs/thumbs_fixture.h"
 #include "core/viewing/photo_decoder.h"
 #include "support/plugin_folder.h"
 
@@ -82,7 +86,7 @@ class BundledPlugins : public ::testing::Test {
   std::string source_;
 };
 
-TEST_F(BundledPlugins, AllSixLoadAndAddTheirExtensions) {
+TEST_F(BundledPlugins, AllSevenLoadAndAddTheirExtensions) {
   std::vector<std::string> names;
   for (int i = 0; i < spis_->count(); ++i) {
     names.push_back(std::filesystem::path(spis_->plugin(i).FileName()).filename().string());
@@ -90,10 +94,15 @@ TEST_F(BundledPlugins, AllSixLoadAndAddTheirExtensions) {
     EXPECT_TRUE(spis_->plugin(i).threadSafe());
   }
   EXPECT_EQ(names, (std::vector<std::string>{"ifavif.spi", "ifgif.spi", "ifheif.spi", "ifjxl.spi",
-                                             "ifpng.spi", "ifwebp.spi"}));
+                                             "ifpng.spi", "iftiff.spi", "ifwebp.spi"}));
   const PhotoExtensions table(spis_.get());
-  for (const char* name : {"a.png", "a.GIF", "a.webp", "a.heic", "a.heif", "a.avif", "a.jxl"})
+  for (const char* name :
+       {"a.png", "a.GIF", "a.webp", "a.heic", "a.heif", "a.avif", "a.jxl", "a.tif", "a.TIFF"})
     EXPECT_TRUE(table.isPhoto(name)) << name;
+  // The program's own plug-ins leave the built-in decoders on.
+  EXPECT_FALSE(table.pluginTif());
+  EXPECT_FALSE(table.pluginJpg());
+  EXPECT_FALSE(table.pluginBmp());
 }
 
 struct Format {
@@ -176,6 +185,162 @@ TEST_F(BundledPlugins, BrokenFilesFailWithoutHarm) {
     Bitmap b;
     EXPECT_EQ(decodePhoto(path, PhotoExtensions(spis_.get()), b).error,
               "Susie Plugins could not decode");
+  }
+}
+
+// TIFF files in every compression and colour model, made by ImageMagick and libtiff's tiffcp. The
+// reference is libtiff's own conversion, tiff2rgba, with the alpha dropped from its associated
+// alpha result: the colour over black.
+class BundledTiff : public BundledPlugins {
+ protected:
+  void SetUp() override {
+    BundledPlugins::SetUp();
+    if (HasFatalFailure()) return;
+    for (const char* tool : {"convert", "tiffcp", "tiff2rgba"})
+      if (!haveTool(tool)) GTEST_SKIP() << "missing " << tool << " (scripts/install-deps.sh)";
+    QImage rgba(40, 30, QImage::Format_RGBA8888);
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 40; ++x) rgba.setPixelColor(x, y, QColor(250, 120, x * 6, y * 8));
+    rgba_ = rgba;
+    ASSERT_TRUE(rgba.save(QString::fromStdString(file("rgba.png")), "PNG"));
+    ASSERT_TRUE(make("convert {png} -compress none {base}"));
+    ASSERT_TRUE(make("convert {png} -monochrome -depth 1 -compress none {mono}"));
+  }
+  // Runs a command with {png} (the source picture), {rgba} (a picture with alpha), {base} (it as
+  // an uncompressed 8-bit RGB TIFF), {mono} (a bilevel TIFF) and {out} filled in.
+  bool make(std::string command, const std::string& out = "") const {
+    const std::pair<const char*, std::string> names[] = {{"{png}", source_},
+                                                         {"{rgba}", file("rgba.png")},
+                                                         {"{base}", file("base.tif")},
+                                                         {"{mono}", file("mono.tif")},
+                                                         {"{out}", out}};
+    for (const auto& [name, value] : names)
+      for (size_t at; (at = command.find(name)) != std::string::npos;)
+        command.replace(at, std::strlen(name), value);
+    return run("(" + command + ")");
+  }
+  Bitmap tiff2rgba(const std::string& photo) const {
+    const std::string rgb = photo + ".rgb.tif", ppm = photo + ".ppm";
+    EXPECT_TRUE(run("tiff2rgba -c none -n " + photo + " " + rgb));
+    EXPECT_TRUE(run("convert " + rgb + "[0] " + ppm));
+    return readReference(ppm);
+  }
+
+  QImage rgba_;
+};
+
+TEST_F(BundledTiff, EveryKindGivesLibtiffsOwnPixels) {
+  struct Case {
+    const char* name;
+    const char* make;
+    int width, height;
+  } cases[] = {
+      {"lzw", "tiffcp -c lzw {base} {out}", 67, 41},
+      {"deflate", "tiffcp -c zip {base} {out}", 67, 41},
+      {"packbits", "tiffcp -c packbits {base} {out}", 67, 41},
+      {"jpeg", "tiffcp -c jpeg -r 16 {base} {out}", 67, 41},
+      {"g3", "tiffcp -c g3 {mono} {out}", 67, 41},
+      {"g4", "tiffcp -c g4 {mono} {out}", 67, 41},
+      {"tiles", "tiffcp -t -w 16 -l 16 -c zip {base} {out}", 67, 41},
+      {"planes", "tiffcp -p separate -c lzw {base} {out}", 67, 41},
+      {"bigtiff", "tiffcp -8 -c lzw {base} {out}", 67, 41},
+      {"16 bits", "convert -size 67x41 gradient:#0a1b2c-#f0e1d2 -depth 16 -compress zip {out}", 67,
+       41},
+      {"cmyk", "convert {png} -colorspace CMYK -compress lzw {out}", 67, 41},
+      {"palette", "convert {png} -colors 50 -type Palette -compress lzw {out}", 67, 41},
+      {"unassociated alpha", "convert {rgba} -compress lzw {out}", 40, 30},
+      {"associated alpha", "convert {rgba} -define tiff:alpha=associated -compress lzw {out}", 40,
+       30},
+      {"bottom-up rows", "convert {png} -orient bottom-left -compress lzw {out}", 67, 41},
+      {"two pages", "convert {png} {rgba} -compress lzw {out}", 67, 41},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string name = c.name;
+    std::replace(name.begin(), name.end(), ' ', '-');
+    const std::string photo = file(name + ".tif");
+    ASSERT_TRUE(make(c.make, photo));
+    const Bitmap shown = load(photo);
+    EXPECT_EQ(shown.width(), c.width);
+    EXPECT_EQ(shown.height(), c.height);
+    EXPECT_EQ(maxDifference(shown, tiff2rgba(photo)), 0);
+  }
+}
+
+TEST_F(BundledTiff, UnassociatedAlphaIsComposedOverBlack) {
+  const std::string photo = file("alpha.tif");
+  ASSERT_TRUE(make("convert {rgba} -compress lzw {out}", photo));
+  EXPECT_EQ(maxDifference(load(photo), overBlack(rgba_)), 0);
+}
+
+TEST_F(BundledTiff, AMacBinaryHeadIsReadOver) {
+  const std::string plain = file("plain.tif"), photo = file("macbinary.tif");
+  // The own reader cannot read it; the plug-in finds the TIFF at offset 128.
+  ASSERT_TRUE(make("tiffcp -c lzw {base} {out}", plain));
+  dir_.write("macbinary.tif", std::string(128, '\0') + test::readFile(plain));
+  EXPECT_EQ(maxDifference(load(photo), tiff2rgba(plain)), 0);
+}
+
+TEST_F(BundledTiff, TheOwnReaderReadsUncompressedFilesFirst) {
+  // 16-bit samples: the own reader keeps their upper byte where libtiff rounds, so the pixels
+  // tell which of the two read the file.
+  const std::string photo = file("16.tif");
+  ASSERT_TRUE(
+      make("convert -size 67x41 gradient:#0a1b2c-#f0e1d2 -depth 16 -compress none {out}", photo));
+  Bitmap own;
+  ASSERT_TRUE(decodePhoto(photo, PhotoExtensions(), own).ok());
+  ASSERT_NE(maxDifference(own, tiff2rgba(photo)), 0);
+  EXPECT_EQ(maxDifference(load(photo), own), 0);
+  // An 8-bit file gives the same pixels both ways.
+  Bitmap base;
+  ASSERT_TRUE(decodePhoto(file("base.tif"), PhotoExtensions(), base).ok());
+  EXPECT_EQ(maxDifference(load(file("base.tif")), base), 0);
+  EXPECT_EQ(maxDifference(base, readReference(source_)), 0);
+}
+
+TEST_F(BundledTiff, ACompressedTiffGetsAThumbnailOnlyWhenAPluginReadsIt) {
+  const std::string lzw = file("lzw.tif");
+  ASSERT_TRUE(make("tiffcp -c lzw {base} {out}", lzw));
+  ThumbnailWorkspace workspace;
+  ThumbnailRequest request;
+  request.tempDir = file("temp");
+  request.plugins = spis_.get();
+  request.path = file("base.tif");
+  const ThumbnailOutcome own = makeThumbnail(request, workspace);
+  ASSERT_TRUE(own.made());
+  request.path = lzw;
+  const ThumbnailOutcome made = makeThumbnail(request, workspace);
+  ASSERT_TRUE(made.made()) << made.error;
+  EXPECT_FALSE(made.unreadable());
+  EXPECT_FALSE(made.decoderTrouble());
+  EXPECT_EQ(maxDifference(made.image, own.image), 0);
+
+  // Without plug-ins, or with a compression that libtiff does not know either, the file stays
+  // unreadable and the big view shows the own reader's message.
+  const std::string unknown = dir_.write("unknown.tif", test::tiffFile(20, 10, 1, 99)).string();
+  const std::pair<std::string, const TSPIs*> unread[] = {{lzw, nullptr}, {unknown, spis_.get()}};
+  for (const auto& [path, plugins] : unread) {
+    SCOPED_TRACE(path);
+    request.path = path;
+    request.plugins = plugins;
+    EXPECT_EQ(makeThumbnail(request, workspace).status, ThumbnailStatus::kCompressedTiff);
+    Bitmap b;
+    EXPECT_EQ(decodePhoto(path, PhotoExtensions(plugins), b).error, kCompressedTiffError);
+  }
+}
+
+TEST_F(BundledTiff, ATruncatedTiffFailsWithoutHarm) {
+  const std::string lzw = file("lzw.tif");
+  ASSERT_TRUE(make("tiffcp -c lzw {base} {out}", lzw));
+  const std::string whole = test::readFile(lzw);
+  // tiffcp writes the directory after the pixels: each cut loses it.
+  for (size_t keep : {size_t{4}, size_t{16}, whole.size() / 2}) {
+    SCOPED_TRACE(keep);
+    const std::string path = dir_.write("cut.tif", whole.substr(0, keep)).string();
+    Bitmap b, own;
+    const DecodeResult r = decodePhoto(path, PhotoExtensions(spis_.get()), b);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.error, readUncompressedTiff(path, own).error);
   }
 }
 
