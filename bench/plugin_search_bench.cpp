@@ -53,9 +53,9 @@ int main(int argc, char** argv) {
   fs::create_directories(empty);
   fs::create_directories(extra);
   fs::create_directories(bare);
-  const char* bundled[] = {"ifpng", "ifgif", "ifwebp", "ifheif", "ifavif", "ifjxl"};
+  const char* bundled[] = {"ifpng", "ifgif", "ifwebp", "ifheif", "ifavif", "ifjxl", "iftiff"};
   for (int i = 0; i < 20; ++i)
-    fs::copy_file(fs::path(programDir) / (std::string(bundled[i % 6]) + ".spi"),
+    fs::copy_file(fs::path(programDir) / (std::string(bundled[i % std::size(bundled)]) + ".spi"),
                   extra / ("extra" + std::to_string(10 + i) + ".spi"));
 
   constexpr int kRounds = 15;

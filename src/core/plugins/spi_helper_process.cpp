@@ -131,8 +131,7 @@ std::unique_ptr<SpiHelperProcess> SpiHelperProcess::start(const std::string& hos
   const wire::Received got = wire::receiveFrame(helper->socket_, payload, nullptr, deadline);
   if (got == wire::Received::kTimedOut) {
     *end = SpiCallEnd::kHung;
-    kill(pid, SIGKILL);
-    *howItEnded = helper->stop();
+    *howItEnded = helper->stop(true);
     return nullptr;
   }
   if (got != wire::Received::kFrame || !readHello(payload, hello)) {
@@ -144,20 +143,19 @@ std::unique_ptr<SpiHelperProcess> SpiHelperProcess::start(const std::string& hos
 }
 
 SpiHelperProcess::~SpiHelperProcess() {
-  if (pid_ <= 0) return;
   // Retired: nothing it says any more matters.
-  kill(pid_, SIGKILL);
-  stop();
+  if (pid_ > 0) stop(true);
 }
 
-std::string SpiHelperProcess::stop() {
+std::string SpiHelperProcess::stop(bool killFirst) {
   close(socket_);
   socket_ = -1;
   int status = 0;
+  pid_t reaped = 0;
+  if (killFirst) kill(pid_, SIGKILL);
   // A helper that closed its end is usually on its way out: give it a moment so that its own
   // end (a signal, an exit code) is what gets told, then make sure.
-  pid_t reaped = 0;
-  for (int i = 0; i < 50 && reaped == 0; ++i) {
+  for (int i = 0; i < 50 && reaped == 0 && !killFirst; ++i) {
     reaped = waitpid(pid_, &status, WNOHANG);
     if (reaped == 0) std::this_thread::sleep_for(std::chrono::milliseconds(4));
     if (reaped < 0 && errno == EINTR) reaped = 0;
@@ -207,8 +205,7 @@ SpiDecodeReply SpiHelperProcess::ended(wire::Received got) {
   reply.end = got == wire::Received::kTimedOut ? SpiCallEnd::kHung : SpiCallEnd::kCrashed;
   // A hung helper is stopped at once; one that went is waited for, so that its own end (a
   // signal, an exit code) is what gets told.
-  if (reply.end == SpiCallEnd::kHung) kill(pid_, SIGKILL);
-  reply.howItEnded = stop();
+  reply.howItEnded = stop(reply.end == SpiCallEnd::kHung);
   return reply;
 }
 

@@ -50,8 +50,9 @@ class SpiHelperProcess {
 
  private:
   SpiHelperProcess(pid_t pid, int socket) : pid_(pid), socket_(socket) {}
-  // Kills the process (if it still runs) and reaps it; how it ended.
-  std::string stop();
+  // Reaps the process, killed at once when killFirst, else after a moment to end by itself;
+  // how it ended.
+  std::string stop(bool killFirst = false);
   // The reply for a helper that went (got kClosed) or did not answer in time (kTimedOut).
   SpiDecodeReply ended(spi_wire::Received got);
   // The picture the helper holds, read from its memory into the program's own and checked
