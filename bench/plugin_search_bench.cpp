@@ -1,5 +1,7 @@
-// Start-up with plug-ins: the time SearchPlugins takes to find, load and ask the six bundled
-// plug-ins and twenty more (copies of them under other names, each loaded on its own), against
+// Start-up with plug-ins: the time SearchPlugins takes to find, load and ask the seven bundled
+// plug-ins and twenty more (copies of them under other names in the data folder, so plug-ins
+// the user added: each asked once by a helper process, at the first start after it was added,
+// "first"; later starts take what the helpers said from the data folder, "median"), against
 // the same search of an empty folder. Needs the program folder of the build (the bundled
 // plug-ins beside Lumika2): run from the build folder or give it as the first argument.
 #include <unistd.h>
@@ -28,7 +30,9 @@ Timing timeSearch(const std::string& programDir, const std::string& dataDir, int
   Timing t;
   for (int i = 0; i < rounds; ++i) {
     const auto t0 = Clock::now();
-    lumika::TSPIs spis(lumika::SpiFolders{"", dataDir, programDir});
+    lumika::SpiFolders folders{"", dataDir, programDir};
+    folders.infoCache = dataDir + "/Lumika2-spi-info.dat";
+    lumika::TSPIs spis(folders);
     spis.SearchPlugins("*.spi");
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     t.loaded = spis.count();
@@ -73,5 +77,5 @@ int main(int argc, char** argv) {
               all.loaded, all.median - none.median, all.first - none.first);
   std::error_code ec;
   fs::remove_all(root, ec);
-  return all.loaded == 26 ? 0 : 1;
+  return all.loaded == 27 ? 0 : 1;
 }

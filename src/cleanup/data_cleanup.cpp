@@ -36,9 +36,10 @@ void deleteDataFolder(const fs::path& path, TShfOperation& op) {
 void CleanDataFolder(const fs::path& folder, TShfOperation& op) {
   deleteDataFolder(folder / "Temp", op);
   deleteDataFolder(folder / "Thumbnail", op);
-  // The settings file, and the record of plug-ins set aside after a crash (there only when one
-  // crashed). A file (or a link) only: a folder of that name is not ours.
-  for (const char* name : {"Lumika2-ini.dat", "Lumika2-spi-skip.dat"}) {
+  // The settings file, the record of plug-ins set aside after a crash (there only when one
+  // crashed) and what the plug-ins the user added said about themselves (there only when the
+  // user added one). A file (or a link) only: a folder of that name is not ours.
+  for (const char* name : {"Lumika2-ini.dat", "Lumika2-spi-skip.dat", "Lumika2-spi-info.dat"}) {
     std::error_code ec;
     const fs::path file = folder / name;
     if (!fs::is_directory(fs::symlink_status(file, ec))) fs::remove(file, ec);

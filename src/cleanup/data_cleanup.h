@@ -9,8 +9,9 @@ namespace lumika {
 
 class TShfOperation;
 
-// Deletes folder/Temp, folder/Thumbnail (with everything below it), folder/Lumika2-ini.dat and
-// folder/Lumika2-spi-skip.dat (the plug-ins set aside after a crash).
+// Deletes folder/Temp, folder/Thumbnail (with everything below it), folder/Lumika2-ini.dat,
+// folder/Lumika2-spi-skip.dat (the plug-ins set aside after a crash) and
+// folder/Lumika2-spi-info.dat (what the plug-ins the user added said about themselves).
 // The two folders go through the shell operation, set to delete without undo; whatever cannot
 // be deleted stays, and the rest goes on.
 void CleanDataFolder(const std::filesystem::path& folder, TShfOperation& op);

@@ -72,24 +72,30 @@ std::unique_ptr<TSPI> adoptAs(const std::string& path, const SpiHello& hello,
   return TSPI::adopt<T>(path, hello, isolation);
 }
 
-// The plug-in's kind from what a helper process said about it; its own helper is stopped
-// again: helpers for decoding start at the first picture.
-std::unique_ptr<TSPI> createIsolated(const std::string& path, const SpiIsolation& isolation,
+// The plug-in's kind from what a helper process said about it (now, or at an earlier start);
+// a helper asked now is stopped again: helpers for decoding start at the first picture.
+std::unique_ptr<TSPI> createIsolated(const std::string& path, const SpiLoading& loading,
                                      SpiRefusal* refusal) {
+  const SpiIsolation& isolation = loading.isolation;
   SpiHello hello;
-  SpiCallEnd end = SpiCallEnd::kAnswered;
-  std::string how;
-  std::unique_ptr<SpiHelperProcess> helper =
-      SpiHelperProcess::start(isolation.hostProgram, path, isolation.startLimit, &hello, &end, &how);
-  helper.reset();
-  if (end == SpiCallEnd::kNotStarted) {
-    refusal->reason = noHelperReason();
-    return nullptr;
-  }
-  if (end != SpiCallEnd::kAnswered) {
-    refusal->end = end;
-    refusal->reason = failedAtLoadReason(end);
-    return nullptr;
+  if (loading.known) {
+    hello = *loading.known;
+  } else {
+    SpiCallEnd end = SpiCallEnd::kAnswered;
+    std::string how;
+    std::unique_ptr<SpiHelperProcess> helper = SpiHelperProcess::start(
+        isolation.hostProgram, path, isolation.startLimit, &hello, &end, &how);
+    helper.reset();
+    if (end == SpiCallEnd::kNotStarted) {
+      refusal->reason = noHelperReason();
+      return nullptr;
+    }
+    if (end != SpiCallEnd::kAnswered) {
+      refusal->end = end;
+      refusal->reason = failedAtLoadReason(end);
+      return nullptr;
+    }
+    if (loading.learned) *loading.learned = hello;
   }
   if (!hello.loaded) {
     refusal->reason = notLoadableReason(path, hello.loadError);
@@ -128,7 +134,7 @@ std::unique_ptr<TSPI> CreatePlugin(const std::string& path, const SpiLoading& lo
   if (!refusal) refusal = &ignored;
   try {
     return loading.inProcess ? createInProcess(path, refusal)
-                             : createIsolated(path, loading.isolation, refusal);
+                             : createIsolated(path, loading, refusal);
   } catch (const ESPIInvalidAPI& e) {
     refusal->reason = e.what();
     return nullptr;

@@ -3,6 +3,7 @@
 // TInSPI (import, "00IN"), TAmSPI (archive, "00AM"), TXnSPI (export, "00XN").
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,10 @@ class TAmSPI : public TLoaderSPI {
 struct SpiLoading {
   bool inProcess = true;
   SpiIsolation isolation;  // when not inProcess
+  // What a helper said about the file before (then none is asked now), and where to keep what
+  // a helper says now (set when one answered).
+  std::optional<SpiHello> known;
+  std::optional<SpiHello>* learned = nullptr;
 };
 
 // Why a plug-in file is not used (shown in the plug-in list); end tells whether its helper

@@ -42,17 +42,21 @@ SpiFolders SpiFolders::fromEnvironment(const std::string& dataDir, const std::st
   if (const char* susie = std::getenv("SUSIE_PLUGIN_DIR")) f.susieDir = susie;
   f.appDir = dataDir;
   f.programDir = programDir;
-  if (!dataDir.empty()) f.setAsideRecord = dataDir + "/Lumika2-spi-skip.dat";
+  if (!dataDir.empty()) {
+    f.setAsideRecord = dataDir + "/Lumika2-spi-skip.dat";
+    f.infoCache = dataDir + "/Lumika2-spi-info.dat";
+  }
   return f;
 }
 
 TSPIs::TSPIs(SpiFolders folders)
-    : folders_(std::move(folders)), record_(folders_.setAsideRecord) {
+    : folders_(std::move(folders)), record_(folders_.setAsideRecord), cache_(folders_.infoCache) {
   TSPIs* none = nullptr;
   if (!theManager.compare_exchange_strong(none, this)) throw ESPIDupCreateSPIs();
   if (folders_.hostProgram.empty() && !folders_.programDir.empty())
     folders_.hostProgram = folders_.programDir + "/lumika2-spi-host";
   record_.load();
+  cache_.load();
 }
 
 TSPIs::~TSPIs() {
@@ -89,6 +93,10 @@ void TSPIs::SearchPlugins(const std::string& mask) {
   } else {
     for (const std::string& folder : searchFolders()) searchFolder(folder, mask);
   }
+  {
+    std::lock_guard<std::mutex> guard(cacheLock_);
+    cache_.save();
+  }
   tellSkipped();
 }
 
@@ -109,7 +117,14 @@ void TSPIs::tellSkipped() {
 
 void TSPIs::setAside(const TSPI& plugin, const std::string& photo,
                      const SpiDecodeReply& reply) const {
-  if (reply.end == SpiCallEnd::kNotStarted || !plugin.markSetAside()) return;
+  if (reply.end == SpiCallEnd::kNotStarted) {
+    // It no longer loads as it did (a library it needs went): asked afresh at the next start.
+    std::lock_guard<std::mutex> guard(cacheLock_);
+    cache_.forget(plugin.FileName());
+    cache_.save();
+    return;
+  }
+  if (!plugin.markSetAside()) return;
   // The next start skips it and says so once.
   record_.add(plugin.FileName());
   if (Trouble)
@@ -141,8 +156,19 @@ void TSPIs::searchFolder(const std::string& folder, const std::string& mask) {
       refused_.push_back({path, setAsideReason()});
       continue;
     }
+    SpiLoading how = loading;
+    std::optional<SpiHello> learned;
+    if (!how.inProcess) {
+      std::lock_guard<std::mutex> guard(cacheLock_);
+      how.known = cache_.find(path);
+      how.learned = &learned;
+    }
     SpiRefusal refusal;
-    std::unique_ptr<TSPI> plugin = CreatePlugin(path, loading, &refusal);
+    std::unique_ptr<TSPI> plugin = CreatePlugin(path, how, &refusal);
+    if (learned) {
+      std::lock_guard<std::mutex> guard(cacheLock_);
+      cache_.put(path, *learned);
+    }
     if (!plugin) {
       // One that crashed or hung while it loaded is set aside like one that did on a picture.
       if (refusal.end == SpiCallEnd::kCrashed || refusal.end == SpiCallEnd::kHung)

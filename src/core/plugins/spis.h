@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/plugins/spi_picture.h"
+#include "core/plugins/spi_info_cache.h"
 #include "core/plugins/spi_plugin.h"
 #include "core/plugins/spi_set_aside.h"
 #include "core/plugins/spi_trouble.h"
@@ -33,6 +34,9 @@ struct SpiFolders {
   // The record of plug-ins set aside after a crash ("" keeps none); fromEnvironment gives
   // DataDir's Lumika2-spi-skip.dat.
   std::string setAsideRecord;
+  // What the helpers said about the plug-ins at earlier starts ("" keeps nothing);
+  // fromEnvironment gives DataDir's Lumika2-spi-info.dat.
+  std::string infoCache;
 
   // susieDir from the environment variable SUSIE_PLUGIN_DIR when it names an absolute folder.
   static SpiFolders fromEnvironment(const std::string& dataDir, const std::string& programDir);
@@ -104,6 +108,8 @@ class TSPIs {
   std::vector<std::unique_ptr<TSPI>> plugins_;
   std::vector<Refused> refused_;
   mutable SpiSetAsideRecord record_;
+  mutable std::mutex cacheLock_;
+  mutable SpiInfoCache cache_;
 };
 
 }  // namespace lumika

@@ -26,6 +26,7 @@ TEST(DataCleanup, RemovesTheThreeTargetsAndNothingElse) {
   dir.write("Temp/inner/b.jpg", "x");
   dir.write("Lumika2-ini.dat", "settings");
   dir.write("Lumika2-spi-skip.dat", "0\t1\t2\t/x.spi");
+  dir.write("Lumika2-spi-info.dat", "cache");
   // A deep cache goes in one operation.
   std::string deep = "Thumbnail/01/a";
   for (int i = 0; i < 30; ++i) deep += "/d" + std::to_string(i);
@@ -34,7 +35,8 @@ TEST(DataCleanup, RemovesTheThreeTargetsAndNothingElse) {
 
   TShfOperation op;
   CleanDataFolder(dir.path(), op);
-  for (const char* gone : {"Temp", "Thumbnail", "Lumika2-ini.dat", "Lumika2-spi-skip.dat"})
+  for (const char* gone : {"Temp", "Thumbnail", "Lumika2-ini.dat", "Lumika2-spi-skip.dat",
+                           "Lumika2-spi-info.dat"})
     EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path() / gone))) << gone;
   for (const char* kept : {"OkiniF.dat", "Okini.dat", "Okini2.dat", "Lmkdat/Hajimete.txt",
                            "Lumika2", "Lumika2Clean", "Manual/index.html", "Temporary/x"})

@@ -35,7 +35,7 @@ struct Start {
   explicit Start(const PluginFolder& data,
                  std::chrono::milliseconds callLimit = std::chrono::milliseconds(1500)) {
     SpiFolders folders{"", data.str(), data.str(), test::spiHostProgram(),
-                       data.str() + "/Lumika2-spi-skip.dat"};
+                       data.str() + "/Lumika2-spi-skip.dat", data.str() + "/Lumika2-spi-info.dat"};
     spis = std::make_unique<TSPIs>(folders);
     spis->Trouble = &messages;
     spis->CallTimeLimit = callLimit;
@@ -175,6 +175,38 @@ TEST(IsolatedPlugins, ASlowPictureDoesNotHoldTheOtherCallers) {
   EXPECT_FALSE(slowDone.load()) << "the quick pictures waited for the slow one";
   slowCaller.join();
   EXPECT_TRUE(start.messages.told.empty());
+}
+
+// What the helpers said is kept: a later start asks none about an unchanged plug-in file
+// (helpers then start at the first picture), and asks again about a changed one.
+TEST(IsolatedPlugins, AStartAsksHelpersOnlyAboutNewOrChangedPlugins) {
+  PluginFolder data;
+  const std::string red = data.addTestPlugin("pic_red");
+  data.addTestPlugin("zbadunresolved");
+  const std::string info = data.str() + "/Lumika2-spi-info.dat";
+  auto search = [&](const std::string& host) {
+    auto spis = std::make_unique<TSPIs>(
+        SpiFolders{"", data.str(), data.str(), host, "", info});
+    spis->SearchPlugins("*.spi");
+    return spis;
+  };
+  { search(test::spiHostProgram()); }
+  ASSERT_TRUE(std::filesystem::exists(info));
+  {
+    // No helper program at all: the search still knows both files.
+    auto known = search(data.str() + "/no-such-helper");
+    ASSERT_EQ(known->count(), 1);
+    EXPECT_EQ(known->plugin(0).Description(), "red");
+    EXPECT_EQ(known->plugin(0).Filters(), (std::vector<std::string>{"*.pic;*.pi2"}));
+    ASSERT_EQ(known->refused().size(), 1u);
+    EXPECT_TRUE(contains(known->refused()[0].reason, "lumika_test_missing_function"));
+  }
+  struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, red.c_str(), times, 0), 0);
+  auto changed = search(data.str() + "/no-such-helper");
+  EXPECT_EQ(changed->count(), 0);
+  ASSERT_EQ(changed->refused().size(), 2u);
+  EXPECT_TRUE(contains(changed->refused()[0].reason, "lumika2-spi-host"));
 }
 
 TEST(IsolatedPlugins, WithoutTheHelperProgramPluginsAreListedAsUnusable) {
