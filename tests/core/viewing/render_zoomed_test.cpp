@@ -46,13 +46,16 @@ struct ViewSetup {
 };
 
 // Renders with the fast renderer and the reference from the same start and checks that
-// everything they produce is equal: the target, ZoomImage, the zoom's geometry, the photo's
-// zoom state and the output. Then both follow the same drag and are compared again.
+// everything they produce is equal: the target, ZoomImage (made whole on demand), the zoom's
+// geometry, the photo's zoom state and the output. Then both follow the same drag, which
+// walks to every side and corner in steps short and long enough to leave the part at hand
+// partly or wholly, and are compared after every step.
 void expectSameAsReference(const Bitmap& photo, const DisplayedPhoto& edits, const ZoomView& start,
                            const ViewSetup& s, const Bitmap& startTarget,
                            const std::string& label) {
   DisplayedPhoto fastPhoto = edits, refPhoto = edits;
-  ZoomView fast = start, ref = start;
+  ZoomView fast = start;
+  ReferenceZoom ref{start, {}};
   Bitmap fastTarget = startTarget, refTarget = startTarget;
   const ZoomInput fastIn{photo,     fastPhoto, s.VW,      s.VH,
                          s.originX, s.originY, s.quality, s.globalEffect};
@@ -71,9 +74,11 @@ void expectSameAsReference(const Bitmap& photo, const DisplayedPhoto& edits, con
   ASSERT_EQ(fast.zoomedWidth, ref.zoomedWidth) << label;
   ASSERT_EQ(fast.zoomedHeight, ref.zoomedHeight) << label;
   ASSERT_EQ(fast.reduction, ref.reduction) << label;
-  ASSERT_EQ(fast.ZoomImage.width(), ref.ZoomImage.width()) << label;
-  ASSERT_EQ(fast.ZoomImage.height(), ref.ZoomImage.height()) << label;
-  ASSERT_TRUE(fast.ZoomImage.samePixels(ref.ZoomImage)) << label;
+  ASSERT_EQ(fast.imageWidth, ref.ZoomImage.width()) << label;
+  ASSERT_EQ(fast.imageHeight, ref.ZoomImage.height()) << label;
+  Bitmap whole;
+  ASSERT_EQ(WholeZoomImage(fast, whole), !ref.ZoomImage.empty()) << label;
+  ASSERT_TRUE(whole.samePixels(ref.ZoomImage)) << label;
   ASSERT_EQ(fast.scrollX, ref.scrollX) << label;
   ASSERT_EQ(fast.scrollY, ref.scrollY) << label;
   ASSERT_TRUE(fastTarget.samePixels(refTarget)) << label;
@@ -83,7 +88,11 @@ void expectSameAsReference(const Bitmap& photo, const DisplayedPhoto& edits, con
   ASSERT_FALSE(fast.afterRotation) << label;
 
   fast.dragging = ref.dragging = true;
-  const int moves[][4] = {{10, 10, 3, 1}, {3, 1, 30, 40}, {0, 0, -5000, -5000}};
+  const int moves[][4] = {{10, 10, 3, 1},     {3, 1, 30, 40},     {0, 0, -5000, -5000},
+                          {0, 0, -70, 0},      {0, 0, -70, -45},   {0, 0, 0, -130},
+                          {0, 0, -5000, 0},    {0, 0, 90, 20},     {0, 0, 0, -5000},
+                          {0, 0, 5000, 5000},  {0, 0, 33, 0},      {0, 0, 0, 66},
+                          {0, 0, -300, 200}};
   for (const auto& m : moves) {
     if (PanZoom(fast, m[0], m[1], m[2], m[3])) ShowZoomWindow(fast, fastPhoto, fastTarget);
     if (PanZoom(ref, m[0], m[1], m[2], m[3])) ShowZoomWindowReference(ref, refPhoto, refTarget);
@@ -206,8 +215,8 @@ TEST(RenderZoomed, LargePhotoThreshold) {
     ZoomView zoom = zoomAt(c.scale, mag);
     Bitmap target(64, 48);
     RenderZoomed({*c.photo, photo, 64, 48, 0, 0, c.quality, colour.globalEffect}, zoom, target);
-    EXPECT_EQ(zoom.ZoomImage.width(), c.imageWidth) << label;
-    EXPECT_EQ(zoom.ZoomImage.height(), c.imageHeight) << label;
+    EXPECT_EQ(zoom.imageWidth, c.imageWidth) << label;
+    EXPECT_EQ(zoom.imageHeight, c.imageHeight) << label;
     EXPECT_EQ(zoom.reduction, c.reduction) << label;
   }
 }
@@ -242,8 +251,8 @@ TEST(RenderZoomed, ShowsThePartAndSizeItsMagnificationSays) {
     Bitmap target(800, 600);
     ASSERT_TRUE(RenderZoomed({source, photo, 800, 600, 0, 0, 0, 0}, zoom, target).drawn);
     EXPECT_EQ(zoom.reduction, 2);
-    EXPECT_EQ(zoom.ZoomImage.width(), zoom.zoomedWidth / 2);
-    EXPECT_EQ(zoom.ZoomImage.height(), zoom.zoomedHeight / 2);
+    EXPECT_EQ(zoom.imageWidth, zoom.zoomedWidth / 2);
+    EXPECT_EQ(zoom.imageHeight, zoom.zoomedHeight / 2);
     // The middle of the view shows the middle of the photo, and a view pixel d away shows
     // the photo pixel d / magnification away.
     const double perViewPixel = 100.0 / c.magnification;
@@ -293,8 +302,8 @@ TEST(RenderZoomed, MagnificationsOfLumikaFormatFiles) {
     EXPECT_EQ(out.magnification, c.magnification) << label;
     EXPECT_EQ(zoom.zoomedWidth, c.zoomedWidth) << label;
     EXPECT_EQ(zoom.zoomedHeight, c.zoomedHeight) << label;
-    EXPECT_EQ(zoom.ZoomImage.width(), c.imageWidth) << label;
-    EXPECT_EQ(zoom.ZoomImage.height(), c.imageHeight) << label;
+    EXPECT_EQ(zoom.imageWidth, c.imageWidth) << label;
+    EXPECT_EQ(zoom.imageHeight, c.imageHeight) << label;
     EXPECT_EQ(zoom.reduction, c.reduction) << label;
   }
 }
@@ -359,8 +368,8 @@ TEST(RenderZoomed, DoublingAveragesEachPixelWithItsDiagonalNeighbour) {
     ZoomView zoom = zoomAt(0.5, 200);
     Bitmap target(4, 2);
     ASSERT_TRUE(RenderZoomed({source, photo, 4, 2, 0, 0, 0, c.effect}, zoom, target).drawn);
-    ASSERT_EQ(zoom.ZoomImage.width(), 4);
-    ASSERT_EQ(zoom.ZoomImage.height(), 2);
+    ASSERT_EQ(zoom.imageWidth, 4);
+    ASSERT_EQ(zoom.imageHeight, 2);
     for (int y = 0; y < 2; ++y)
       for (int x = 0; x < 4; ++x)
         EXPECT_EQ(target.pixel(x, y), c.row[x]) << c.effect << " " << x << "," << y;
