@@ -266,6 +266,54 @@ TEST(RenderZoomed, ShowsThePartAndSizeItsMagnificationSays) {
   }
 }
 
+// The zoom holds pictures of the view's size, never the magnified photo: a 1200 x 900 photo
+// at 400 % is 4800 x 3600 magnified, but a 200 x 150 view and a long drag over it keep at hand
+// only the part shown and a margin; saving it whole still gets all of it.
+TEST(RenderZoomed, HoldsOnlyWhatTheViewShows) {
+  std::mt19937 rng(12);
+  const Bitmap source = randomPhoto(1200, 900, rng);
+  for (int quality = 0; quality < 2; ++quality) {
+    DisplayedPhoto photo;
+    ZoomView zoom = zoomAt(0.25, 400);
+    Bitmap target(200, 150);
+    ASSERT_TRUE(RenderZoomed({source, photo, 200, 150, 0, 0, quality, kEffectChrome}, zoom, target)
+                    .drawn);
+    ASSERT_EQ(zoom.imageWidth, 4800);
+    EXPECT_EQ(zoom.held.width(), 200);
+    EXPECT_EQ(zoom.held.height(), 150);
+    zoom.dragging = true;
+    for (int i = 0; i < 400; ++i) {
+      const int dx = i < 100 ? 23 : i < 200 ? -17 : i < 300 ? 5 : -29;
+      const int dy = i < 100 ? 11 : i < 200 ? -31 : i < 300 ? 19 : 7;
+      if (PanZoom(zoom, 0, 0, dx, dy)) ShowZoomWindow(zoom, photo, target);
+      ASSERT_LE(zoom.held.width(), 2 * 200) << i;
+      ASSERT_LE(zoom.held.height(), 2 * 150) << i;
+    }
+    Bitmap whole;
+    ASSERT_TRUE(WholeZoomImage(zoom, whole));
+    EXPECT_EQ(whole.width(), 4800);
+    EXPECT_EQ(whole.height(), 3600);
+  }
+}
+
+// The photo is read again while panning; one whose size has changed since the render (another
+// photo decoded into the same memory) is never read, and nothing is shown or saved from it.
+TEST(RenderZoomed, APhotoChangedSinceTheRenderIsNotRead) {
+  std::mt19937 rng(13);
+  Bitmap source = randomPhoto(300, 200, rng);
+  DisplayedPhoto photo;
+  ZoomView zoom = zoomAt(0.5, 200);
+  Bitmap target(100, 80);
+  ASSERT_TRUE(RenderZoomed({source, photo, 100, 80, 0, 0, 0, 0}, zoom, target).drawn);
+  source.resize(20, 10);
+  zoom.dragging = true;
+  ASSERT_TRUE(PanZoom(zoom, 0, 0, -300, -300));
+  EXPECT_FALSE(ShowZoomWindow(zoom, photo, target));
+  Bitmap whole;
+  EXPECT_FALSE(WholeZoomImage(zoom, whole));
+  EXPECT_TRUE(whole.empty());
+}
+
 // The zooms a Lumika-format file gives, through lmkZoom as the window computes them.
 TEST(RenderZoomed, MagnificationsOfLumikaFormatFiles) {
   struct Case {
