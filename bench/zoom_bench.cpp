@@ -144,7 +144,8 @@ int main() {
       RenderZoomed(in, zoom, target);
     });
     Bitmap literal(VW, VH), resized(VW, VH);
-    const Figure literalFigure = time(2, [&](bool) { literalWindow(photo, zoom, params, literal); });
+    const Figure literalFigure =
+        time(2, [&](bool) { literalWindow(photo, zoom, params, literal); });
     const Figure resizeFigure = time(9, [&](bool) { resizeCrop(photo, zoom, resized); });
     const bool identical = target.samePixels(literal);
     std::printf(
@@ -156,8 +157,8 @@ int main() {
         "  ratio to the literal window   %8.3f    %8.3f\n"
         "  ratio to the plain resize     %8.2f    %8.2f\n",
         z.name, zoom.imageWidth, zoom.imageHeight, zoom.reduction, zoom.held.width(),
-        zoom.held.height(), render.first, render.median, literalFigure.first,
-        literalFigure.median, identical ? "yes" : "NO", resizeFigure.first, resizeFigure.median,
+        zoom.held.height(), render.first, render.median, literalFigure.first, literalFigure.median,
+        identical ? "yes" : "NO", resizeFigure.first, resizeFigure.median,
         render.first / literalFigure.first, render.median / literalFigure.median,
         render.first / resizeFigure.first, render.median / resizeFigure.median);
     judge("RenderZoomed first", render.first, 50);

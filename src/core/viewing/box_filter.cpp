@@ -160,8 +160,10 @@ void planBoxFilter(const Bitmap& source, const BoxLayout& layout, bool colour,
   BoxAxis& xs = plan.xs;
   BoxAxis& ys = plan.ys;
   // Source columns are kept as byte offsets into a row.
-  buildBoxAxis(xs, countX, layout.firstX, scale, cropX, n, axes.viewX, doubled, axes.xFeedsSourceRows ? 1 : 3);
-  buildBoxAxis(ys, countY, layout.firstY, scale, cropY, n, axes.viewY, doubled, axes.xFeedsSourceRows ? 3 : 1);
+  buildBoxAxis(xs, countX, layout.firstX, scale, cropX, n, axes.viewX, doubled,
+               axes.xFeedsSourceRows ? 1 : 3);
+  buildBoxAxis(ys, countY, layout.firstY, scale, cropY, n, axes.viewY, doubled,
+               axes.xFeedsSourceRows ? 3 : 1);
   const BoxAxis& rowAxis = axes.xFeedsSourceRows ? xs : ys;
   BoxAxis& colAxis = axes.xFeedsSourceRows ? ys : xs;
   plan.outerCount = axes.xFeedsSourceRows ? countX : countY;

@@ -38,7 +38,7 @@ struct RowView {
 // The columns a doubling makes and reads: it makes columns 2 * from .. 2 * to + 1 of the next
 // picture from columns from - 1 .. to + 1 (held inside 0..width-1) of the picture before.
 struct Span {
-  int from = 0, to = -1;        // the pixels doubled
+  int from = 0, to = -1;          // the pixels doubled
   int readFrom = 0, readTo = -1;  // the pixels read
   int made() const { return 2 * (to - from + 1); }
 };
@@ -184,7 +184,8 @@ void runRows(const Job& job, int o0, int o1, Band& l0, Band& l1, Band& l2) {
     const uint8_t* src = finalBand->row(finalRowOf(job, o));
     uint8_t* out = job.outBase + static_cast<ptrdiff_t>(o - job.part.y) * job.outStride;
     if (job.contiguous) {
-      std::memcpy(out, src + 3 * static_cast<size_t>(cols[0] - base), 3 * static_cast<size_t>(width));
+      std::memcpy(out, src + 3 * static_cast<size_t>(cols[0] - base),
+                  3 * static_cast<size_t>(width));
       continue;
     }
     for (int i = 0; i < width; ++i, out += 3)
@@ -219,8 +220,7 @@ void EnlargePart(const Bitmap& source, const EnlargementLayout& layout, const En
   job.finalCols.resize(static_cast<size_t>(part.width));
   job.contiguous = true;
   for (int i = 0; i < part.width; ++i) {
-    job.finalCols[i] =
-        static_cast<int>(static_cast<int64_t>(part.x + i) * job.finalW / job.outW);
+    job.finalCols[i] = static_cast<int>(static_cast<int64_t>(part.x + i) * job.finalW / job.outW);
     if (i > 0 && job.finalCols[i] != job.finalCols[i - 1] + 1) job.contiguous = false;
   }
   // The columns of each doubling, from the final ones back to the photo's.
@@ -234,9 +234,9 @@ void EnlargePart(const Bitmap& source, const EnlargementLayout& layout, const En
   // Bands of output rows, so that each core holds only a few rows of every stage.
   constexpr int kRowsPerBand = 64;
   const int bands = (part.height + kRowsPerBand - 1) / kRowsPerBand;
-  const double work = static_cast<double>(job.last.made()) *
-                      std::max<double>(part.height, static_cast<double>(part.height) *
-                                                        job.finalH / job.outH);
+  const double work =
+      static_cast<double>(job.last.made()) *
+      std::max<double>(part.height, static_cast<double>(part.height) * job.finalH / job.outH);
   splitOverCores(bands, work, [&](int begin, int end) {
     Band l0, l1, l2;
     for (int b = begin; b < end; ++b)

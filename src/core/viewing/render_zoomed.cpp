@@ -66,12 +66,11 @@ void makePart(const ZoomView& zoom, const Rect& r, Bitmap& out, int dx, int dy) 
   uint8_t* base = out.row(dy) + 3 * static_cast<size_t>(dx);
   switch (p.kind) {
     case ZoomPicture::Kind::Fast:
-      sampleNearest(source, p.rotation,
-                    fastPositions(r.x0, r.width(), zoom.imageWidth, zoom.zoomedWidth,
-                                  source.width(), p),
-                    fastPositions(r.y0, r.height(), zoom.imageHeight, zoom.zoomedHeight,
-                                  source.height(), p),
-                    p.toneNeeded ? &p.tones : nullptr, base, out.stride());
+      sampleNearest(
+          source, p.rotation,
+          fastPositions(r.x0, r.width(), zoom.imageWidth, zoom.zoomedWidth, source.width(), p),
+          fastPositions(r.y0, r.height(), zoom.imageHeight, zoom.zoomedHeight, source.height(), p),
+          p.toneNeeded ? &p.tones : nullptr, base, out.stride());
       return;
     case ZoomPicture::Kind::Boxes: {
       BoxLayout layout;
@@ -139,8 +138,7 @@ void holdPart(ZoomView& zoom, const Rect& need) {
   Bitmap& held = zoom.held;
   const Rect at{zoom.heldX, zoom.heldY, zoom.heldX + held.width() - 1,
                 zoom.heldY + held.height() - 1};
-  if (!held.empty() && need.x0 >= at.x0 && need.x1 <= at.x1 && need.y0 >= at.y0 &&
-      need.y1 <= at.y1)
+  if (!held.empty() && need.x0 >= at.x0 && need.x1 <= at.x1 && need.y0 >= at.y0 && need.y1 <= at.y1)
     return;
   Rect next = need;
   if (!held.empty()) {
@@ -302,8 +300,7 @@ bool ShowZoomWindow(ZoomView& zoom, DisplayedPhoto& photo, Bitmap& target) {
   const int shiftX = narrower ? VW / 2 - zoomedW / 2 : 0;
   const int shiftY = lower ? VH / 2 - zoomedH / 2 : 0;
   const int sourceY = zoom.scrollY / R, sourceH = VH / R;
-  const WindowColumns cols =
-      windowColumns(VW, shiftX, zoom.scrollX / R, VW / R, zoom.imageWidth);
+  const WindowColumns cols = windowColumns(VW, shiftX, zoom.scrollX / R, VW / R, zoom.imageWidth);
   // The image row of each view row (-1: black), and the part of ZoomImage the view shows.
   std::vector<int> rows(static_cast<size_t>(VH), -1);
   Rect need{0, INT_MAX, -1, -1};

@@ -88,11 +88,16 @@ void expectSameAsReference(const Bitmap& photo, const DisplayedPhoto& edits, con
   ASSERT_FALSE(fast.afterRotation) << label;
 
   fast.dragging = ref.dragging = true;
-  const int moves[][4] = {{10, 10, 3, 1},     {3, 1, 30, 40},     {0, 0, -5000, -5000},
-                          {0, 0, -70, 0},      {0, 0, -70, -45},   {0, 0, 0, -130},
-                          {0, 0, -5000, 0},    {0, 0, 90, 20},     {0, 0, 0, -5000},
-                          {0, 0, 5000, 5000},  {0, 0, 33, 0},      {0, 0, 0, 66},
-                          {0, 0, -300, 200}};
+  // Each move is (previous pointer, current pointer); the window moves against the pointer.
+  const int moves[][4] = {
+      {10, 10, 3, 1},     {3, 1, 30, 40},       // a little right and down, then back
+      {0, 0, 5000, 5000},                       // the top-left corner
+      {0, 0, -70, 0},     {0, 0, -70, -45},     {0, 0, 0, -130}, {0, 0, 90, 20},
+      {0, 0, -5000, -5000},                     // the bottom-right corner
+      {0, 0, 33, 0},      {0, 0, 0, 66},        {0, 0, -300, 200},
+      {0, 0, 0, -5000},   {0, 0, 5000, 0},      // the bottom-left corner
+      {0, 0, -5000, 5000},                      // the top-right corner
+  };
   for (const auto& m : moves) {
     if (PanZoom(fast, m[0], m[1], m[2], m[3])) ShowZoomWindow(fast, fastPhoto, fastTarget);
     if (PanZoom(ref, m[0], m[1], m[2], m[3])) ShowZoomWindowReference(ref, refPhoto, refTarget);
@@ -230,8 +235,8 @@ TEST(RenderZoomed, ShowsThePartAndSizeItsMagnificationSays) {
   Bitmap source(1600, 1200);
   for (int y = 0; y < 1200; ++y)
     for (int x = 0; x < 1600; ++x)
-      source.setPixel(x, y, {static_cast<uint8_t>(x * 255 / 1599),
-                             static_cast<uint8_t>(y * 255 / 1199), 0});
+      source.setPixel(
+          x, y, {static_cast<uint8_t>(x * 255 / 1599), static_cast<uint8_t>(y * 255 / 1199), 0});
   DisplayedPhoto fromFile;
   struct Case {
     const char* what;
@@ -276,8 +281,8 @@ TEST(RenderZoomed, HoldsOnlyWhatTheViewShows) {
     DisplayedPhoto photo;
     ZoomView zoom = zoomAt(0.25, 400);
     Bitmap target(200, 150);
-    ASSERT_TRUE(RenderZoomed({source, photo, 200, 150, 0, 0, quality, kEffectChrome}, zoom, target)
-                    .drawn);
+    ASSERT_TRUE(
+        RenderZoomed({source, photo, 200, 150, 0, 0, quality, kEffectChrome}, zoom, target).drawn);
     ASSERT_EQ(zoom.imageWidth, 4800);
     EXPECT_EQ(zoom.held.width(), 200);
     EXPECT_EQ(zoom.held.height(), 150);
