@@ -255,6 +255,15 @@ ZoomOutput RenderZoomed(const ZoomInput& in, ZoomView& zoom, Bitmap& target) {
   zoom.picture = picture;
   zoom.imageWidth = static_cast<int>(imageW);
   zoom.imageHeight = static_cast<int>(imageH);
+  // Both pictures a pan works with get the largest size a part can have (the view's part of
+  // ZoomImage and a margin on every side), their memory written once now: fresh memory costs a
+  // page fault on its first write of every page, far too slow for a pan step. Kept from one
+  // render to the next, it is allocated and touched once per zoom view size.
+  const int partW = static_cast<int>(std::min<int64_t>(imageW, VW / R + 2 + 2 * kPanMargin));
+  const int partH = static_cast<int>(std::min<int64_t>(imageH, VH / R + 2 + 2 * kPanMargin));
+  for (Bitmap* b : {&zoom.held, &zoom.spare})
+    if (partW > 0 && partH > 0 && b->resize(partW, partH))
+      std::memset(b->row(0), 0, static_cast<size_t>(b->stride()) * partH);
   zoom.held.resize(0, 0);  // nothing of the new picture is at hand yet
   zoom.displayedWidth = W;
   zoom.displayedHeight = H;
