@@ -254,6 +254,27 @@ TEST_F(SaveBinderTest, SavesAVerticalCommentAsTheWindowShowsIt) {
   EXPECT_EQ(differingPixels(saved, screen()), 0);
   EXPECT_TRUE(whiteIn(saved, zoomedBox));
 
+  // The magnified photo saved whole, though the view holds only the part it shows: the
+  // 1600 x 1200 photo at 200 %, red on the left and blue on the right.
+  binder.saveFormRunner = [](SaveOptions& working) {
+    working.format = 2;
+    working.wholeZoomedPhoto = true;
+    return true;
+  };
+  target = "whole.bmp";
+  ASSERT_EQ(binder.SaveDisplayedPhoto(), SaveOutcome::kSaved);
+  Bitmap whole;
+  ASSERT_TRUE(readBmp((out.path() / target).string(), whole).ok());
+  EXPECT_EQ(whole.width(), 3200);
+  EXPECT_EQ(whole.height(), 2400);
+  EXPECT_GT(whole.pixel(100, 1200).r, 150);
+  EXPECT_GT(whole.pixel(3100, 1200).b, 150);
+  binder.saveFormRunner = [](SaveOptions& working) {
+    working.format = 2;
+    working.wholeZoomedPhoto = false;
+    return true;
+  };
+
   // Whole again, turned right: bars of 175 pixels left and right, the comment down the left
   // edge of the view, in the bar.
   test::pressKeyIn(&form, Qt::Key_N);

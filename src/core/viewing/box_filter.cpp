@@ -11,14 +11,14 @@
 namespace lumika {
 namespace {
 
-void buildBoxAxis(BoxAxis& axis, int count, double scale, int crop, int n, const AxisMap& map,
-                  bool halve, int multiplier) {
+void buildBoxAxis(BoxAxis& axis, int count, int first, double scale, int crop, int n,
+                  const AxisMap& map, bool halve, int multiplier) {
   axis.start.assign(static_cast<size_t>(count) + 1, 0);
   axis.coords.clear();
   axis.coords.reserve(static_cast<size_t>(count) * static_cast<size_t>(n + 1));
   for (int k = 0; k < count; ++k) {
     axis.start[k] = static_cast<int>(axis.coords.size());
-    const int p0 = nearest(k * scale) + crop;
+    const int p0 = nearest((first + k) * scale) + crop;
     for (int i = 0; i <= n; ++i) {
       const int p = p0 + i;
       int c = map.flip ? map.dim - 1 - p : p;
@@ -160,8 +160,10 @@ void planBoxFilter(const Bitmap& source, const BoxLayout& layout, bool colour,
   BoxAxis& xs = plan.xs;
   BoxAxis& ys = plan.ys;
   // Source columns are kept as byte offsets into a row.
-  buildBoxAxis(xs, countX, scale, cropX, n, axes.viewX, doubled, axes.xFeedsSourceRows ? 1 : 3);
-  buildBoxAxis(ys, countY, scale, cropY, n, axes.viewY, doubled, axes.xFeedsSourceRows ? 3 : 1);
+  buildBoxAxis(xs, countX, layout.firstX, scale, cropX, n, axes.viewX, doubled,
+               axes.xFeedsSourceRows ? 1 : 3);
+  buildBoxAxis(ys, countY, layout.firstY, scale, cropY, n, axes.viewY, doubled,
+               axes.xFeedsSourceRows ? 3 : 1);
   const BoxAxis& rowAxis = axes.xFeedsSourceRows ? xs : ys;
   BoxAxis& colAxis = axes.xFeedsSourceRows ? ys : xs;
   plan.outerCount = axes.xFeedsSourceRows ? countX : countY;

@@ -30,6 +30,10 @@ struct BoxLayout {
   int outputHeight = 0;
   int leftMargin = 0;  // where output pixel (0, 0) lands; pixels beyond the picture are dropped
   int topMargin = 0;
+  // The position in the whole picture of output pixel (0, 0), for a part of a larger picture:
+  // output pixel (t, m) is the box of whole-picture pixel (firstX + t, firstY + m).
+  int firstX = 0;
+  int firstY = 0;
 };
 
 // The box samples along one axis for output positions 0..count-1: for each position, the

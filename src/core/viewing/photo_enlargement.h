@@ -4,6 +4,7 @@
 // (clamped at the edges), through the colour pipeline when tone edits or an effect apply.
 // The result may be doubled once more in the same way, without colour, to 4W x 4H, and may
 // then be stretched (nearest neighbour) to the final size.
+#include <cstddef>
 #include <cstdint>
 
 #include "core/viewing/bitmap.h"
@@ -21,9 +22,20 @@ struct EnlargementLayout {
   const ToneTable* tones = nullptr;  // the colour pipeline of the first doubling; null: none
 };
 
-// Writes the enlargement of `source` into `output` (resized to the final size). The doubled
-// photo is never held whole: it is made band by band as the output needs it. Returns false,
-// leaving `output` empty, when the output size cannot be had.
+// A rectangle of the final picture: columns x..x+width-1, rows y..y+height-1.
+struct EnlargementPart {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Writes one part of the enlargement of `source` (which must lie inside the final size) to
+// outBase, rows outStride bytes apart: each pixel is the pixel of the whole enlargement at
+// that place, but only the photo's pixels around the part are read and only the doubled
+// pixels it shows are made. Runs on both cores when the part is big enough.
+void EnlargePart(const Bitmap& source, const EnlargementLayout& layout, const EnlargementPart& part,
+                 uint8_t* outBase, ptrdiff_t outStride);
+
+// The whole enlargement into `output` (resized to the final size). Returns false, leaving
+// `output` empty, when the output size cannot be had.
 bool EnlargePhoto(const Bitmap& source, const EnlargementLayout& layout, Bitmap& output);
 
 }  // namespace lumika

@@ -30,9 +30,8 @@ struct ZoomInput {
 };
 
 struct ZoomOutput {
-  // false: nothing was drawn and the zoom's geometry is unchanged (no photo, no view, a view
-  // outside the target, a scale that is not a positive number, or a magnified photo too big
-  // to hold, which also leaves ZoomImage empty).
+  // false: nothing was drawn and the zoom is unchanged (no photo, no view, a view outside the
+  // target, a scale that is not a positive number, or a magnified photo too big to hold).
   bool drawn = false;
   int displayedWidth = 0;  // W x H for the size label
   int displayedHeight = 0;
@@ -45,19 +44,27 @@ struct ZoomOutput {
 };
 
 // Renders the zoomed photo (panorama mode 0) into the view rectangle of `target`, which the
-// caller has sized to at least (originX + VW) x (originY + VH). Builds zoom.ZoomImage, sets
+// caller has sized to at least (originX + VW) x (originY + VH). Sets how ZoomImage is made,
 // the zoom's geometry and scroll position from the photo's zoom centre (-1 on an axis: the
 // middle), shows the window (ShowZoomWindow), sets photo.zoomed and clears afterRotation and
-// dragging.
+// dragging. ZoomImage is never made whole: only the part the view shows. The photo `in.source`
+// is read again by ShowZoomWindow while panning and must stay as it is until the next
+// RenderZoomed (the window's decoded photo does: showing another ends the zoom).
 ZoomOutput RenderZoomed(const ZoomInput& in, ZoomView& zoom, Bitmap& target);
 
-// Shows the visible window of zoom.ZoomImage in the view rectangle of `target`: the scroll
+// Shows the visible window of ZoomImage in the view rectangle of `target`: the scroll
 // position is first held inside the magnified photo, a magnified photo narrower or lower than
 // the view is centred on black, and each pixel of ZoomImage covers R x R view pixels. The
 // window's centre becomes the photo's zoom centre. Sharpening and the histogram are the
-// caller's (see above). Returns false when the zoom has not been rendered into a view that
-// fits `target`.
+// caller's (see above). The part of ZoomImage at hand is copied; a window past it makes the
+// new part (with a margin in the direction of the pan) from the photo. Returns false when the
+// zoom has not been rendered into a view that fits `target`, or its photo has changed size.
 bool ShowZoomWindow(ZoomView& zoom, DisplayedPhoto& photo, Bitmap& target);
+
+// The whole of ZoomImage (the magnified photo divided by R), made from the photo, for saving
+// the magnified photo whole. Returns false, leaving `out` empty, when the zoom has not been
+// rendered, its photo has changed size or the picture cannot be had.
+bool WholeZoomImage(const ZoomView& zoom, Bitmap& out);
 
 // One move of a pan drag, the pointer going from previous to current (view coordinates): the
 // window follows the pointer in each direction where the magnified photo is larger than the

@@ -7,6 +7,7 @@
 
 #include "core/session/main_session.h"
 #include "core/viewing/effect_commands.h"
+#include "core/viewing/render_zoomed.h"
 #include "core/viewing/sharpness.h"
 #include "ui/shell/command_registry.h"
 #include "ui/shell/image_widget.h"
@@ -89,8 +90,7 @@ std::vector<ShownComment> SaveBinder::shownComments() {
 }
 
 bool SaveBinder::wholeZoomedPicture(Bitmap& out) {
-  out = view_.zoom().ZoomImage;
-  if (out.empty()) return false;
+  if (!WholeZoomImage(view_.zoom(), out)) return false;
   if (session_.settings.qualityMode == 0)
     ApplySharpness(out, 0, 0, out.width(), out.height(),
                    effectiveSharpness(&session_.displayed, session_.settings.sharpness));

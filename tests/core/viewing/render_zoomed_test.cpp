@@ -46,13 +46,16 @@ struct ViewSetup {
 };
 
 // Renders with the fast renderer and the reference from the same start and checks that
-// everything they produce is equal: the target, ZoomImage, the zoom's geometry, the photo's
-// zoom state and the output. Then both follow the same drag and are compared again.
+// everything they produce is equal: the target, ZoomImage (made whole on demand), the zoom's
+// geometry, the photo's zoom state and the output. Then both follow the same drag, which
+// walks to every side and corner in steps short and long enough to leave the part at hand
+// partly or wholly, and are compared after every step.
 void expectSameAsReference(const Bitmap& photo, const DisplayedPhoto& edits, const ZoomView& start,
                            const ViewSetup& s, const Bitmap& startTarget,
                            const std::string& label) {
   DisplayedPhoto fastPhoto = edits, refPhoto = edits;
-  ZoomView fast = start, ref = start;
+  ZoomView fast = start;
+  ReferenceZoom ref{start, {}};
   Bitmap fastTarget = startTarget, refTarget = startTarget;
   const ZoomInput fastIn{photo,     fastPhoto, s.VW,      s.VH,
                          s.originX, s.originY, s.quality, s.globalEffect};
@@ -71,9 +74,11 @@ void expectSameAsReference(const Bitmap& photo, const DisplayedPhoto& edits, con
   ASSERT_EQ(fast.zoomedWidth, ref.zoomedWidth) << label;
   ASSERT_EQ(fast.zoomedHeight, ref.zoomedHeight) << label;
   ASSERT_EQ(fast.reduction, ref.reduction) << label;
-  ASSERT_EQ(fast.ZoomImage.width(), ref.ZoomImage.width()) << label;
-  ASSERT_EQ(fast.ZoomImage.height(), ref.ZoomImage.height()) << label;
-  ASSERT_TRUE(fast.ZoomImage.samePixels(ref.ZoomImage)) << label;
+  ASSERT_EQ(fast.imageWidth, ref.ZoomImage.width()) << label;
+  ASSERT_EQ(fast.imageHeight, ref.ZoomImage.height()) << label;
+  Bitmap whole;
+  ASSERT_EQ(WholeZoomImage(fast, whole), !ref.ZoomImage.empty()) << label;
+  ASSERT_TRUE(whole.samePixels(ref.ZoomImage)) << label;
   ASSERT_EQ(fast.scrollX, ref.scrollX) << label;
   ASSERT_EQ(fast.scrollY, ref.scrollY) << label;
   ASSERT_TRUE(fastTarget.samePixels(refTarget)) << label;
@@ -83,7 +88,16 @@ void expectSameAsReference(const Bitmap& photo, const DisplayedPhoto& edits, con
   ASSERT_FALSE(fast.afterRotation) << label;
 
   fast.dragging = ref.dragging = true;
-  const int moves[][4] = {{10, 10, 3, 1}, {3, 1, 30, 40}, {0, 0, -5000, -5000}};
+  // Each move is (previous pointer, current pointer); the window moves against the pointer.
+  const int moves[][4] = {
+      {10, 10, 3, 1},     {3, 1, 30, 40},       // a little right and down, then back
+      {0, 0, 5000, 5000},                       // the top-left corner
+      {0, 0, -70, 0},     {0, 0, -70, -45},     {0, 0, 0, -130}, {0, 0, 90, 20},
+      {0, 0, -5000, -5000},                     // the bottom-right corner
+      {0, 0, 33, 0},      {0, 0, 0, 66},        {0, 0, -300, 200},
+      {0, 0, 0, -5000},   {0, 0, 5000, 0},      // the bottom-left corner
+      {0, 0, -5000, 5000},                      // the top-right corner
+  };
   for (const auto& m : moves) {
     if (PanZoom(fast, m[0], m[1], m[2], m[3])) ShowZoomWindow(fast, fastPhoto, fastTarget);
     if (PanZoom(ref, m[0], m[1], m[2], m[3])) ShowZoomWindowReference(ref, refPhoto, refTarget);
@@ -206,8 +220,8 @@ TEST(RenderZoomed, LargePhotoThreshold) {
     ZoomView zoom = zoomAt(c.scale, mag);
     Bitmap target(64, 48);
     RenderZoomed({*c.photo, photo, 64, 48, 0, 0, c.quality, colour.globalEffect}, zoom, target);
-    EXPECT_EQ(zoom.ZoomImage.width(), c.imageWidth) << label;
-    EXPECT_EQ(zoom.ZoomImage.height(), c.imageHeight) << label;
+    EXPECT_EQ(zoom.imageWidth, c.imageWidth) << label;
+    EXPECT_EQ(zoom.imageHeight, c.imageHeight) << label;
     EXPECT_EQ(zoom.reduction, c.reduction) << label;
   }
 }
@@ -221,8 +235,8 @@ TEST(RenderZoomed, ShowsThePartAndSizeItsMagnificationSays) {
   Bitmap source(1600, 1200);
   for (int y = 0; y < 1200; ++y)
     for (int x = 0; x < 1600; ++x)
-      source.setPixel(x, y, {static_cast<uint8_t>(x * 255 / 1599),
-                             static_cast<uint8_t>(y * 255 / 1199), 0});
+      source.setPixel(
+          x, y, {static_cast<uint8_t>(x * 255 / 1599), static_cast<uint8_t>(y * 255 / 1199), 0});
   DisplayedPhoto fromFile;
   struct Case {
     const char* what;
@@ -242,8 +256,8 @@ TEST(RenderZoomed, ShowsThePartAndSizeItsMagnificationSays) {
     Bitmap target(800, 600);
     ASSERT_TRUE(RenderZoomed({source, photo, 800, 600, 0, 0, 0, 0}, zoom, target).drawn);
     EXPECT_EQ(zoom.reduction, 2);
-    EXPECT_EQ(zoom.ZoomImage.width(), zoom.zoomedWidth / 2);
-    EXPECT_EQ(zoom.ZoomImage.height(), zoom.zoomedHeight / 2);
+    EXPECT_EQ(zoom.imageWidth, zoom.zoomedWidth / 2);
+    EXPECT_EQ(zoom.imageHeight, zoom.zoomedHeight / 2);
     // The middle of the view shows the middle of the photo, and a view pixel d away shows
     // the photo pixel d / magnification away.
     const double perViewPixel = 100.0 / c.magnification;
@@ -255,6 +269,54 @@ TEST(RenderZoomed, ShowsThePartAndSizeItsMagnificationSays) {
         EXPECT_NEAR(shown.g, y * 255 / 1199, 2) << vx << "," << vy;
       }
   }
+}
+
+// The zoom holds pictures of the view's size, never the magnified photo: a 1200 x 900 photo
+// at 400 % is 4800 x 3600 magnified, but a 200 x 150 view and a long drag over it keep at hand
+// only the part shown and a margin; saving it whole still gets all of it.
+TEST(RenderZoomed, HoldsOnlyWhatTheViewShows) {
+  std::mt19937 rng(12);
+  const Bitmap source = randomPhoto(1200, 900, rng);
+  for (int quality = 0; quality < 2; ++quality) {
+    DisplayedPhoto photo;
+    ZoomView zoom = zoomAt(0.25, 400);
+    Bitmap target(200, 150);
+    ASSERT_TRUE(
+        RenderZoomed({source, photo, 200, 150, 0, 0, quality, kEffectChrome}, zoom, target).drawn);
+    ASSERT_EQ(zoom.imageWidth, 4800);
+    EXPECT_EQ(zoom.held.width(), 200);
+    EXPECT_EQ(zoom.held.height(), 150);
+    zoom.dragging = true;
+    for (int i = 0; i < 400; ++i) {
+      const int dx = i < 100 ? 23 : i < 200 ? -17 : i < 300 ? 5 : -29;
+      const int dy = i < 100 ? 11 : i < 200 ? -31 : i < 300 ? 19 : 7;
+      if (PanZoom(zoom, 0, 0, dx, dy)) ShowZoomWindow(zoom, photo, target);
+      ASSERT_LE(zoom.held.width(), 2 * 200) << i;
+      ASSERT_LE(zoom.held.height(), 2 * 150) << i;
+    }
+    Bitmap whole;
+    ASSERT_TRUE(WholeZoomImage(zoom, whole));
+    EXPECT_EQ(whole.width(), 4800);
+    EXPECT_EQ(whole.height(), 3600);
+  }
+}
+
+// The photo is read again while panning; one whose size has changed since the render (another
+// photo decoded into the same memory) is never read, and nothing is shown or saved from it.
+TEST(RenderZoomed, APhotoChangedSinceTheRenderIsNotRead) {
+  std::mt19937 rng(13);
+  Bitmap source = randomPhoto(300, 200, rng);
+  DisplayedPhoto photo;
+  ZoomView zoom = zoomAt(0.5, 200);
+  Bitmap target(100, 80);
+  ASSERT_TRUE(RenderZoomed({source, photo, 100, 80, 0, 0, 0, 0}, zoom, target).drawn);
+  source.resize(20, 10);
+  zoom.dragging = true;
+  ASSERT_TRUE(PanZoom(zoom, 0, 0, -300, -300));
+  EXPECT_FALSE(ShowZoomWindow(zoom, photo, target));
+  Bitmap whole;
+  EXPECT_FALSE(WholeZoomImage(zoom, whole));
+  EXPECT_TRUE(whole.empty());
 }
 
 // The zooms a Lumika-format file gives, through lmkZoom as the window computes them.
@@ -293,8 +355,8 @@ TEST(RenderZoomed, MagnificationsOfLumikaFormatFiles) {
     EXPECT_EQ(out.magnification, c.magnification) << label;
     EXPECT_EQ(zoom.zoomedWidth, c.zoomedWidth) << label;
     EXPECT_EQ(zoom.zoomedHeight, c.zoomedHeight) << label;
-    EXPECT_EQ(zoom.ZoomImage.width(), c.imageWidth) << label;
-    EXPECT_EQ(zoom.ZoomImage.height(), c.imageHeight) << label;
+    EXPECT_EQ(zoom.imageWidth, c.imageWidth) << label;
+    EXPECT_EQ(zoom.imageHeight, c.imageHeight) << label;
     EXPECT_EQ(zoom.reduction, c.reduction) << label;
   }
 }
@@ -359,8 +421,8 @@ TEST(RenderZoomed, DoublingAveragesEachPixelWithItsDiagonalNeighbour) {
     ZoomView zoom = zoomAt(0.5, 200);
     Bitmap target(4, 2);
     ASSERT_TRUE(RenderZoomed({source, photo, 4, 2, 0, 0, 0, c.effect}, zoom, target).drawn);
-    ASSERT_EQ(zoom.ZoomImage.width(), 4);
-    ASSERT_EQ(zoom.ZoomImage.height(), 2);
+    ASSERT_EQ(zoom.imageWidth, 4);
+    ASSERT_EQ(zoom.imageHeight, 2);
     for (int y = 0; y < 2; ++y)
       for (int x = 0; x < 4; ++x)
         EXPECT_EQ(target.pixel(x, y), c.row[x]) << c.effect << " " << x << "," << y;

@@ -39,7 +39,7 @@ Rgb average(Rgb a, Rgb b, bool colour, const ColourParams& params) {
 
 }  // namespace
 
-ZoomOutput RenderZoomedReference(const ZoomInput& in, ZoomView& zoom, Bitmap& target) {
+ZoomOutput RenderZoomedReference(const ZoomInput& in, ReferenceZoom& zoom, Bitmap& target) {
   ZoomOutput out;
   const int VW = in.viewWidth, VH = in.viewHeight;
   const double scale = zoom.scale;
@@ -205,7 +205,7 @@ ZoomOutput RenderZoomedReference(const ZoomInput& in, ZoomView& zoom, Bitmap& ta
   return out;
 }
 
-bool ShowZoomWindowReference(ZoomView& zoom, DisplayedPhoto& photo, Bitmap& target) {
+bool ShowZoomWindowReference(ReferenceZoom& zoom, DisplayedPhoto& photo, Bitmap& target) {
   const int VW = zoom.viewWidth, VH = zoom.viewHeight;
   const int originX = zoom.originX, originY = zoom.originY;
   if (VW <= 0 || VH <= 0 || originX < 0 || originY < 0 || target.width() < originX + VW ||

@@ -5,7 +5,12 @@
 
 namespace lumika {
 
-ZoomOutput RenderZoomedReference(const ZoomInput& in, ZoomView& zoom, Bitmap& target);
-bool ShowZoomWindowReference(ZoomView& zoom, DisplayedPhoto& photo, Bitmap& target);
+// The zoom with the magnified photo (or its reduced or doubled version) built whole.
+struct ReferenceZoom : ZoomView {
+  Bitmap ZoomImage;
+};
+
+ZoomOutput RenderZoomedReference(const ZoomInput& in, ReferenceZoom& zoom, Bitmap& target);
+bool ShowZoomWindowReference(ReferenceZoom& zoom, DisplayedPhoto& photo, Bitmap& target);
 
 }  // namespace lumika
