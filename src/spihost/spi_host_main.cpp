@@ -50,7 +50,11 @@ void confine() {
   const unsigned long long gib = 1ull << 30;
   const unsigned long long limit = std::min(std::max(half, 2 * gib), 16 * gib);
   rlimit space{limit, limit};
+#if !defined(__SANITIZE_ADDRESS__)  // the address sanitizer reserves terabytes of address space
   setrlimit(RLIMIT_AS, &space);
+#else
+  (void)space;
+#endif
   const int adj = open("/proc/self/oom_score_adj", O_WRONLY | O_CLOEXEC);
   if (adj >= 0) {
     (void)!write(adj, "1000", 4);

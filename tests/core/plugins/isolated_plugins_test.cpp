@@ -70,10 +70,13 @@ TEST(IsolatedPlugins, AMisbehavingPluginCostsOnePictureAndIsSetAsideUntilItChang
     const char* firstLine;  // of the message
   };
   const Case cases[] = {
-      {"zbadcrash", "異常終了しました（シグナル 11）"},
+      // The signal itself is not checked: a sanitizer build ends a crash with an abort.
+      {"zbadcrash", "異常終了しました（シグナル "},
       {"zbadabort", "異常終了しました（シグナル 6）"},
       {"zbadloop", "10秒以上応答しないため"},
-      {"zbadhog", "異常終了しました（シグナル 11）"},  // no 64 GB: the pointer it never checks
+#if !defined(__SANITIZE_ADDRESS__)  // the helper's memory limit is off in a sanitizer build
+      {"zbadhog", "異常終了しました（シグナル "},  // no 64 GB: the pointer it never checks
+#endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.plugin);
