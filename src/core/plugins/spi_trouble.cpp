@@ -38,7 +38,10 @@ std::string pluginsSkippedMessage(const std::vector<std::string>& pluginPaths) {
   std::string text =
       "次のSusieプラグインは、異常終了したことがあるため使用していません。\n"
       "プラグインのファイルが更新されると、再び使用します。\n";
-  for (const std::string& p : pluginPaths) text += "\n" + displayText(p);
+  for (const std::string& p : pluginPaths) {
+    text += '\n';
+    text += displayText(p);
+  }
   return text;
 }
 
