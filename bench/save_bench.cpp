@@ -177,14 +177,30 @@ int main() {
   constexpr int kRuns = 31;
   std::vector<double> ours, cjpeg, plain;
   double firstOurs = 0, firstCjpeg = 0, firstPlain = 0;
+  // The destination folder is an old one, as a user's photo folder is: its own creation is on
+  // the disk before the first save (else the first flush to the disk pays for it).
+  {
+    const int dir = ::open(out.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
+    }
+  }
   for (int k = 0; k < kRuns + 2; ++k) {
-    // Alternating, so that all three see the same state of the machine; the first round is
-    // the cold case (libraries, caches and the destination folder untouched).
+    // Taking turns, so that all three see the same state of the machine; the first round is
+    // the cold case (libraries and caches untouched). The save and the plain encode swap
+    // places every round, so that neither always finds the other's work just done.
     SaveCommand command{host, prompter, settings, displayed, temp.string(), lastFolder};
-    const auto t0 = Clock::now();
-    if (SaveDisplayedPhoto(command) != SaveOutcome::kSaved) return 1;
-    const double s = msSince(t0);
-    const double p = plainEncode(view, out / "plain.jpg");
+    double s = 0, p = 0;
+    auto save = [&] {
+      const auto t0 = Clock::now();
+      const bool saved = SaveDisplayedPhoto(command) == SaveOutcome::kSaved;
+      s = msSince(t0);
+      return saved;
+    };
+    if (k % 2 == 0 && !save()) return 1;
+    p = plainEncode(view, out / "plain.jpg");
+    if (k % 2 == 1 && !save()) return 1;
     const double c = runCjpeg(scratch.root / "view.ppm", out / "cjpeg.jpg");
     if (c < 0 || p < 0) {
       std::fprintf(stderr,

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <mutex>
+#include <set>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
@@ -92,10 +94,19 @@ bool isSavedPhotoName(std::string_view name) {
 }
 
 // The temporaries that earlier saves into this folder left when they were killed before
-// their rename: the one of this very name, and those of other saved photos.
+// their rename: the one of this very name, and those of other saved photos. A folder is looked
+// through at the first save into it in a run: this run's own saves leave nothing behind, and
+// what another copy of the program, killed meanwhile, left there waits for the next run.
 void removeStaleSaves(const std::string& file) {
+  static std::mutex lock;
+  static std::set<std::string> cleared;
+  const std::string folder = fs::path(file).parent_path().string();
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    if (!cleared.insert(folder).second) return;
+  }
   removeStaleSaveFiles(file);
-  removeStaleTemporaries(fs::path(file).parent_path(), isSavedPhotoName);
+  removeStaleTemporaries(folder, isSavedPhotoName);
 }
 
 // The file, whole or not at all: written under a temporary name in its folder, flushed and
@@ -195,6 +206,7 @@ SaveOutcome SaveDisplayedPhoto(SaveCommand& c) {
   host.setBusy(true);
   AtExit notBusy([&] { host.setBusy(false); });
   Bitmap picture;
+  const Bitmap* saved = &picture;
   if (region.wholeZoom) {
     if (!host.wholeZoomedPicture(picture) || picture.empty()) {
       host.showErrorBox("拡大した写真を保存するためのメモリが足りません。\n" + *chosen);
@@ -205,11 +217,17 @@ SaveOutcome SaveDisplayedPhoto(SaveCommand& c) {
     if ((!options.wholeZoomedPhoto || view.panoramaMode != 0) && options.includeComment &&
         c.settings.commentDisplay != 0)
       comments = host.shownComments();
-    picture = savedPicture(host.viewPicture(), region, comments);
+    const Bitmap& shown = host.viewPicture();
+    // The whole view without comments is saved as it is, without a copy of its pixels.
+    if (comments.empty() && region.left == 0 && region.top == 0 &&
+        region.width == shown.width() && region.height == shown.height() && !shown.empty())
+      saved = &shown;
+    else
+      picture = savedPicture(shown, region, comments);
   }
 
   std::string error;
-  if (!writePicture(c, options, picture, *chosen, &error)) {
+  if (!writePicture(c, options, *saved, *chosen, &error)) {
     host.showErrorBox(error);
     return SaveOutcome::kFailed;
   }
