@@ -165,3 +165,26 @@ TEST_F(ViewerWindowsTest, ASlotStaysGreyUntilItsThumbnailIsMade) {
 
 }  // namespace
 }  // namespace lumika
+
+namespace lumika {
+namespace {
+
+// The command table's joins: every menu item a row names exists once the menus are built, and
+// every command has its handler once the windows are built (a typo in either would otherwise
+// leave a menu item or a key doing nothing without a word).
+TEST_F(ViewerWindowsTest, EveryCommandOfTheTableHasItsMenuItemsAndItsHandler) {
+  run([](MainSession&, ViewerWindows& windows) {
+    TMainForm& form = windows.mainForm();
+    for (const CommandRow& row : kCommandTable) {
+      if (row.id == CommandId::kNone) continue;
+      const int id = static_cast<int>(row.id);
+      for (const char* name : row.menuItems) {
+        if (name) EXPECT_NE(form.menuAction(QString::fromLatin1(name)), nullptr) << id << " " << name;
+      }
+      EXPECT_TRUE(form.commands().bound(row.id)) << "command " << id << " has no handler";
+    }
+  });
+}
+
+}  // namespace
+}  // namespace lumika
