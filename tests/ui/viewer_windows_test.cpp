@@ -179,7 +179,8 @@ TEST_F(ViewerWindowsTest, EveryCommandOfTheTableHasItsMenuItemsAndItsHandler) {
       if (row.id == CommandId::kNone) continue;
       const int id = static_cast<int>(row.id);
       for (const char* name : row.menuItems) {
-        if (name) EXPECT_NE(form.menuAction(QString::fromLatin1(name)), nullptr) << id << " " << name;
+        if (!name) continue;
+        EXPECT_NE(form.menuAction(QString::fromLatin1(name)), nullptr) << id << " " << name;
       }
       EXPECT_TRUE(form.commands().bound(row.id)) << "command " << id << " has no handler";
     }
