@@ -316,7 +316,7 @@ FavoritesFolderTree::FavoritesFolderTree(QTreeWidget& tree, FavoritesStore& stor
                                          Prompter& prompter, std::string& current, QWidget& window)
     : QObject(&window), impl_(new Impl(*this, tree, store, prompter, current, window)) {}
 
-FavoritesFolderTree::~FavoritesFolderTree() { delete impl_; }
+FavoritesFolderTree::~FavoritesFolderTree() = default;
 
 void FavoritesFolderTree::BuildFavoritesTree(const std::string& selectedPath) {
   impl_->build(selectedPath);

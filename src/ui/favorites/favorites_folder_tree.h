@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPoint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,7 +65,7 @@ class FavoritesFolderTree : public QObject {
 
  private:
   class Impl;
-  Impl* impl_;
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace lumika
