@@ -1,12 +1,12 @@
 #include "core/plugins/spi_info_cache.h"
 
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 
 #include "core/plugins/spi_wire.h"
+#include "core/plugins/spi_file_stamp.h"
 #include "core/text/text_file.h"
 
 namespace lumika {
@@ -18,13 +18,6 @@ namespace {
 constexpr std::string_view kMagic = "Lumika2 plug-in information 1\n";
 constexpr size_t kMaxFile = 16u << 20;
 
-bool statOf(const std::string& path, uint64_t* size, int64_t* mtimeNs) {
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  *size = static_cast<uint64_t>(st.st_size);
-  *mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-  return true;
-}
 
 void writeHello(wire::Writer& w, const SpiHello& h) {
   w.u32(h.loaded ? 1 : 0).u32(h.hasInfo ? 1 : 0).bytes(h.loadError).u32(h.entryPresence);
@@ -53,9 +46,7 @@ SpiHello readHello(wire::Reader& r) {
 }  // namespace
 
 bool SpiInfoCache::current(const Entry& e) {
-  uint64_t size = 0;
-  int64_t mtime = 0;
-  return statOf(e.path, &size, &mtime) && size == e.size && mtime == e.mtimeNs;
+  return spiFileStamp(e.path) == SpiFileStamp{e.size, e.mtimeNs};
 }
 
 void SpiInfoCache::load() {
@@ -95,7 +86,10 @@ std::optional<SpiHello> SpiInfoCache::find(const std::string& path) const {
 void SpiInfoCache::put(const std::string& path, const SpiHello& hello) {
   Entry e;
   e.path = path;
-  if (!statOf(path, &e.size, &e.mtimeNs)) return;
+  const std::optional<SpiFileStamp> stamp = spiFileStamp(path);
+  if (!stamp) return;
+  e.size = stamp->size;
+  e.mtimeNs = stamp->mtimeNs;
   e.hello = hello;
   forget(path);
   entries_.push_back(std::move(e));

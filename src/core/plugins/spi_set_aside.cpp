@@ -1,24 +1,17 @@
 #include "core/plugins/spi_set_aside.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
+#include "core/plugins/spi_file_stamp.h"
 #include "core/text/text_file.h"
 
 namespace lumika {
 
 namespace {
 
-bool statOf(const std::string& path, uint64_t* size, int64_t* mtimeNs) {
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  *size = static_cast<uint64_t>(st.st_size);
-  *mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-  return true;
-}
 
 // "1\t123\t456\t/path" into an entry; false for a line that is not one.
 template <class Entry>
@@ -41,9 +34,7 @@ bool parse(const std::string& line, Entry* e) {
 }  // namespace
 
 bool SpiSetAsideRecord::sameFile(const Entry& e) {
-  uint64_t size = 0;
-  int64_t mtime = 0;
-  return statOf(e.path, &size, &mtime) && size == e.size && mtime == e.mtimeNs;
+  return spiFileStamp(e.path) == SpiFileStamp{e.size, e.mtimeNs};
 }
 
 void SpiSetAsideRecord::load() {
@@ -74,8 +65,10 @@ void SpiSetAsideRecord::add(const std::string& path) {
   Entry e;
   e.path = path;
   // A path with a line break cannot be kept in a line file; it is set aside for this run only.
-  if (path.find_first_of("\r\n") != std::string::npos || !statOf(path, &e.size, &e.mtimeNs))
-    return;
+  const std::optional<SpiFileStamp> stamp = spiFileStamp(path);
+  if (path.find_first_of("\r\n") != std::string::npos || !stamp) return;
+  e.size = stamp->size;
+  e.mtimeNs = stamp->mtimeNs;
   std::lock_guard<std::mutex> guard(lock_);
   entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
                                 [&](const Entry& old) { return old.path == path; }),

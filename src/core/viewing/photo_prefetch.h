@@ -14,7 +14,7 @@
 #include "core/viewing/bitmap.h"
 #include "core/viewing/decode_observer.h"
 #include "core/viewing/decode_result.h"
-#include "core/viewing/file_stamp.h"
+#include "core/services/file_stamp.h"
 #include "core/viewing/row_request.h"
 
 namespace lumika {

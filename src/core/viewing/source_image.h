@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/viewing/bitmap.h"
-#include "core/viewing/file_stamp.h"
+#include "core/services/file_stamp.h"
 #include "core/viewing/row_request.h"
 
 namespace lumika {

@@ -1,4 +1,4 @@
-#include "core/viewing/file_stamp.h"
+#include "core/services/file_stamp.h"
 
 #include <sys/stat.h>
 
