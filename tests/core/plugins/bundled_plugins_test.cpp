@@ -221,6 +221,20 @@ TEST_F(BundledPlugins, AlphaIsComposedOverBlack) {
   EXPECT_EQ(maxDifference(load(webp), overBlack(rgba)), 0);
 }
 
+TEST_F(BundledPlugins, AGifFrameSitsOnABlackScreen) {
+  if (!haveTool("convert")) GTEST_FAIL() << "missing convert";
+  // A 30 x 20 blue frame at (7, 5) of a 50 x 40 screen, with one transparent pixel.
+  const std::string gif = file("frame.gif");
+  ASSERT_TRUE(run("convert -size 30x20 xc:blue -fill red -draw 'point 3,3' -transparent red "
+                  "-repage 50x40+7+5 " +
+                  gif));
+  Bitmap expected(50, 40);
+  expected.fill({0, 0, 0});
+  expected.fillRect(7, 5, 30, 20, {0, 0, 255});
+  expected.setPixel(10, 8, {0, 0, 0});
+  EXPECT_EQ(maxDifference(load(gif), expected), 0);
+}
+
 TEST_F(BundledPlugins, BrokenFilesFailWithoutHarm) {
   ASSERT_TRUE(run(fill("convert {in} {out}", source_, file("whole.png"))));
   const std::string whole = test::readFile(file("whole.png"));
