@@ -148,11 +148,16 @@ int32_t decode(const char* path, int32_t offset, spi_kit::Dib24& dib) {
   const AvifApi& api = *d.api;
   if (api.avifDecoderNextImage(d.dec) != AVIF_RESULT_OK) return kSpiBrokenData;
   const avifImage* image = d.dec->image;
-  const Transform t(api, *image);
+  Transform t(api, *image);
   if (t.cropped) {
     d.view = api.avifImageCreateEmpty();
     if (!d.view) return kSpiNoMemory;
-    if (api.avifImageSetViewRect(d.view, image, &t.crop) == AVIF_RESULT_OK) image = d.view;
+    if (api.avifImageSetViewRect(d.view, image, &t.crop) == AVIF_RESULT_OK) {
+      image = d.view;
+    } else {  // the whole picture, then
+      t.crop = {0, 0, image->width, image->height};
+      t.cropped = false;
+    }
   }
   const bool alpha = image->alphaPlane != nullptr;
   const bool turned = t.quarterTurns != 0 || t.mirror >= 0;
