@@ -202,14 +202,21 @@ int main(int argc, char** argv) {
       {"WebP", "b.webp", "cwebp -quiet -q 90 {in} -o {out}", decodeWebp, 1.05},
       {"HEIC", "c.heic", "convert {in} -quality 90 {out}", decodeHeif, 1.05},
       {"JPEG XL", "d.jxl", "cjxl {in} {out} -d 1 --quiet", decodeJxl, 1.05},
-      // avifenc reads PNG, not PPM: the PNG made first is its source.
-      {"AVIF", "e.avif", "avifenc -j all -s 8 {png} {out}", decodeAvif, 1.2},
+      // avifenc reads PNG, not PPM.
+      {"AVIF", "e.avif", "convert {in} {in}.png && avifenc -j all -s 8 {in}.png {out}",
+       decodeAvif, 1.2},
   };
+  // LUMIKA_SHOW_FORMATS=AVIF,PNG measures only those.
+  if (const char* only = std::getenv("LUMIKA_SHOW_FORMATS")) {
+    const std::string wanted = std::string(",") + only + ",";
+    std::erase_if(formats, [&](const Format& f) {
+      return wanted.find("," + std::string(f.name) + ",") == std::string::npos;
+    });
+  }
   for (const Format& f : formats) {
     std::string cmd = f.encode;
-    if (cmd.find("{in}") != std::string::npos) cmd.replace(cmd.find("{in}"), 4, source.string());
-    if (cmd.find("{png}") != std::string::npos)
-      cmd.replace(cmd.find("{png}"), 5, (photos / "a.png").string());
+    for (size_t at; (at = cmd.find("{in}")) != std::string::npos;)
+      cmd.replace(at, 4, source.string());
     cmd.replace(cmd.find("{out}"), 5, (photos / f.file).string());
     if (std::system((cmd + " >/dev/null 2>&1").c_str()) != 0) {
       std::fprintf(stderr, "cannot make the %s photo: %s\n", f.name, cmd.c_str());
