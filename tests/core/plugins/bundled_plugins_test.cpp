@@ -219,6 +219,10 @@ TEST_F(BundledPlugins, AlphaIsComposedOverBlack) {
   const std::string webp = file("alpha.webp");
   ASSERT_TRUE(run("cwebp -lossless -exact " + png + " -o " + webp));
   EXPECT_EQ(maxDifference(load(webp), overBlack(rgba)), 0);
+  // And through JPEG XL, losslessly.
+  const std::string jxl = file("alpha.jxl");
+  ASSERT_TRUE(run("cjxl -d 0 " + png + " " + jxl));
+  EXPECT_EQ(maxDifference(load(jxl), overBlack(rgba)), 0);
 }
 
 TEST_F(BundledPlugins, AGifFrameSitsOnABlackScreen) {
