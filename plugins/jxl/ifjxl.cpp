@@ -18,7 +18,7 @@ namespace {
 #define JXL_FUNCTIONS(X)                                                                          \
   X(JxlDecoderCreate)                                                                             \
   X(JxlDecoderDestroy) X(JxlDecoderSubscribeEvents) X(JxlDecoderSetInput) X(JxlDecoderCloseInput) \
-      X(JxlDecoderProcessInput) X(JxlDecoderGetBasicInfo) X(JxlDecoderSetImageOutCallback)          \
+      X(JxlDecoderProcessInput) X(JxlDecoderGetBasicInfo) X(JxlDecoderSetImageOutBuffer)          \
           X(JxlDecoderSetParallelRunner)
 #define JXL_THREAD_FUNCTIONS(X)                                                       \
   X(JxlThreadParallelRunnerCreate)                                                    \
@@ -100,6 +100,7 @@ int32_t decode(const char* path, int32_t offset, spi_kit::Dib24& dib) {
 
   JxlPixelFormat format{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
   bool output = false;
+  std::unique_ptr<uint8_t, void (*)(void*)> rgba(nullptr, std::free);
   for (;;) {
     const JxlDecoderStatus status = api.JxlDecoderProcessInput(d.dec);
     if (status == JXL_DEC_BASIC_INFO) {
@@ -111,23 +112,19 @@ int32_t decode(const char* path, int32_t offset, spi_kit::Dib24& dib) {
         return kSpiNoMemory;
     } else if (status == JXL_DEC_NEED_IMAGE_OUT_BUFFER) {
       if (dib.width() == 0) return kSpiBrokenData;
-      // The decoder's worker threads hand over the pixels as they finish them, each exactly
-      // once: they go into the picture's rows as BGR, alpha composed over black, so that no
-      // second pass over the picture is needed.
-      const JxlImageOutCallback rgb = [](void* opaque, size_t x, size_t y, size_t n,
-                                         const void* pixels) {
-        auto* picture = static_cast<spi_kit::Dib24*>(opaque);
-        spi_kit::rgbToBgr(static_cast<const uint8_t*>(pixels),
-                          picture->row(static_cast<int>(y)) + 3 * x, static_cast<int>(n));
-      };
-      const JxlImageOutCallback rgba = [](void* opaque, size_t x, size_t y, size_t n,
-                                          const void* pixels) {
-        auto* picture = static_cast<spi_kit::Dib24*>(opaque);
-        spi_kit::rgbaOverBlack(static_cast<const uint8_t*>(pixels),
-                               picture->row(static_cast<int>(y)) + 3 * x, static_cast<int>(n));
-      };
-      if (api.JxlDecoderSetImageOutCallback(d.dec, &format, format.num_channels == 4 ? rgba : rgb,
-                                            &dib) != JXL_DEC_SUCCESS)
+      void* out = dib.row(0);
+      size_t bytes = dib.stride() * static_cast<size_t>(dib.height());
+      if (format.num_channels == 3) {
+        // RGB rows padded as the picture's: decoded in place, then turned into BGR.
+        format.align = dib.stride();
+      } else {
+        bytes = static_cast<size_t>(dib.width()) * dib.height() * 4;
+        rgba.reset(static_cast<uint8_t*>(std::malloc(bytes)));
+        if (!rgba) return kSpiNoMemory;
+        spi_kit::preferHugePages(rgba.get(), bytes);
+        out = rgba.get();
+      }
+      if (api.JxlDecoderSetImageOutBuffer(d.dec, &format, out, bytes) != JXL_DEC_SUCCESS)
         return kSpiBrokenData;
       output = true;
     } else if (status == JXL_DEC_FULL_IMAGE) {
@@ -135,6 +132,15 @@ int32_t decode(const char* path, int32_t offset, spi_kit::Dib24& dib) {
       break;  // the first frame is enough
     } else {
       return kSpiBrokenData;  // an error, or the input ended before the picture did
+    }
+  }
+  for (int y = 0; y < dib.height(); ++y) {
+    uint8_t* row = dib.row(y);
+    if (rgba) {
+      spi_kit::rgbaOverBlack(rgba.get() + static_cast<size_t>(y) * dib.width() * 4, row,
+                             dib.width());
+    } else {
+      for (int x = 0; x < dib.width(); ++x) std::swap(row[3 * x], row[3 * x + 2]);
     }
   }
   return kSpiSuccess;
