@@ -1,10 +1,14 @@
-// Showing 24-megapixel PNG, WebP, HEIC and JPEG XL photos through the bundled plug-ins in the
-// real main window: PhotoView::ShowPhoto into an 800 x 600 view, high quality, with the next
+// Showing 24-megapixel PNG, WebP, HEIC, JPEG XL and AVIF photos through the bundled plug-ins in
+// the real main window: PhotoView::ShowPhoto into an 800 x 600 view, high quality, with the next
 // photo not decoded ahead. The reference for each is the library's own full-size decode of the
-// same file in this process (libpng, libwebp, libheif, libjxl called directly into a reused
-// buffer where the library allows it); the ratio show / reference is printed, target 1.15.
+// same file in this process into a reused buffer (libpng, libwebp, libjxl, libavif on dav1d;
+// libheif always allocates its own). Reference and show rounds alternate, so that both see the
+// same machine; the first round and the median of the later ones are printed for each, with
+// the ratio show / reference and the load average. For AVIF, avifdec's wall time as a process
+// is printed beside them.
 // Needs the bundled plug-ins beside the program (run from the build folder or give the
-// program folder as the first argument) and convert, cwebp and cjxl to make the photos.
+// program folder as the first argument) and convert, cwebp, cjxl, avifenc and avifdec.
+#include <avif/avif.h>
 #include <jxl/decode.h>
 #include <jxl/thread_parallel_runner.h>
 #include <libheif/heif.h>
@@ -24,6 +28,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/plugins/spis.h"
@@ -35,6 +40,7 @@
 #include "ui/shell/qt_prompter.h"
 #include "scratch_folder.h"
 #include "bench_clock.h"
+#include "bench_stats.h"
 
 namespace {
 
@@ -42,12 +48,7 @@ namespace fs = std::filesystem;
 
 constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
-constexpr int kRounds = 5;
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+constexpr int kRounds = 6;  // the first, then the steady ones
 
 // Smooth gradients with a little noise, as a camera photo compresses.
 bool writeSource(const fs::path& ppm) {
@@ -74,15 +75,7 @@ std::vector<unsigned char> readAll(const fs::path& p) {
 }
 
 std::vector<unsigned char> reused(static_cast<size_t>(kWidth) * kHeight * 4);
-// The output of one reference decode: the reused buffer, or a fresh one as a tool that decodes
-// a file has to allocate (libheif always allocates its own).
-bool freshBuffer = false;
-std::unique_ptr<unsigned char[]> fresh;
-unsigned char* output() {
-  if (!freshBuffer) return reused.data();
-  fresh.reset(new unsigned char[reused.size()]);
-  return fresh.get();
-}
+unsigned char* output() { return reused.data(); }
 
 bool decodePng(const fs::path& p) {
   FILE* f = std::fopen(p.c_str(), "rb");
@@ -156,11 +149,39 @@ bool decodeJxl(const fs::path& p) {
   return ok;
 }
 
+bool decodeAvif(const fs::path& p) {
+  const auto data = readAll(p);
+  avifDecoder* dec = avifDecoderCreate();
+  dec->codecChoice = AVIF_CODEC_CHOICE_DAV1D;
+  dec->maxThreads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  bool ok = avifDecoderSetIOMemory(dec, data.data(), data.size()) == AVIF_RESULT_OK &&
+            avifDecoderParse(dec) == AVIF_RESULT_OK && avifDecoderNextImage(dec) == AVIF_RESULT_OK;
+  if (ok) {
+    avifRGBImage rgb;
+    avifRGBImageSetDefaults(&rgb, dec->image);
+    rgb.depth = 8;
+    rgb.format = AVIF_RGB_FORMAT_RGB;
+    rgb.pixels = output();
+    rgb.rowBytes = rgb.width * 3;
+    ok = avifImageYUVToRGB(dec->image, &rgb) == AVIF_RESULT_OK;
+  }
+  avifDecoderDestroy(dec);
+  return ok;
+}
+
+// Wall time of a whole command, in milliseconds; negative when it fails.
+double commandMs(const std::string& command) {
+  const auto t = Clock::now();
+  const int rc = std::system((command + " >/dev/null 2>&1").c_str());
+  return rc == 0 ? msSince(t) : -1;
+}
+
 struct Format {
   const char* name;
   const char* file;
   std::string encode;  // {in} {out}
   std::function<bool(const fs::path&)> reference;
+  double goal;  // show / reference
 };
 
 }  // namespace
@@ -177,14 +198,25 @@ int main(int argc, char** argv) {
   const fs::path source = root / "source.ppm";
   if (!writeSource(source)) return 1;
   std::vector<Format> formats = {
-      {"PNG", "a.png", "convert {in} {out}", decodePng},
-      {"WebP", "b.webp", "cwebp -quiet -q 90 {in} -o {out}", decodeWebp},
-      {"HEIC", "c.heic", "convert {in} -quality 90 {out}", decodeHeif},
-      {"JPEG XL", "d.jxl", "cjxl {in} {out} -d 1 --quiet", decodeJxl},
+      {"PNG", "a.png", "convert {in} {out}", decodePng, 1.05},
+      {"WebP", "b.webp", "cwebp -quiet -q 90 {in} -o {out}", decodeWebp, 1.05},
+      {"HEIC", "c.heic", "convert {in} -quality 90 {out}", decodeHeif, 1.05},
+      {"JPEG XL", "d.jxl", "cjxl {in} {out} -d 1 --quiet", decodeJxl, 1.05},
+      // avifenc reads PNG, not PPM.
+      {"AVIF", "e.avif", "convert {in} {in}.png && avifenc -j all -s 8 {in}.png {out}",
+       decodeAvif, 1.2},
   };
+  // LUMIKA_SHOW_FORMATS=AVIF,PNG measures only those.
+  if (const char* only = std::getenv("LUMIKA_SHOW_FORMATS")) {
+    const std::string wanted = std::string(",") + only + ",";
+    std::erase_if(formats, [&](const Format& f) {
+      return wanted.find("," + std::string(f.name) + ",") == std::string::npos;
+    });
+  }
   for (const Format& f : formats) {
     std::string cmd = f.encode;
-    cmd.replace(cmd.find("{in}"), 4, source.string());
+    for (size_t at; (at = cmd.find("{in}")) != std::string::npos;)
+      cmd.replace(at, 4, source.string());
     cmd.replace(cmd.find("{out}"), 5, (photos / f.file).string());
     if (std::system((cmd + " >/dev/null 2>&1").c_str()) != 0) {
       std::fprintf(stderr, "cannot make the %s photo: %s\n", f.name, cmd.c_str());
@@ -213,44 +245,57 @@ int main(int argc, char** argv) {
   form.onFirstFolderOpened = [&] { QTimer::singleShot(0, &app, [] { QApplication::exit(0); }); };
   form.show();
   app.exec();
-  if (session.list.count() != 4) {
-    std::fprintf(stderr, "the folder shows %d photos, not 4 (%d plug-ins)\n", session.list.count(),
-                 spis.count());
+  const int count = static_cast<int>(formats.size());
+  if (session.list.count() != count) {
+    std::fprintf(stderr, "the folder shows %d photos, not %d (%d plug-ins)\n",
+                 session.list.count(), count, spis.count());
     return 1;
   }
   view.setPrefetching(false);
 
+  std::printf("load average %.2f at the start; %d rounds each, the first and the median of the rest\n",
+              loadAverage(), kRounds);
+  std::printf("%-8s %22s %22s %18s %6s\n", "format", "reference first/steady",
+              "ShowPhoto first/steady", "ratio first/steady", "goal");
   bool allOk = true;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < count; ++i) {
     const Format& f = formats[static_cast<size_t>(i)];
     const fs::path photo = photos / f.file;
-    std::vector<double> ref, refFresh, show;
-    f.reference(photo);  // warm-up: the page cache and the library's first use
+    std::vector<double> ref, show;
+    // Reference and show rounds alternate; the file is in the page cache from its making.
     for (int r = 0; r < kRounds; ++r) {
-      freshBuffer = false;
       auto t = Clock::now();
       if (!f.reference(photo)) allOk = false;
       ref.push_back(msSince(t));
-      freshBuffer = true;
       t = Clock::now();
-      if (!f.reference(photo)) allOk = false;
-      refFresh.push_back(msSince(t));
-      fresh.reset();
-    }
-    view.ShowPhoto(i + 1);
-    QApplication::processEvents();
-    for (int r = 0; r < kRounds; ++r) {
-      const auto t = Clock::now();
       if (!view.ShowPhoto(i + 1)) allOk = false;
       show.push_back(msSince(t));
       QApplication::processEvents();
     }
-    const double rm = median(ref), fm = median(refFresh), sm = median(show);
-    std::printf(
-        "%-8s library's own decode: reused buffer %7.1f ms, fresh buffer %7.1f ms; "
-        "ShowPhoto 800x600 HQ %7.1f ms; ratio %.2f to the fresh, %.2f to the reused\n",
-        f.name, rm, fm, sm, sm / fm, sm / rm);
+    const double rf = ref.front(), sf = show.front();
+    const double rs = median({ref.begin() + 1, ref.end()});
+    const double ss = median({show.begin() + 1, show.end()});
+    std::printf("%-8s %9.1f / %7.1f ms %9.1f / %7.1f ms %8.2f / %6.2f %6.2f\n", f.name, rf, rs, sf,
+                ss, sf / rf, ss / rs, f.goal);
+    if (std::string(f.name) == "AVIF") {
+      // libavif's own tool as a whole process, on every core, writing into the scratch folder:
+      // to a PNG without compression, and to y4m (no colour conversion at all).
+      std::vector<double> png, y4m;
+      for (int r = 0; r < 3; ++r) {
+        png.push_back(commandMs("avifdec -j all --png-compress 0 " + photo.string() + " " +
+                                (root / "avifdec.png").string()));
+        y4m.push_back(
+            commandMs("avifdec -j all " + photo.string() + " " + (root / "avifdec.y4m").string()));
+      }
+      const double pm = median(png), ym = median(y4m);
+      std::printf(
+          "%-8s avifdec as a process: to PNG (no compression) %.1f ms, to y4m %.1f ms; "
+          "ShowPhoto steady / avifdec PNG %.2f, first / avifdec PNG %.2f (goal 1.2)\n",
+          f.name, pm, ym, ss / pm, sf / pm);
+      if (pm < 0 || ym < 0) allOk = false;
+    }
   }
+  std::printf("load average %.2f at the end\n", loadAverage());
   if (!allOk) std::fprintf(stderr, "a decode or show failed\n");
   return allOk ? 0 : 1;
 }

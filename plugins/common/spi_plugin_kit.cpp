@@ -21,7 +21,7 @@ int32_t pluginInfo(const char* const* texts, int32_t infono, char* buf, int32_t 
   return static_cast<int32_t>(n);
 }
 
-bool readFile(const char* path, int32_t offset, std::vector<uint8_t>& out, size_t maxBytes) {
+bool readFile(const char* path, int32_t offset, Bytes& out, size_t maxBytes) {
   if (!path || offset < 0) return false;
   FILE* f = std::fopen(path, "rb");
   if (!f) return false;
@@ -44,6 +44,20 @@ void preferHugePages(void* block, size_t bytes) {
   const auto start = (reinterpret_cast<uintptr_t>(block) + kHuge - 1) & ~(kHuge - 1);
   const auto end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(kHuge - 1);
   if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
+void FreeBlock::operator()(void* p) const { std::free(p); }
+
+Block workingBlock(size_t bytes) {
+  Block block(static_cast<uint8_t*>(std::malloc(bytes)));
+  if (block) preferHugePages(block.get(), bytes);
+  return block;
+}
+
+Block clearedBlock(size_t bytes) {
+  Block block(static_cast<uint8_t*>(std::calloc(bytes, 1)));
+  if (block) preferHugePages(block.get(), bytes);
+  return block;
 }
 
 Dib24::~Dib24() {

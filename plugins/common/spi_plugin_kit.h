@@ -3,6 +3,8 @@
 // offset the host gives, and handing a 24-bit picture back in malloc'd blocks.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/plugins/spi_abi.h"
@@ -15,9 +17,27 @@ namespace spi_kit {
 // description pairs; ends with nullptr.
 int32_t pluginInfo(const char* const* texts, int32_t infono, char* buf, int32_t buflen);
 
+// Bytes that are written before they are read: growing the vector leaves them as they come,
+// without clearing them first.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UninitialisedAllocator<U>;
+  };
+  using std::allocator<T>::allocator;
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    if constexpr (sizeof...(Args) == 0)
+      ::new (static_cast<void*>(p)) U;
+    else
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using Bytes = std::vector<uint8_t, UninitialisedAllocator<uint8_t>>;
+
 // The file's bytes from offset on, at most maxBytes of them; false when it cannot be read.
-bool readFile(const char* path, int32_t offset, std::vector<uint8_t>& out,
-              size_t maxBytes = SIZE_MAX);
+bool readFile(const char* path, int32_t offset, Bytes& out, size_t maxBytes = SIZE_MAX);
 
 // A top-down 24-bit picture being filled: the BITMAPINFO and bits blocks, allocated together
 // and handed to the host by release(); freed here when the decode fails.
@@ -47,6 +67,17 @@ class Dib24 {
 // Asks the system to back a large fresh block with large pages (a hint; nothing happens when it
 // cannot).
 void preferHugePages(void* block, size_t bytes);
+
+struct FreeBlock {
+  void operator()(void* p) const;
+};
+using Block = std::unique_ptr<uint8_t[], FreeBlock>;
+// A working block of pixels that the decoder writes whole before anything reads it: not
+// cleared, large pages preferred. Null when memory is short.
+Block workingBlock(size_t bytes);
+// The same, for a decoder that may leave parts of it unwritten: those parts read as zero. A
+// fresh mapping is zero already, so a large block costs no clearing.
+Block clearedBlock(size_t bytes);
 
 // One row of RGB, RGBA or BGRA pixels into BGR; alpha is composed over black.
 void rgbToBgr(const uint8_t* rgb, uint8_t* bgr, int width);

@@ -17,7 +17,7 @@ bool sniff(const uint8_t* head) {
 }
 
 bool measure(const char* path, int32_t offset, int& width, int& height) {
-  std::vector<uint8_t> data;
+  spi_kit::Bytes data;
   if (!spi_kit::readFile(path, offset, data, 10) || data.size() < 10 || !sniff(data.data()))
     return false;
   width = data[6] | data[7] << 8;
@@ -26,7 +26,7 @@ bool measure(const char* path, int32_t offset, int& width, int& height) {
 }
 
 struct Memory {
-  const std::vector<uint8_t>* data;
+  const spi_kit::Bytes* data;
   size_t at = 0;
 };
 
@@ -48,7 +48,7 @@ struct Gif {
 };
 
 int32_t decode(const char* path, int32_t offset, spi_kit::Dib24& dib) {
-  std::vector<uint8_t> data;
+  spi_kit::Bytes data;
   if (!spi_kit::readFile(path, offset, data)) return kSpiFileReadError;
   Memory memory{&data};
   int error = 0;
@@ -66,25 +66,31 @@ int32_t decode(const char* path, int32_t offset, spi_kit::Dib24& dib) {
     height = d.Top + d.Height;
   }
   if (!dib.allocate(width, height)) return kSpiNoMemory;
-  for (int y = 0; y < height; ++y) std::memset(dib.row(y), 0, static_cast<size_t>(width) * 3);
 
   GraphicsControlBlock gcb{};
   gcb.TransparentColor = NO_TRANSPARENT_COLOR;
   DGifSavedExtensionToGCB(g.gif, 0, &gcb);
-  for (int y = 0; y < d.Height; ++y) {
-    const int top = d.Top + y;
-    if (top < 0 || top >= height) continue;
-    const GifByteType* src = frame.RasterBits + static_cast<size_t>(y) * d.Width;
+  // Each pixel is written once: the frame's colour, or black around the frame, for transparent
+  // pixels and for indexes beyond the colour table.
+  for (int top = 0; top < height; ++top) {
     uint8_t* dst = dib.row(top);
-    for (int x = 0; x < d.Width; ++x) {
-      const int left = d.Left + x;
-      const int index = src[x];
-      if (left < 0 || left >= width || index == gcb.TransparentColor) continue;
-      if (index >= map->ColorCount) continue;  // not in the colour table: black
+    const int y = top - d.Top;
+    if (y < 0 || y >= d.Height) {
+      std::memset(dst, 0, static_cast<size_t>(width) * 3);
+      continue;
+    }
+    const GifByteType* src = frame.RasterBits + static_cast<size_t>(y) * d.Width;
+    for (int left = 0; left < width; ++left, dst += 3) {
+      const int x = left - d.Left;
+      const int index = x >= 0 && x < d.Width ? src[x] : -1;
+      if (index < 0 || index == gcb.TransparentColor || index >= map->ColorCount) {
+        dst[0] = dst[1] = dst[2] = 0;
+        continue;
+      }
       const GifColorType& c = map->Colors[index];
-      dst[3 * left] = c.Blue;
-      dst[3 * left + 1] = c.Green;
-      dst[3 * left + 2] = c.Red;
+      dst[0] = c.Blue;
+      dst[1] = c.Green;
+      dst[2] = c.Red;
     }
   }
   return kSpiSuccess;

@@ -1,10 +1,9 @@
-// HEIF, HEIC and AVIF through libheif: the primary image, alpha composed over black. Built
-// twice: as the HEIF/HEIC plug-in and, with SPI_AVIF defined, as the AVIF plug-in.
+// HEIF and HEIC through libheif: the primary image, alpha composed over black. AVIF has its own
+// plug-in on libavif.
 #include <libheif/heif.h>
 
 #include <cstring>
 #include <initializer_list>
-#include <vector>
 
 #include "lazy_library.h"
 #include "spi_import_entry.h"
@@ -42,23 +41,14 @@ bool hasBrand(const uint8_t* head, std::initializer_list<const char*> brands) {
   return false;
 }
 
-#ifdef SPI_AVIF
-const char* const kTexts[] = {"00IN", "AVIF plug-in for Lumika2 (libheif)", "*.avif", "AVIF",
-                              nullptr};
-#else
 const char* const kTexts[] = {"00IN", "HEIF/HEIC plug-in for Lumika2 (libheif)",
                               "*.heic;*.heif;*.hif", "HEIF/HEIC", nullptr};
-#endif
 
-// By the major brand of the "ftyp" box: AVIF for the AVIF plug-in, the HEIF family for the other.
+// By the major brand of the "ftyp" box: the HEIF family.
 bool sniff(const uint8_t* head) {
   if (std::memcmp(head + 4, "ftyp", 4) != 0) return false;
-#ifdef SPI_AVIF
-  return hasBrand(head, {"avif", "avis"});
-#else
   return hasBrand(head,
                   {"heic", "heix", "hevc", "hevx", "heim", "heis", "hevm", "hevs", "mif1", "msf1"});
-#endif
 }
 
 // A context and what was taken from it, released in the right order.
@@ -72,7 +62,7 @@ struct Heif {
     if (handle) api->heif_image_handle_release(handle);
     if (context) api->heif_context_free(context);
   }
-  bool open(const std::vector<uint8_t>& data) {
+  bool open(const spi_kit::Bytes& data) {
     if (!context) return false;
     if (api->heif_context_read_from_memory_without_copy(context, data.data(), data.size(), nullptr)
             .code != heif_error_Ok)
@@ -82,7 +72,7 @@ struct Heif {
 };
 
 bool measure(const char* path, int32_t offset, int& width, int& height) {
-  std::vector<uint8_t> data;
+  spi_kit::Bytes data;
   Heif h;
   if (!spi_kit::readFile(path, offset, data) || !h.open(data)) return false;
   width = h.api->heif_image_handle_get_width(h.handle);
@@ -91,7 +81,7 @@ bool measure(const char* path, int32_t offset, int& width, int& height) {
 }
 
 int32_t decode(const char* path, int32_t offset, spi_kit::Dib24& dib) {
-  std::vector<uint8_t> data;
+  spi_kit::Bytes data;
   if (!spi_kit::readFile(path, offset, data)) return kSpiFileReadError;
   Heif h;
   if (!h.open(data)) return kSpiUnknownFormat;

@@ -67,7 +67,7 @@ struct Decoder {
 };
 
 bool measure(const char* path, int32_t offset, int& width, int& height) {
-  std::vector<uint8_t> data;
+  spi_kit::Bytes data;
   if (!spi_kit::readFile(path, offset, data, 65536)) return false;
   Decoder d;
   if (!d.dec) return false;
@@ -84,7 +84,7 @@ bool measure(const char* path, int32_t offset, int& width, int& height) {
 }
 
 int32_t decode(const char* path, int32_t offset, spi_kit::Dib24& dib) {
-  std::vector<uint8_t> data;
+  spi_kit::Bytes data;
   if (!spi_kit::readFile(path, offset, data)) return kSpiFileReadError;
   Decoder d;
   if (!d.dec) return kSpiNoMemory;

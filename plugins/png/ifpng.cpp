@@ -35,7 +35,7 @@ struct File {
 struct Reader {
   png_structp png = nullptr;
   png_infop info = nullptr;
-  std::vector<uint8_t> rgba;
+  spi_kit::Block rgba;
   std::vector<png_bytep> rows;
   Reader() {
     // A plug-in prints nothing: errors end the decode quietly, warnings are dropped.
@@ -82,8 +82,9 @@ int32_t decodeInto(Reader& r, FILE* f, spi_kit::Dib24& dib) {
     for (png_uint_32 y = 0; y < h; ++y) r.rows[y] = dib.row(static_cast<int>(y));
     png_read_image(r.png, r.rows.data());
   } else {
-    r.rgba.resize(static_cast<size_t>(w) * h * 4);
-    for (png_uint_32 y = 0; y < h; ++y) r.rows[y] = r.rgba.data() + static_cast<size_t>(y) * w * 4;
+    r.rgba = spi_kit::workingBlock(static_cast<size_t>(w) * h * 4);
+    if (!r.rgba) return kSpiNoMemory;
+    for (png_uint_32 y = 0; y < h; ++y) r.rows[y] = r.rgba.get() + static_cast<size_t>(y) * w * 4;
     png_read_image(r.png, r.rows.data());
     for (png_uint_32 y = 0; y < h; ++y)
       spi_kit::bgraOverBlack(r.rows[y], dib.row(static_cast<int>(y)), static_cast<int>(w));

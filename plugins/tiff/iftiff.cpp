@@ -169,22 +169,20 @@ int32_t decode(const char* path, int32_t offset, spi_kit::Dib24& dib) {
   if (!dib.allocate(width, height)) return kSpiNoMemory;
   // libtiff's own conversion to 8-bit RGBA, top row first: the colour model, depth, palette,
   // orientation and compression are all its business.
-  std::vector<uint32_t> raster;
-  try {
-    raster.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-  } catch (const std::bad_alloc&) {
-    return kSpiNoMemory;
-  }
+  const spi_kit::Block block =
+      spi_kit::clearedBlock(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  if (!block) return kSpiNoMemory;
+  auto* raster = reinterpret_cast<uint32_t*>(block.get());
   // Damaged strips or tiles are left out rather than ending the decode, so that the rest of
   // the picture still shows.
   if (!t.api->TIFFReadRGBAImageOriented(t.tif, static_cast<uint32_t>(width),
-                                        static_cast<uint32_t>(height), raster.data(),
+                                        static_cast<uint32_t>(height), raster,
                                         ORIENTATION_TOPLEFT, 0))
     return kSpiBrokenData;
   // The conversion gives associated alpha: unassociated alpha is already multiplied in, so the
   // colour over black is the colour as it stands.
   for (int y = 0; y < height; ++y) {
-    const uint32_t* src = raster.data() + static_cast<size_t>(y) * width;
+    const uint32_t* src = raster + static_cast<size_t>(y) * width;
     uint8_t* dst = dib.row(y);
     for (int x = 0; x < width; ++x, dst += 3) {
       const uint32_t p = src[x];

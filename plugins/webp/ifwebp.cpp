@@ -3,7 +3,6 @@
 #include <webp/decode.h>
 
 #include <cstring>
-#include <vector>
 
 #include "spi_import_entry.h"
 
@@ -17,13 +16,13 @@ bool sniff(const uint8_t* head) {
 }
 
 bool measure(const char* path, int32_t offset, int& width, int& height) {
-  std::vector<uint8_t> data;
+  spi_kit::Bytes data;
   if (!spi_kit::readFile(path, offset, data, 4096)) return false;
   return WebPGetInfo(data.data(), data.size(), &width, &height) != 0;
 }
 
 int32_t decode(const char* path, int32_t offset, spi_kit::Dib24& dib) {
-  std::vector<uint8_t> data;
+  spi_kit::Bytes data;
   if (!spi_kit::readFile(path, offset, data)) return kSpiFileReadError;
   WebPBitstreamFeatures features;
   if (WebPGetFeatures(data.data(), data.size(), &features) != VP8_STATUS_OK)
@@ -36,12 +35,14 @@ int32_t decode(const char* path, int32_t offset, spi_kit::Dib24& dib) {
       return kSpiBrokenData;
     return kSpiSuccess;
   }
-  std::vector<uint8_t> bgra(static_cast<size_t>(dib.width()) * dib.height() * 4);
   const int bgraStride = dib.width() * 4;
-  if (!WebPDecodeBGRAInto(data.data(), data.size(), bgra.data(), bgra.size(), bgraStride))
+  const size_t bgraBytes = static_cast<size_t>(bgraStride) * dib.height();
+  const spi_kit::Block bgra = spi_kit::workingBlock(bgraBytes);
+  if (!bgra) return kSpiNoMemory;
+  if (!WebPDecodeBGRAInto(data.data(), data.size(), bgra.get(), bgraBytes, bgraStride))
     return kSpiBrokenData;
   for (int y = 0; y < dib.height(); ++y)
-    spi_kit::bgraOverBlack(bgra.data() + static_cast<size_t>(y) * bgraStride, dib.row(y),
+    spi_kit::bgraOverBlack(bgra.get() + static_cast<size_t>(y) * bgraStride, dib.row(y),
                            dib.width());
   return kSpiSuccess;
 }

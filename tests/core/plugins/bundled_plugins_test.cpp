@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTransform>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -126,8 +127,6 @@ TEST_F(BundledPlugins, EachFormatGivesTheLibrarysOwnPixels) {
       {"webp", "cwebp", "cwebp -q 90 {in} -o {out}", "dwebp", "dwebp {in} -ppm -o {out}"},
       {"heic", "convert", "convert {in} -quality 90 {out}", "heif-convert",
        "heif-convert {in} {out}"},
-      {"avif", "convert", "convert {in} -quality 90 {out}", "heif-convert",
-       "heif-convert {in} {out}"},
       {"jxl", "cjxl", "cjxl {in} {out} -d 1", "djxl", "djxl {in} {out}"},
   };
   for (const Format& f : formats) {
@@ -145,6 +144,69 @@ TEST_F(BundledPlugins, EachFormatGivesTheLibrarysOwnPixels) {
   }
 }
 
+// AVIF files made by libavif's avifenc in several depths, chroma layouts and transforms; the
+// reference is libavif's own decode, avifdec taken down to 8 bits, with alpha composed over
+// black and the file's crop, rotation and mirror applied here (avifdec writes the picture as
+// coded).
+TEST_F(BundledPlugins, AvifGivesLibavifsOwnPixels) {
+  for (const char* tool : {"avifenc", "avifdec"})
+    if (!haveTool(tool)) GTEST_SKIP() << "missing " << tool << " (scripts/install-deps.sh)";
+  QImage rgba(40, 30, QImage::Format_RGBA8888);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) rgba.setPixelColor(x, y, QColor(250, 120, x * 6, y * 8));
+  const std::string alphaPng = file("alpha.png");
+  ASSERT_TRUE(rgba.save(QString::fromStdString(alphaPng), "PNG"));
+  struct Case {
+    const char* name;
+    const char* options;  // for avifenc
+    bool alpha;
+    int width, height;  // as shown
+    QRect crop;         // of the picture as coded; empty for none
+    int quarterTurns;   // anticlockwise
+    int mirror;         // -1 none, 0 top and bottom, 1 left and right
+    bool macBinary;     // 128 bytes before the file
+  } cases[] = {
+      {"8-bit 4:2:0", "", false, 67, 41, {}, 0, -1, false},
+      {"10-bit", "-d 10", false, 67, 41, {}, 0, -1, false},
+      {"12-bit 4:4:4", "-d 12 -y 444", false, 67, 41, {}, 0, -1, false},
+      {"grey", "-y 400", false, 67, 41, {}, 0, -1, false},
+      {"limited range", "-r limited", false, 67, 41, {}, 0, -1, false},
+      {"alpha", "", true, 40, 30, {}, 0, -1, false},
+      {"alpha 10-bit", "-d 10", true, 40, 30, {}, 0, -1, false},
+      {"quarter turn", "--irot 1", false, 41, 67, {}, 1, -1, false},
+      {"half turn", "--irot 2", false, 67, 41, {}, 2, -1, false},
+      {"three quarters", "--irot 3", false, 41, 67, {}, 3, -1, false},
+      {"mirror top and bottom", "--imir 0", false, 67, 41, {}, 0, 0, false},
+      {"turn and mirror left and right", "--irot 1 --imir 1", false, 41, 67, {}, 1, 1, false},
+      {"alpha turned", "--irot 3", true, 30, 40, {}, 3, -1, false},
+      {"crop", "--crop 4,6,40,30", false, 40, 30, {4, 6, 40, 30}, 0, -1, false},
+      {"crop and turn", "--crop 4,6,40,30 --irot 1", false, 30, 40, {4, 6, 40, 30}, 1, -1,
+       false},
+      {"MacBinary head", "", false, 67, 41, {}, 0, -1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string name = c.name;
+    std::replace(name.begin(), name.end(), ' ', '-');
+    const std::string coded = file(name + ".coded.avif"), photo = file(name + ".avif");
+    const std::string reference = file(name + ".reference.png");
+    ASSERT_TRUE(run(std::string("avifenc ") + c.options + " " + (c.alpha ? alphaPng : source_) +
+                    " " + coded));
+    ASSERT_TRUE(run("avifdec -d 8 " + coded + " " + reference));
+    dir_.write(name + ".avif",
+               (c.macBinary ? std::string(128, '\0') : std::string()) + test::readFile(coded));
+    QImage expected(QString::fromStdString(reference));
+    ASSERT_FALSE(expected.isNull());
+    if (!c.crop.isEmpty()) expected = expected.copy(c.crop);
+    if (c.quarterTurns) expected = expected.transformed(QTransform().rotate(-90 * c.quarterTurns));
+    if (c.mirror >= 0) expected = expected.mirrored(c.mirror == 1, c.mirror == 0);
+    const Bitmap shown = load(photo);
+    EXPECT_EQ(shown.width(), c.width);
+    EXPECT_EQ(shown.height(), c.height);
+    EXPECT_EQ(maxDifference(shown, c.alpha ? overBlack(expected) : Bitmap::fromImage(expected)), 0);
+  }
+}
+
 TEST_F(BundledPlugins, AlphaIsComposedOverBlack) {
   if (!haveTool("convert")) GTEST_FAIL() << "missing convert";
   QImage rgba(40, 30, QImage::Format_RGBA8888);
@@ -157,6 +219,24 @@ TEST_F(BundledPlugins, AlphaIsComposedOverBlack) {
   const std::string webp = file("alpha.webp");
   ASSERT_TRUE(run("cwebp -lossless -exact " + png + " -o " + webp));
   EXPECT_EQ(maxDifference(load(webp), overBlack(rgba)), 0);
+  // And through JPEG XL, losslessly.
+  const std::string jxl = file("alpha.jxl");
+  ASSERT_TRUE(run("cjxl -d 0 " + png + " " + jxl));
+  EXPECT_EQ(maxDifference(load(jxl), overBlack(rgba)), 0);
+}
+
+TEST_F(BundledPlugins, AGifFrameSitsOnABlackScreen) {
+  if (!haveTool("convert")) GTEST_FAIL() << "missing convert";
+  // A 30 x 20 blue frame at (7, 5) of a 50 x 40 screen, with one transparent pixel.
+  const std::string gif = file("frame.gif");
+  ASSERT_TRUE(run("convert -size 30x20 xc:blue -fill red -draw 'point 3,3' -transparent red "
+                  "-repage 50x40+7+5 " +
+                  gif));
+  Bitmap expected(50, 40);
+  expected.fill({0, 0, 0});
+  expected.fillRect(7, 5, 30, 20, {0, 0, 255});
+  expected.setPixel(10, 8, {0, 0, 0});
+  EXPECT_EQ(maxDifference(load(gif), expected), 0);
 }
 
 TEST_F(BundledPlugins, BrokenFilesFailWithoutHarm) {
