@@ -7,8 +7,9 @@
 // X key press is posted to the window (it waits in the event queue like a real one), and the
 // time runs from then to the end of the view's paint that shows the next photo. The same key
 // is then pressed once more at the same place after every thumbnail has been made: the
-// reference, beside which the first figure is set. Both are shown for the first press of the run
-// (a fresh process) and for the steady presses after it. Goal: while the thumbnails are being
+// reference, beside which the first figure is set. Both are shown for their first press (the
+// reference's first is the run's first press, at the folder's start once its thumbnails are
+// there) and for the steady presses after it. Goal: while the thumbnails are being
 // made, the median within one frame (16.7 ms) and the worst within 50 ms: a key is never
 // behind thumbnail work.
 //
@@ -225,6 +226,18 @@ int main(int argc, char** argv) {
     std::vector<double> busy, idle;
     std::vector<int> pendingAt;
     int places = 0, notBusy = 0, failed = 0;
+    // The first press of the run, at the start of the folder once its thumbnails are there:
+    // the reference for the first press on a cold part of the folder.
+    session.list.setPosition(1);
+    strip.redrawStrips(1, false);
+    view.ShowPhoto(1);
+    waitUntilAllApplied(cache);
+    pause(kLookMs);
+    const Sample firstWarm = pressX(form, session, cache, watch);
+    if (firstWarm.ms < 0 || firstWarm.pendingAt != 0) {
+      std::fprintf(stderr, "the first press on the warm start of the folder failed\n");
+      return 1;
+    }
     for (int place = kPlaceStride; place + kPlaceStride <= kPhotos; place += kPlaceStride) {
       ++places;
       // A part of the folder never shown: every thumbnail of the strips is asked for anew.
@@ -289,9 +302,9 @@ int main(int argc, char** argv) {
       return s;
     };
     const std::vector<double> busySteady(busy.begin() + 1, busy.end());
-    const std::vector<double> idleSteady(idle.begin() + 1, idle.end());
-    const double idleFirst = idle.front(), idleMedian = summarise(idleSteady).median;
-    row("reference (every thumbnail made)", {idleFirst}, 0);
+    const std::vector<double>& idleSteady = idle;
+    const double idleFirst = firstWarm.ms, idleMedian = summarise(idleSteady).median;
+    row("every thumbnail made: first press", {idleFirst}, 0);
     row("  steady", idleSteady, 0);
     const Summary first = row("thumbnails being made: first", {busy.front()}, idleFirst);
     const Summary steady = row("  steady", busySteady, idleMedian);
