@@ -1,13 +1,17 @@
 // The next-photo key while the thumbnails of a cold folder are being made, through the whole
-// viewer (offscreen): a folder of 1000 photos of 1600 x 1200 as configured folder 1, an empty
+// viewer (on the X server named by DISPLAY, so that painting counts; offscreen without one;
+// run it under xvfb-run on a machine without a screen): a folder of 1000 photos of 1600 x 1200 as configured folder 1, an empty
 // thumbnail cache, the wide thumbnail window shown (47 slots to fill). For each sample the
 // strip is moved to a part of the folder whose thumbnails were never made and the view shows
 // the photo at the selection; while the strip's workers are still making those thumbnails an
 // X key press is posted to the window (it waits in the event queue like a real one), and the
 // time runs from then to the end of the view's paint that shows the next photo. The same key
 // is then pressed once more at the same place after every thumbnail has been made: the
-// reference, beside which the first figure is set. Goal: the median while the thumbnails are
-// being made within one frame (16.7 ms).
+// reference, beside which the first figure is set. Both are shown for their first press (the
+// reference's first is the run's first press, at the folder's start once its thumbnails are
+// there) and for the steady presses after it. Goal: while the thumbnails are being
+// made, the median within one frame (16.7 ms) and the worst within 50 ms: a key is never
+// behind thumbnail work.
 //
 // The photos are made once in /tmp/lumika-cold-keys-bench/photos and kept; the program's data
 // folder (settings and thumbnail cache) is made fresh for each run and removed after it.
@@ -23,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -182,7 +187,8 @@ Summary summarise(std::vector<double> ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // On an X server when there is one (so that painting counts), else offscreen.
+  if (!getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
   std::printf("load average at the start: %s\n", loadAverage().c_str());
   QApplication app(argc, argv);
   const fs::path photos = kRoot / "photos";
@@ -220,6 +226,18 @@ int main(int argc, char** argv) {
     std::vector<double> busy, idle;
     std::vector<int> pendingAt;
     int places = 0, notBusy = 0, failed = 0;
+    // The first press of the run, at the start of the folder once its thumbnails are there:
+    // the reference for the first press on a cold part of the folder.
+    session.list.setPosition(1);
+    strip.redrawStrips(1, false);
+    view.ShowPhoto(1);
+    waitUntilAllApplied(cache);
+    pause(kLookMs);
+    const Sample firstWarm = pressX(form, session, cache, watch);
+    if (firstWarm.ms < 0 || firstWarm.pendingAt != 0) {
+      std::fprintf(stderr, "the first press on the warm start of the folder failed\n");
+      return 1;
+    }
     for (int place = kPlaceStride; place + kPlaceStride <= kPhotos; place += kPlaceStride) {
       ++places;
       // A part of the folder never shown: every thumbnail of the strips is asked for anew.
@@ -263,25 +281,41 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "the view did not show the next photo %d times\n", failed);
       status = 1;
     }
-    if (busy.empty() || idle.empty()) {
+    if (busy.size() < 2 || idle.size() < 2) {
       std::fprintf(stderr, "no sample was taken while the thumbnails were being made\n");
       return 1;
     }
-    const Summary b = summarise(busy), i = summarise(idle);
     std::sort(pendingAt.begin(), pendingAt.end());
     std::printf(
-        "X key to the next photo painted, thumbnails being made (%zu samples, %d to %d "
-        "thumbnails outstanding at the press; %d presses came after the workers were done):\n"
-        "  median %6.2f ms, best %6.2f ms, worst %6.2f ms; goal median <= %.1f ms (one frame) %s\n",
-        busy.size(), pendingAt.front(), pendingAt.back(), notBusy, b.median, b.best, b.worst,
-        kFrameMs, b.median <= kFrameMs ? "met" : "MISSED");
-    std::printf("  each, in the order taken:");
+        "X key to the next photo painted (%s), %d to %d thumbnails outstanding at the press "
+        "(%d presses came after the workers were done and are left out):\n",
+        getenv("DISPLAY") ? "X server" : "offscreen", pendingAt.front(), pendingAt.back(),
+        notBusy);
+    std::printf("  %-34s %9s %9s %9s %7s\n", "", "median", "worst", "best", "ratio");
+    const auto row = [](const char* what, const std::vector<double>& ms, double reference) {
+      const Summary s = summarise(ms);
+      std::printf("  %-34s %6.2f ms %6.2f ms %6.2f ms", what, s.median, s.worst, s.best);
+      if (reference > 0)
+        std::printf(" %6.2fx\n", s.median / reference);
+      else
+        std::printf("\n");
+      return s;
+    };
+    const std::vector<double> busySteady(busy.begin() + 1, busy.end());
+    const std::vector<double>& idleSteady = idle;
+    const double idleFirst = firstWarm.ms, idleMedian = summarise(idleSteady).median;
+    row("every thumbnail made: first press", {idleFirst}, 0);
+    row("  steady", idleSteady, 0);
+    const Summary first = row("thumbnails being made: first", {busy.front()}, idleFirst);
+    const Summary steady = row("  steady", busySteady, idleMedian);
+    const double worst = std::max(first.worst, steady.worst);
+    std::printf("  goal while thumbnails are made: median <= %.1f ms (one frame): %s; "
+                "worst <= 50 ms: %s (%.1f ms)\n",
+                kFrameMs, steady.median <= kFrameMs ? "met" : "MISSED",
+                worst <= 50.0 ? "met" : "MISSED", worst);
+    std::printf("  each while thumbnails are made, in the order taken:");
     for (double ms : busy) std::printf(" %.1f", ms);
     std::printf("\n");
-    std::printf(
-        "reference, the same step with every thumbnail made (%zu samples):\n"
-        "  median %6.2f ms, best %6.2f ms, worst %6.2f ms; ratio %.2fx\n",
-        idle.size(), i.median, i.best, i.worst, b.median / i.median);
     std::printf("thumbnail cache files written: %d\n", cacheFiles);
     form.close();
   }

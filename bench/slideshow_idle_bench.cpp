@@ -33,6 +33,7 @@
 #include "ui/slideshow/slideshow_runner.h"
 #include "bench_clock.h"
 #include "bench_settings.h"
+#include "bench_stats.h"
 #include "scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -91,6 +92,7 @@ struct PaintCounter : QObject {
 
 int main(int argc, char** argv) {
   if (!getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const double loadAtStart = loadAverage();
   const ScratchFolder scratch("lumika-slideshow-idle");
   const fs::path photos = scratch.root / "photos";
   const fs::path data = scratch.root / "data";
@@ -212,8 +214,11 @@ int main(int argc, char** argv) {
   }
   poll.stop();
 
-  std::printf("slideshow wait, %dx%d view, 30 s interval, %.1f s measured:\n", form.DisplayWidth(),
-              form.DisplayHeight(), measuredSeconds);
+  std::printf("slideshow wait, %dx%d view (%s), 30 s interval, %.1f s measured; load average "
+              "%.2f at the start, %.2f at the end:\n",
+              form.DisplayWidth(), form.DisplayHeight(),
+              getenv("DISPLAY") ? "X server" : "offscreen", measuredSeconds, loadAtStart,
+              loadAverage());
   std::printf("  processor time while waiting:   %5.2f %%   (idle window, no show: %5.2f %%)\n",
               waitCpu, idleCpu);
   std::printf("  next photo in SlideFrame at the start of the measure: %s, at its end: %s\n",

@@ -163,6 +163,56 @@ TEST_F(ViewerWindowsTest, ASlotStaysGreyUntilItsThumbnailIsMade) {
   });
 }
 
+// A key comes before the thumbnails being made: from the key until the view has painted its
+// photo no worker starts a thumbnail and none is applied; then the strip fills as before.
+TEST_F(ViewerWindowsTest, AKeyHoldsTheThumbnailsUntilItsPhotoIsPainted) {
+  const QColor colours[] = {{200, 40, 40}, {40, 200, 40}, {40, 40, 200}, {200, 200, 40}};
+  const char* names[] = {"a.jpg", "b.jpg", "c.jpg", "d.jpg"};
+  for (int i = 0; i < 4; ++i)
+    solidPhoto(names[i], static_cast<uint8_t>(colours[i].red()),
+               static_cast<uint8_t>(colours[i].green()), static_cast<uint8_t>(colours[i].blue()));
+  run([&](MainSession& session, ViewerWindows& windows) {
+    ThumbnailCache& thumbnails = windows.thumbnails();
+    windows.photoView().ShowPhoto(1);
+    QTest::qWait(20);
+    fs::remove_all(data.path() / "Thumbnail/01");
+    session.scanCurrentFolder();
+    windows.strip().redrawStrips(1, false);
+    ASSERT_EQ(thumbnails.pendingCount(), 4);
+
+    // Whether the thumbnails were held when the view painted after the key.
+    std::vector<bool> heldAtPaint;
+    struct PaintWatch : QObject {
+      std::function<void()> painted;
+      bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) painted();
+        return false;
+      }
+    } watch;
+    watch.painted = [&] { heldAtPaint.push_back(thumbnails.heldForCommand()); };
+    windows.mainForm().ViewImg->installEventFilter(&watch);
+    QTest::keyClick(&windows.mainForm(), Qt::Key_X);
+    EXPECT_EQ(session.displayed.fileName, "b.jpg");
+    EXPECT_TRUE(thumbnails.heldForCommand());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !thumbnails.heldForCommand(); }, 2000));
+    windows.mainForm().ViewImg->removeEventFilter(&watch);
+    ASSERT_FALSE(heldAtPaint.empty());
+    EXPECT_TRUE(heldAtPaint.front()) << "the hold ended before the view was painted";
+
+    thumbnails.waitUntilIdle();
+    EXPECT_EQ(thumbnails.pendingCount(), 0);
+    // The strip moved one on: entry e sits in slot 3 + e - 1 (slot 4 is the selection).
+    for (int e = 1; e <= 4; ++e) {
+      const QColor shown = windows.strip().slotImage(2 + e)->picture().pixelColor(40, 30);
+      const QColor& want = colours[e - 1];
+      EXPECT_LT(std::abs(shown.red() - want.red()) + std::abs(shown.green() - want.green()) +
+                    std::abs(shown.blue() - want.blue()),
+                30)
+          << names[e - 1];
+    }
+  });
+}
+
 }  // namespace
 }  // namespace lumika
 

@@ -98,11 +98,13 @@ const Bitmap& ThumbnailCache::thumbnailFor(int index) {
 }
 
 void ThumbnailCache::startWorkers(int threads, std::function<void()> wake) {
+  wake_ = wake;
   workers_ = std::make_unique<ThumbnailWorkers>(threads, std::move(wake));
 }
 
 void ThumbnailCache::stopWorkers() {
   workers_.reset();
+  held_ = false;
   pending_.clear();
   workersBusy(false);
 }
@@ -136,14 +138,23 @@ void ThumbnailCache::deliverFinished() {
   if (onOtherOutcomes) onOtherOutcomes();
   // An error box shown while applying lets the window's thread run again: the outer call
   // goes on with the outcomes that come meanwhile.
-  if (!workers_ || delivering_) return;
+  if (!workers_ || delivering_ || held_) return;
   delivering_ = true;
+  // Each applied thumbnail is painted at once; a handful per turn of the event loop keeps
+  // the loop free for keys.
+  constexpr int kPerTurn = 4;
+  int applied = 0;
   while (!pending_.empty()) {
+    if (applied == kPerTurn) {
+      if (wake_) wake_();  // the rest in the next turn
+      break;
+    }
     std::optional<ThumbnailOutcome> outcome = workers_->take(pending_.front().ticket);
     if (!outcome) break;
     const Pending p = std::move(pending_.front());
     pending_.pop_front();
     apply(p, *outcome);
+    ++applied;
     if (!workers_) break;  // stopped while an error box was shown
   }
   delivering_ = false;
@@ -180,11 +191,28 @@ void ThumbnailCache::waitOnWorkers(uint64_t ticket) {
   if (workers_) workers_->wait(ticket);
 }
 
+void ThumbnailCache::holdForCommand() {
+  if (!workers_ || held_) return;
+  held_ = true;
+  workers_->pause();
+}
+
+void ThumbnailCache::releaseAfterCommand() {
+  if (!held_) return;
+  held_ = false;
+  if (workers_) workers_->resume();
+  deliverFinished();
+}
+
 void ThumbnailCache::waitUntilIdle() {
+  // Whoever waits wants the thumbnails now, command or not.
+  const bool held = held_;
+  held_ = false;
   while (workers_ && !pending_.empty()) {
     workers_->wait(pending_.front().ticket);
     deliverFinished();
   }
+  held_ = held && workers_;
 }
 
 void ThumbnailCache::busy(bool on) {

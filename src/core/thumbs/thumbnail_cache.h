@@ -91,8 +91,14 @@ class ThumbnailCache {
   void beginRequests();
   // Applies the outcomes that are ready, in the order they were asked for: the thumbnail,
   // the cache file, the error boxes; then tells the host. An outcome for an entry that has
-  // changed meanwhile (a new scan) is dropped.
+  // changed meanwhile (a new scan) is dropped. A few are applied at a time: when more are
+  // ready, wake runs again, so that a key that comes meanwhile is not queued behind them.
   void deliverFinished();
+  // A command of the user's comes first: from holdForCommand until releaseAfterCommand (once
+  // its photo is painted) the workers start no new thumbnail and no outcome is applied.
+  void holdForCommand();
+  void releaseAfterCommand();
+  bool heldForCommand() const { return held_; }
   // Waits until every thumbnail asked for is made and applied.
   void waitUntilIdle();
   // Thumbnails asked for and not applied yet.
@@ -178,7 +184,9 @@ class ThumbnailCache {
   ThumbnailWorkspace workspace_;
   std::unique_ptr<ThumbnailWorkers> workers_;
   std::deque<Pending> pending_;
+  std::function<void()> wake_;
   bool delivering_ = false;
+  bool held_ = false;  // a command is running
   bool busyShown_ = false;  // the workers' hourglass is on
 };
 

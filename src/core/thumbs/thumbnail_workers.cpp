@@ -1,5 +1,9 @@
 #include "core/thumbs/thumbnail_workers.h"
 
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <string>
 
@@ -50,24 +54,55 @@ std::optional<ThumbnailOutcome> ThumbnailWorkers::take(uint64_t ticket) {
   return outcome;
 }
 
+void ThumbnailWorkers::pause() {
+  std::lock_guard lock(mutex_);
+  ++paused_;
+}
+
+void ThumbnailWorkers::resume() {
+  {
+    std::lock_guard lock(mutex_);
+    if (paused_ > 0) --paused_;
+  }
+  work_.notify_all();
+}
+
 void ThumbnailWorkers::wait(uint64_t ticket) {
   std::unique_lock lock(mutex_);
+  ++waiting_;
+  work_.notify_all();
   done_.wait(lock, [&] {
     const bool queued = std::any_of(queue_.begin(), queue_.end(),
                                     [ticket](const Job& job) { return job.ticket == ticket; });
     const bool running = std::find(running_.begin(), running_.end(), ticket) != running_.end();
     return outcomes_.count(ticket) != 0 || (!queued && !running);
   });
+  --waiting_;
 }
 
+namespace {
+
+// Gives the calling thread's core to every thread that is not at idle priority itself. A
+// system that refuses the idle class still gets the lowest ordinary priority.
+void yieldToEveryOtherThread() {
+  sched_param none{};
+  if (::sched_setscheduler(0, SCHED_IDLE, &none) != 0)
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19);
+}
+
+}  // namespace
+
 void ThumbnailWorkers::run(int number) {
+  yieldToEveryOtherThread();
   ThumbnailWorkspace workspace;
   const std::string subfolder = "/thumbnail" + std::to_string(number);
   for (;;) {
     Job job;
     {
       std::unique_lock lock(mutex_);
-      work_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      work_.wait(lock, [this] {
+        return stopping_ || (!queue_.empty() && (paused_ == 0 || waiting_ > 0));
+      });
       if (stopping_) return;
       job = std::move(queue_.front());
       queue_.pop_front();

@@ -2,6 +2,10 @@
 // Threads that make thumbnails side by side. The window's thread hands in requests in the
 // order it wants them and takes the outcomes back; the threads touch nothing but their own
 // workspace and their own folder for extracted archive members.
+//
+// The threads run at the system's idle priority: any other thread that wants a core (the
+// window's thread painting a key's photo, the decode ahead, the display server) gets it at
+// once, and thumbnails are made with what is left.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -34,8 +38,13 @@ class ThumbnailWorkers {
   bool cancel(uint64_t ticket);
   // The outcome of a ticket once it is made (taken only once).
   std::optional<ThumbnailOutcome> take(uint64_t ticket);
-  // Blocks until the ticket's outcome is there (or the ticket is unknown).
+  // Blocks until the ticket's outcome is there (or the ticket is unknown). A pause does not
+  // hold back the thumbnails while somebody waits for one.
   void wait(uint64_t ticket);
+  // While paused (pause counts), no thread starts another request: those being made are
+  // finished, the rest stay queued in their order until the last resume.
+  void pause();
+  void resume();
   int threadCount() const { return static_cast<int>(threads_.size()); }
 
  private:
@@ -54,6 +63,8 @@ class ThumbnailWorkers {
   std::map<uint64_t, ThumbnailOutcome> outcomes_;
   uint64_t nextTicket_ = 1;
   bool stopping_ = false;
+  int paused_ = 0;
+  int waiting_ = 0;  // callers blocked in wait()
   std::vector<std::thread> threads_;
 };
 

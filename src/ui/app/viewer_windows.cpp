@@ -67,6 +67,52 @@ class ViewerWindows::CacheHost : public ThumbnailHost {
   ViewerWindows& w_;
 };
 
+// A key or wheel command holds the thumbnail workers and the applying of their outcomes from
+// its start until its photo is painted: the paint of the view is posted at low priority while
+// the command runs, and the release is posted behind it the same way (a second hop, so that it
+// also comes after a paint posted by the command itself). A command that opens a window of its
+// own lets the thumbnails go on while that window is open; the next command starts the chain
+// anew.
+class ViewerWindows::CommandsFirst : public QObject {
+ public:
+  explicit CommandsFirst(ThumbnailCache& cache) : cache_(cache) {}
+
+  void commandStarts() {
+    cache_.holdForCommand();
+    ++generation_;
+    post(2);
+  }
+
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() != hopType()) return QObject::event(event);
+    const auto* hop = static_cast<const Hop*>(event);
+    if (hop->generation != generation_) return true;  // a later command releases
+    if (hop->left > 1)
+      post(hop->left - 1);
+    else
+      cache_.releaseAfterCommand();
+    return true;
+  }
+
+ private:
+  struct Hop : QEvent {
+    Hop(unsigned g, int l) : QEvent(hopType()), generation(g), left(l) {}
+    unsigned generation;
+    int left;
+  };
+  static QEvent::Type hopType() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+  }
+  void post(int left) {
+    QCoreApplication::postEvent(this, new Hop(generation_, left), Qt::LowEventPriority);
+  }
+
+  ThumbnailCache& cache_;
+  unsigned generation_ = 0;
+};
+
 ViewerWindows::ViewerWindows(MainSession& session, const std::string& startPath)
     : session_(session),
       cacheHost_(std::make_unique<CacheHost>(*this)),
@@ -88,6 +134,8 @@ ViewerWindows::ViewerWindows(MainSession& session, const std::string& startPath)
   cache_.startWorkers(0, [form = form_.get(), cache = &cache_] {
     QMetaObject::invokeMethod(form, [cache] { cache->deliverFinished(); }, Qt::QueuedConnection);
   });
+  commandsFirst_ = std::make_unique<CommandsFirst>(cache_);
+  form_->commands().onKeyOrWheelCommand = [this] { commandsFirst_->commandStarts(); };
 
   folders_->onShowPhoto = [this](int index) { view_->ShowPhoto(index); };
   folders_->onRedrawStrips = [this](int dir, bool moveMouse) { strip_->redrawStrips(dir, moveMouse); };

@@ -61,6 +61,7 @@ class ViewerWindows : public ThumbnailSource, private RefreshHost {
   const Bitmap& thumbnail(int index) override;
   void beginRequests() override;
   class CacheHost;
+  class CommandsFirst;
   // RefreshHost: the refresh commands rescan and redraw at once.
   void scan() override;
   void redrawStrips() override;
@@ -92,6 +93,7 @@ class ViewerWindows : public ThumbnailSource, private RefreshHost {
   std::unique_ptr<FullScreenCommands> fullScreen_;
   std::unique_ptr<FavoritesWindowBinder> favoritesWindow_;
   std::unique_ptr<FavoritesAddBinder> favoritesAdd_;
+  std::unique_ptr<CommandsFirst> commandsFirst_;
 };
 
 }  // namespace lumika

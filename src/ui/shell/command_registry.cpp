@@ -64,6 +64,7 @@ bool CommandRegistry::run(CommandId id, const CommandCall& call,
       session_.prompter.ShowMessageLines(*lines);
   } else {
     if (call.source == CommandSource::kKey) form_.DummyBtn->setFocus();
+    if (keyboardOrWheel && onKeyOrWheelCommand) onKeyOrWheelCommand();
     if (prepare) prepare();
     if (const Handler& handler = handlers_[slot(id)]) {
       handler(call);

@@ -61,6 +61,8 @@ class CommandRegistry : public QObject {
   // Runs a command through the gate. prepare runs after the gate let the command through and
   // before its handler. Returns whether the handler ran.
   bool run(CommandId id, const CommandCall& call, const std::function<void()>& prepare = {});
+  // Runs when a key or wheel command passes the gate, before it is prepared and run.
+  std::function<void()> onKeyOrWheelCommand;
 
   // The input flush that the gate uses after key and wheel commands.
   InputFlush& inputFlush() { return *flush_; }

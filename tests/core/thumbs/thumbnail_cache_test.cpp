@@ -4,6 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sched.h>
+#include <sys/resource.h>
+
+#include <atomic>
 #include <thread>
 
 #include "core/library/zip_fixture.h"
@@ -56,12 +60,14 @@ class ThumbnailCacheTest : public ::testing::Test, public ThumbnailHost {
   void redrawStrips() override { ++redraws; }
   void showError(const std::string& e) override { errors.push_back(e); }
   void showArchiveMessage(const std::string& l) override { archiveLines.push_back(l); }
+  void thumbnailReady(int index) override { readyOrder.push_back(index); }
 
   TempDir data, photosDir;
   std::string root = (photosDir.path() / "Photos").string();
   PhotoList photos;
   std::vector<std::string> errors, archiveLines;
   int redraws = 0, busyOn = 0;
+  std::vector<int> readyOrder;  // thumbnailReady, in the order told
   ThumbnailCache cache{photos, this};
 };
 
@@ -366,6 +372,85 @@ TEST_F(ThumbnailCacheTest, WorkersDropWhatIsNoLongerShown) {
   cache.waitUntilIdle();
   for (int i = 1; i <= 8; ++i) EXPECT_FALSE(photos.entry(i).thumbReady) << i;
   EXPECT_TRUE(errors.empty());
+}
+
+// A command holds the thumbnails: while it runs no worker starts one (a new round of requests
+// can still drop them all) and no outcome is applied; once it is painted they are made and
+// applied in the order asked, with the pixels one thread makes. Somebody who waits for the
+// thumbnails gets them during a hold, which stays on.
+TEST_F(ThumbnailCacheTest, HeldForACommandNothingStartsAndNothingIsLost) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 6; ++i) {
+    names.push_back("p" + std::to_string(i) + ".jpg");
+    photosDir.write("Photos/" + names.back(),
+                    test::makeJpeg(test::testPicture(320 + 40 * i, 240 + 30 * i)));
+  }
+  list(root, names);
+  std::vector<Bitmap> single;
+  for (int i = 1; i <= 6; ++i) single.push_back(cache.thumbnailFor(i));
+  fs::remove_all(cache.settings.thumbDir + "/01");
+  readyOrder.clear();
+
+  ThumbnailCache onWorkers{photos, this};
+  onWorkers.settings = cache.settings;
+  list(root, names);
+  std::atomic<int> wakes = 0;
+  onWorkers.startWorkers(2, [&] { ++wakes; });
+  onWorkers.holdForCommand();
+  for (int i = 1; i <= 6; ++i) onWorkers.thumbnailFor(i);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(wakes, 0);
+  onWorkers.beginRequests();  // none was started, so every one can be dropped
+  EXPECT_EQ(onWorkers.pendingCount(), 0);
+
+  for (int i = 1; i <= 6; ++i) onWorkers.thumbnailFor(i);
+  onWorkers.deliverFinished();
+  EXPECT_TRUE(readyOrder.empty());
+  onWorkers.releaseAfterCommand();
+  EXPECT_FALSE(onWorkers.heldForCommand());
+  onWorkers.waitUntilIdle();
+  EXPECT_EQ(readyOrder, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  for (int i = 1; i <= 6; ++i)
+    EXPECT_TRUE(onWorkers.thumbnailFor(i).samePixels(single[static_cast<size_t>(i - 1)])) << i;
+
+  fs::remove_all(cache.settings.thumbDir + "/01");
+  list(root, names);
+  readyOrder.clear();
+  onWorkers.holdForCommand();
+  for (int i = 1; i <= 6; ++i) onWorkers.thumbnailFor(i);
+  onWorkers.waitUntilIdle();
+  EXPECT_EQ(readyOrder, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  EXPECT_TRUE(onWorkers.heldForCommand());
+  onWorkers.releaseAfterCommand();
+}
+
+// Outcomes are applied a few per turn of the event loop, in order, and the host is woken for
+// the rest; the workers run at a priority below every ordinary thread.
+TEST_F(ThumbnailCacheTest, OutcomesComeInSlicesFromIdlePriorityWorkers) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 10; ++i) {
+    names.push_back("p" + std::to_string(i) + ".jpg");
+    photosDir.write("Photos/" + names.back(), test::makeJpeg(test::testPicture(320, 240)));
+  }
+  list(root, names);
+  std::atomic<int> wakes = 0;
+  std::atomic<bool> idlePriority = true;
+  cache.startWorkers(2, [&] {
+    const bool idle = ::sched_getscheduler(0) == SCHED_IDLE ||
+                      ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())) == 19;
+    if (!idle) idlePriority = false;
+    ++wakes;
+  });
+  for (int i = 1; i <= 10; ++i) cache.thumbnailFor(i);
+  while (wakes < 10) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(idlePriority);
+  cache.deliverFinished();
+  EXPECT_EQ(readyOrder, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(wakes, 11);  // woken for the rest
+  cache.deliverFinished();
+  cache.deliverFinished();
+  EXPECT_EQ(readyOrder, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(cache.pendingCount(), 0);
 }
 
 }  // namespace
