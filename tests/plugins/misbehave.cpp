@@ -3,7 +3,9 @@
 // crash reads through a null pointer in GetPicture, abort aborts in GetPictureInfo, loop never
 // returns from GetPicture, hog takes 64 GB and writes to it without looking, unresolved calls a
 // function no library has, load_crash crashes as it is asked for its information, and slow
-// takes a second and a half over files starting with "PICSLOW" (and reads the others green).
+// takes a second and a half over files starting with "PICSLOW" (and reads the others green),
+// and policy reads every file as one pixel whose blue is the scheduling policy it runs under.
+#include <sched.h>
 #include <unistd.h>
 
 #include "test_plugin.h"
@@ -15,6 +17,7 @@
 #define unresolved 5
 #define load_crash 6
 #define slow 7
+#define policy 8
 
 #if MISBEHAVE == unresolved
 extern "C" int lumika_test_missing_function(void);
@@ -68,6 +71,9 @@ TEST_SPI int32_t GetPicture(const char* path, int32_t, uint32_t, void** pHBInfo,
   *pHBInfo = test_spi::newInfo(1, 1, 24, 0);
   auto* bits = static_cast<uint8_t*>(std::calloc(1, 4));
   bits[1] = 255;
+#if MISBEHAVE == policy
+  bits[0] = static_cast<uint8_t>(sched_getscheduler(0));
+#endif
   *pHBm = bits;
   return 0;
 }

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -16,9 +15,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "core/plugins/spi_spawner.h"
 #include "core/plugins/spi_wire.h"
-
-extern char** environ;
 
 namespace lumika {
 
@@ -111,16 +109,9 @@ std::unique_ptr<SpiHelperProcess> SpiHelperProcess::start(const std::string& hos
     *howItEnded = "fcntl";
     return nullptr;
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, childEnd, kHelperSocket);
-  std::string program = hostProgram, plugin = pluginPath;
-  char* argv[] = {program.data(), plugin.data(), nullptr};
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t pid = spawnSpiHelper(hostProgram, pluginPath, childEnd);
   close(childEnd);
-  if (spawned != 0) {
+  if (pid < 0) {
     close(sv[0]);
     *end = SpiCallEnd::kNotStarted;
     *howItEnded = "not started";

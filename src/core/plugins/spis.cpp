@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "core/plugins/spi_errors.h"
+#include "core/plugins/spi_spawner.h"
 
 namespace lumika {
 
@@ -57,6 +58,9 @@ TSPIs::TSPIs(SpiFolders folders)
     folders_.hostProgram = folders_.programDir + "/lumika2-spi-host";
   record_.load();
   cache_.load();
+  // Made here, on the window's thread: helpers that threads of lower priority need are
+  // started from it.
+  prepareSpiSpawner();
 }
 
 TSPIs::~TSPIs() {

@@ -4,6 +4,7 @@
 // asked.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -210,6 +211,24 @@ TEST(IsolatedPlugins, AStartAsksHelpersOnlyAboutNewOrChangedPlugins) {
   EXPECT_EQ(changed->count(), 0);
   ASSERT_EQ(changed->refused().size(), 2u);
   EXPECT_TRUE(contains(changed->refused()[0].reason, "lumika2-spi-host"));
+}
+
+// A thumbnail thread runs at idle priority; a helper it needs still runs at the normal one
+// (a process keeps the priority it was started with).
+TEST(IsolatedPlugins, AHelperNeededByAnIdleThreadRunsAtNormalPriority) {
+  PluginFolder data;
+  data.addTestPlugin("zbadpolicy");
+  Start start(data);
+  const std::string photo = data.dir().write("a.pic", "PIC").string();
+  std::optional<Rgb> seen;
+  std::thread idle([&] {
+    sched_param none{};
+    ASSERT_EQ(sched_setscheduler(0, SCHED_IDLE, &none), 0);
+    seen = start.pixel(photo);
+  });
+  idle.join();
+  ASSERT_TRUE(seen.has_value());
+  EXPECT_EQ(seen->b, SCHED_OTHER);
 }
 
 TEST(IsolatedPlugins, WithoutTheHelperProgramPluginsAreListedAsUnusable) {
