@@ -33,7 +33,7 @@
 #include "platform/qt_platform.h"
 #include "ui/app/viewer_windows.h"
 #include "ui/shell/main_form.h"
-#include "ui/shell/qt_prompter.h"
+#include "ui/widgets/qt_prompter.h"
 #include "bench_clock.h"
 #include "bench_settings.h"
 

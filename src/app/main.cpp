@@ -8,7 +8,7 @@
 #include "ui/app/desktop_setup.h"
 #include "ui/app/viewer_windows.h"
 #include "ui/shell/main_form.h"
-#include "ui/shell/qt_prompter.h"
+#include "ui/widgets/qt_prompter.h"
 #include "ui/slideshow/slideshow_runner.h"
 
 int main(int argc, char** argv) {

@@ -13,7 +13,7 @@
 #include "support/desktop_fixture.h"
 #include "ui/app/viewer_windows.h"
 #include "ui/shell/main_form.h"
-#include "ui/shell/photo_view.h"
+#include "ui/photo/photo_view.h"
 
 namespace lumika::test {
 

@@ -1,4 +1,4 @@
-#include "ui/shell/command_registry.h"
+#include "ui/frame/command_registry.h"
 
 #include <gtest/gtest.h>
 

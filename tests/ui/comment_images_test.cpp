@@ -1,4 +1,4 @@
-#include "ui/shell/comment_images.h"
+#include "ui/photo/comment_images.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +14,11 @@
 #include "support/jpeg_fixture.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
-#include "ui/shell/image_widget.h"
-#include "ui/shell/japanese_fonts.h"
+#include "ui/widgets/image_widget.h"
+#include "ui/widgets/japanese_fonts.h"
 #include "ui/shell/main_form.h"
-#include "ui/shell/main_form_controls.h"
-#include "ui/shell/photo_view.h"
+#include "ui/frame/main_form_controls.h"
+#include "ui/photo/photo_view.h"
 
 namespace lumika {
 namespace {

@@ -17,7 +17,7 @@
 #include "ui/app/viewer_windows.h"
 #include "ui/favorites/favorites_window_binder.h"
 #include "ui/favorites/okini_form.h"
-#include "ui/shell/image_widget.h"
+#include "ui/widgets/image_widget.h"
 #include "ui/shell/main_form.h"
 #include "ui/shell/modal_driver.h"
 

@@ -23,7 +23,7 @@
 #include "ui/shell/key_press.h"
 #include "ui/shell/main_form.h"
 #include "ui/shell/modal_driver.h"
-#include "ui/shell/photo_view.h"
+#include "ui/photo/photo_view.h"
 #include "ui/thumbs/thumb_drag.h"
 
 namespace lumika {

@@ -1,4 +1,4 @@
-#include "ui/shell/photo_view.h"
+#include "ui/photo/photo_view.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "core/viewing/sharpness.h"
 #include "support/jpeg_fixture.h"
 #include "support/main_form_fixture.h"
-#include "ui/shell/image_widget.h"
+#include "ui/widgets/image_widget.h"
 #include "ui/shell/main_form.h"
 
 namespace lumika {

@@ -1,4 +1,4 @@
-#include "ui/shell/rotate_binder.h"
+#include "ui/photo/rotate_binder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,10 @@
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 #include "ui/app/viewer_windows.h"
-#include "ui/shell/image_widget.h"
+#include "ui/widgets/image_widget.h"
 #include "ui/shell/key_press.h"
 #include "ui/shell/main_form.h"
-#include "ui/shell/photo_view.h"
+#include "ui/photo/photo_view.h"
 #include "ui/thumbs/thumb_strip.h"
 
 namespace lumika {

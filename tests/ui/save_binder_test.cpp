@@ -20,11 +20,11 @@
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 #include "ui/app/viewer_windows.h"
-#include "ui/shell/comment_images.h"
-#include "ui/shell/image_widget.h"
+#include "ui/photo/comment_images.h"
+#include "ui/widgets/image_widget.h"
 #include "ui/shell/key_press.h"
 #include "ui/shell/main_form.h"
-#include "ui/shell/photo_view.h"
+#include "ui/photo/photo_view.h"
 #include "ui/viewing/photo_save_form.h"
 
 namespace lumika {

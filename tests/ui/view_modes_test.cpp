@@ -1,4 +1,4 @@
-#include "ui/shell/view_modes.h"
+#include "ui/photo/view_modes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 
 #include "support/jpeg_fixture.h"
 #include "support/viewer_fixture.h"
-#include "ui/shell/image_widget.h"
+#include "ui/widgets/image_widget.h"
 #include "ui/shell/key_press.h"
 #include "ui/shell/main_form.h"
-#include "ui/shell/photo_view.h"
+#include "ui/photo/photo_view.h"
 
 namespace lumika {
 namespace {

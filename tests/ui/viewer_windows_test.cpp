@@ -12,9 +12,9 @@
 #include "support/jpeg_fixture.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
-#include "ui/shell/image_widget.h"
+#include "ui/widgets/image_widget.h"
 #include "ui/shell/main_form.h"
-#include "ui/shell/photo_view.h"
+#include "ui/photo/photo_view.h"
 #include "ui/thumbs/thumb_strip.h"
 
 namespace lumika {

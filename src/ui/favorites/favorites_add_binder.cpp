@@ -7,12 +7,12 @@
 #include "core/library/photo_list.h"
 #include "core/session/main_session.h"
 #include "ui/favorites/okini_add_form.h"
-#include "ui/shell/command_registry.h"
-#include "ui/shell/main_form.h"
+#include "ui/frame/command_registry.h"
+#include "ui/frame/main_frame.h"
 
 namespace lumika {
 
-FavoritesAddBinder::FavoritesAddBinder(TMainForm& form, MainSession& session, FavoritesStore& store,
+FavoritesAddBinder::FavoritesAddBinder(MainFrame& form, MainSession& session, FavoritesStore& store,
                                        FavoritesSession& favorites)
     : form_(form), session_(session), store_(store), favorites_(favorites) {
   runDialog = [](TOkiniAddForm& dialog) { return dialog.exec(); };

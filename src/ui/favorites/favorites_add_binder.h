@@ -9,13 +9,13 @@ namespace lumika {
 
 class FavoritesStore;
 class MainSession;
-class TMainForm;
+class MainFrame;
 class TOkiniAddForm;
 struct FavoritesSession;
 
 class FavoritesAddBinder {
  public:
-  FavoritesAddBinder(TMainForm& form, MainSession& session, FavoritesStore& store,
+  FavoritesAddBinder(MainFrame& form, MainSession& session, FavoritesStore& store,
                      FavoritesSession& favorites);
 
   // The add command. explaining (the menu items): with no photo displayed, say what the
@@ -28,7 +28,7 @@ class FavoritesAddBinder {
   std::function<int(TOkiniAddForm&)> runDialog;
 
  private:
-  TMainForm& form_;
+  MainFrame& form_;
   MainSession& session_;
   FavoritesStore& store_;
   FavoritesSession& favorites_;

@@ -4,12 +4,12 @@
 
 #include "core/session/main_session.h"
 #include "ui/favorites/okini_form.h"
-#include "ui/shell/command_registry.h"
-#include "ui/shell/main_form.h"
+#include "ui/frame/command_registry.h"
+#include "ui/frame/main_frame.h"
 
 namespace lumika {
 
-FavoritesWindowBinder::FavoritesWindowBinder(TMainForm& form, MainSession& session,
+FavoritesWindowBinder::FavoritesWindowBinder(MainFrame& form, MainSession& session,
                                              FavoritesStore& store, FavoritesSession& favorites,
                                              ThumbnailCache& cache)
     : form_(form),

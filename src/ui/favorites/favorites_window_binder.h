@@ -11,13 +11,13 @@ namespace lumika {
 class FavoritesStore;
 struct FavoritesSession;
 class MainSession;
-class TMainForm;
+class MainFrame;
 class TOkiniForm;
 class ThumbnailCache;
 
 class FavoritesWindowBinder {
  public:
-  FavoritesWindowBinder(TMainForm& form, MainSession& session, FavoritesStore& store,
+  FavoritesWindowBinder(MainFrame& form, MainSession& session, FavoritesStore& store,
                         FavoritesSession& favorites, ThumbnailCache& cache);
   ~FavoritesWindowBinder();
 
@@ -33,7 +33,7 @@ class FavoritesWindowBinder {
   TOkiniForm& window() { return *window_; }
 
  private:
-  TMainForm& form_;
+  MainFrame& form_;
   MainSession& session_;
   std::unique_ptr<TOkiniForm> window_;
 };

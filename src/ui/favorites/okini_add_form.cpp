@@ -13,11 +13,11 @@
 #include "core/services/prompter.h"
 #include "core/text/cp932.h"
 #include "ui/favorites/favorites_folder_tree.h"
-#include "ui/files/dialog_placement.h"
-#include "ui/shell/dialog_button.h"
-#include "ui/shell/green_form.h"
-#include "ui/shell/input_flush.h"
-#include "ui/shell/japanese_fonts.h"
+#include "ui/widgets/dialog_placement.h"
+#include "ui/widgets/dialog_button.h"
+#include "ui/widgets/green_form.h"
+#include "ui/widgets/input_flush.h"
+#include "ui/widgets/japanese_fonts.h"
 
 namespace lumika {
 

@@ -15,9 +15,9 @@
 #include "core/session/main_session.h"
 #include "core/session/message_geometry.h"
 #include "ui/favorites/favorites_folder_tree.h"
-#include "ui/shell/image_widget.h"
-#include "ui/shell/input_flush.h"
-#include "ui/shell/japanese_fonts.h"
+#include "ui/widgets/image_widget.h"
+#include "ui/widgets/input_flush.h"
+#include "ui/widgets/japanese_fonts.h"
 
 namespace lumika {
 

@@ -8,8 +8,8 @@
 
 #include "core/thumbs/thumbnail_fit.h"
 #include "ui/favorites/okini_form.h"
-#include "ui/shell/image_widget.h"
-#include "ui/shell/input_flush.h"
+#include "ui/widgets/image_widget.h"
+#include "ui/widgets/input_flush.h"
 #include "ui/thumbs/name_label_painter.h"
 
 namespace lumika {

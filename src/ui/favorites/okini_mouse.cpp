@@ -13,9 +13,9 @@
 #include "core/session/main_session.h"
 #include "ui/favorites/favorites_folder_tree.h"
 #include "ui/favorites/okini_form.h"
-#include "ui/shell/image_widget.h"
-#include "ui/shell/input_flush.h"
-#include "ui/shell/key_press.h"
+#include "ui/widgets/image_widget.h"
+#include "ui/widgets/input_flush.h"
+#include "ui/widgets/key_press.h"
 
 namespace lumika {
 

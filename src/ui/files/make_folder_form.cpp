@@ -7,8 +7,8 @@
 
 #include "core/library/folder_tree.h"
 #include "core/services/prompter.h"
-#include "ui/files/dialog_placement.h"
-#include "ui/shell/japanese_fonts.h"
+#include "ui/widgets/dialog_placement.h"
+#include "ui/widgets/japanese_fonts.h"
 
 namespace lumika {
 

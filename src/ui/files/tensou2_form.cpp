@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "ui/files/dialog_placement.h"
-#include "ui/shell/japanese_fonts.h"
+#include "ui/widgets/dialog_placement.h"
+#include "ui/widgets/japanese_fonts.h"
 
 namespace lumika {
 

@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "ui/shell/dialog_button.h"
-#include "ui/shell/japanese_fonts.h"
+#include "ui/widgets/dialog_button.h"
+#include "ui/widgets/japanese_fonts.h"
 
 namespace lumika {
 

@@ -7,8 +7,8 @@
 
 #include "core/services/folder_dlg.h"
 #include "core/text/cp932.h"
-#include "ui/shell/dialog_button.h"
-#include "ui/shell/japanese_fonts.h"
+#include "ui/widgets/dialog_button.h"
+#include "ui/widgets/japanese_fonts.h"
 
 namespace lumika {
 

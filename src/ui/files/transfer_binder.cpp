@@ -4,13 +4,13 @@
 #include <QMenu>
 
 #include "core/session/main_session.h"
-#include "ui/files/dialog_placement.h"
+#include "ui/widgets/dialog_placement.h"
 #include "ui/files/tensou2_form.h"
 #include "ui/files/tensou_form.h"
 #include "ui/files/tensou_set_form.h"
-#include "ui/shell/command_registry.h"
-#include "ui/shell/main_form.h"
-#include "ui/shell/photo_view.h"
+#include "ui/frame/command_registry.h"
+#include "ui/frame/main_frame.h"
+#include "ui/photo/photo_view.h"
 
 namespace lumika {
 
@@ -19,7 +19,7 @@ const char* const kTransferItems[] = {"TensouDtoPCMenu1", "TensouDtoPCMenu2", "T
                                       "TensouPCtoDMenu1", "TensouPCtoDMenu2", "TensouPCtoDMenu3"};
 }  // namespace
 
-TransferBinder::TransferBinder(TMainForm& form, MainSession& session, PhotoView& view,
+TransferBinder::TransferBinder(MainFrame& form, MainSession& session, PhotoView& view,
                                QWidget* help, std::function<void(int, bool)> redrawStrips)
     : form_(form),
       session_(session),

@@ -10,7 +10,7 @@ class QWidget;
 
 namespace lumika {
 
-class TMainForm;
+class MainFrame;
 class MainSession;
 class PhotoView;
 
@@ -18,7 +18,7 @@ class TransferBinder : private TransferCommandHost, private ReloadView {
  public:
   // help is the help window (hidden while the camera settings are open); redrawStrips shows
   // the list's thumbnails again from an index.
-  TransferBinder(TMainForm& form, MainSession& session, PhotoView& view, QWidget* help,
+  TransferBinder(MainFrame& form, MainSession& session, PhotoView& view, QWidget* help,
                  std::function<void(int, bool)> redrawStrips);
 
   // The captions of the six transfer items, from the settings and the folders as they are now.
@@ -55,7 +55,7 @@ class TransferBinder : private TransferCommandHost, private ReloadView {
   void redrawStrips() override { redrawStrips_(1, false); }
   void setBusyCursor(bool busy) override;
 
-  TMainForm& form_;
+  MainFrame& form_;
   MainSession& session_;
   PhotoView& view_;
   QWidget* help_;

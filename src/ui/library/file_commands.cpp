@@ -12,14 +12,14 @@
 #include "ui/library/folder_panel.h"
 #include "ui/library/rename_form.h"
 #include "ui/library/view_drag.h"
-#include "ui/shell/command_registry.h"
-#include "ui/shell/image_widget.h"
-#include "ui/shell/main_form.h"
-#include "ui/shell/photo_view.h"
+#include "ui/frame/command_registry.h"
+#include "ui/widgets/image_widget.h"
+#include "ui/frame/main_frame.h"
+#include "ui/photo/photo_view.h"
 
 namespace lumika {
 
-FileCommands::FileCommands(TMainForm& form, MainSession& session, PhotoView& view,
+FileCommands::FileCommands(MainFrame& form, MainSession& session, PhotoView& view,
                            FolderPanel& folders,
                            std::function<void(int first, bool resetSelection)> redrawStrips)
     : QObject(&form),

@@ -13,7 +13,7 @@
 
 namespace lumika {
 
-class TMainForm;
+class MainFrame;
 class MainSession;
 class PhotoView;
 class FolderPanel;
@@ -22,7 +22,7 @@ class TDirectoryWatcher;
 class FileCommands : public QObject, private FileOpsHost, private ReconcileHost {
  public:
   // redrawStrips shows the list's thumbnails again from the given slot.
-  FileCommands(TMainForm& form, MainSession& session, PhotoView& view, FolderPanel& folders,
+  FileCommands(MainFrame& form, MainSession& session, PhotoView& view, FolderPanel& folders,
                std::function<void(int first, bool resetSelection)> redrawStrips);
   ~FileCommands() override;
 
@@ -63,7 +63,7 @@ class FileCommands : public QObject, private FileOpsHost, private ReconcileHost 
     redrawStrips_(first, resetSelection);
   }
 
-  TMainForm& form_;
+  MainFrame& form_;
   MainSession& session_;
   PhotoView& view_;
   std::function<void(int, bool)> redrawStrips_;

@@ -10,9 +10,9 @@
 #include "core/library/folder_path.h"
 #include "core/library/folder_tree.h"
 #include "core/text/cp932.h"
-#include "ui/shell/dialog_button.h"
-#include "ui/shell/green_form.h"
-#include "ui/shell/main_form.h"
+#include "ui/widgets/dialog_button.h"
+#include "ui/widgets/green_form.h"
+#include "ui/frame/main_frame.h"
 
 namespace lumika {
 
@@ -21,7 +21,7 @@ QString qs(const std::string& utf8) { return QString::fromStdString(utf8); }
 constexpr int kClientWidth = 300;
 constexpr int kLabelWidth = 284;
 
-FolderFormSubject diskFolder(TMainForm& form, FolderTree& tree, const std::string& folder) {
+FolderFormSubject diskFolder(MainFrame& form, FolderTree& tree, const std::string& folder) {
   FolderFormSubject subject;
   const FolderCaption caption = form.fitFolderCaption(folder, kLabelWidth);
   subject.caption =
@@ -39,7 +39,7 @@ FolderFormSubject diskFolder(TMainForm& form, FolderTree& tree, const std::strin
 
 }  // namespace
 
-TFolderForm::TFolderForm(TMainForm& form, FolderTree& tree, const std::string& folder, Mode mode)
+TFolderForm::TFolderForm(MainFrame& form, FolderTree& tree, const std::string& folder, Mode mode)
     : TFolderForm(form, diskFolder(form, tree, folder), mode) {}
 
 TFolderForm::TFolderForm(QWidget& parent, FolderFormSubject subject, Mode mode, QWidget* bounds)

@@ -14,7 +14,7 @@ class QPushButton;
 namespace lumika {
 
 class FolderTree;
-class TMainForm;
+class MainFrame;
 
 // The folder the dialog shows and what renaming it means.
 struct FolderFormSubject {
@@ -38,7 +38,7 @@ class TFolderForm : public QDialog {
   enum Result { kDeleteResult = 2, kCreateResult = 3 };
 
   // A folder on disk of the main window's tree.
-  TFolderForm(TMainForm& form, FolderTree& tree, const std::string& folder, Mode mode);
+  TFolderForm(MainFrame& form, FolderTree& tree, const std::string& folder, Mode mode);
   // Any other folder. bounds is the window whose right and bottom edges the dialog keeps
   // inside (the parent when null).
   TFolderForm(QWidget& parent, FolderFormSubject subject, Mode mode, QWidget* bounds = nullptr);

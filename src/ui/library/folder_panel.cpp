@@ -16,8 +16,8 @@
 #include "ui/library/folder_pictures.h"
 #include "ui/library/view_drag.h"
 #include "core/services/open_document.h"
-#include "ui/shell/command_registry.h"
-#include "ui/shell/main_form.h"
+#include "ui/frame/command_registry.h"
+#include "ui/frame/main_frame.h"
 #include "ui/thumbs/thumb_drag.h"
 
 namespace lumika {
@@ -28,7 +28,7 @@ constexpr quintptr kNoNode = 0;
 
 }  // namespace
 
-FolderPanel::FolderPanel(TMainForm& form, MainSession& session, Platform& platform)
+FolderPanel::FolderPanel(MainFrame& form, MainSession& session, Platform& platform)
     : QObject(&form), form_(form), session_(session), platform_(platform), tree_(session.tree) {
   tree_.setView(this);
   tree_.saveSettings = [this] { session_.saveSettings(form_.currentPos()); };

@@ -19,11 +19,11 @@ class QMouseEvent;
 namespace lumika {
 
 class MainSession;
-class TMainForm;
+class MainFrame;
 
 class FolderPanel : public QObject, public FolderTreeView {
  public:
-  FolderPanel(TMainForm& form, MainSession& session, Platform& platform);
+  FolderPanel(MainFrame& form, MainSession& session, Platform& platform);
   ~FolderPanel() override;
 
   // Hooks for the parts of the window that live elsewhere. Empty hooks do nothing.
@@ -80,7 +80,7 @@ class FolderPanel : public QObject, public FolderTreeView {
   void applyState(const FolderNode* node);
   bool onExpandButton(QTreeWidgetItem* item, QPoint pos) const;
 
-  TMainForm& form_;
+  MainFrame& form_;
   MainSession& session_;
   Platform& platform_;
   FolderTree& tree_;

@@ -11,8 +11,8 @@
 #include "core/services/prompter.h"
 #include "core/session/message_geometry.h"
 #include "core/text/cp932.h"
-#include "ui/shell/dialog_button.h"
-#include "ui/shell/green_form.h"
+#include "ui/widgets/dialog_button.h"
+#include "ui/widgets/green_form.h"
 
 namespace lumika {
 

@@ -11,7 +11,7 @@
 #include "core/services/open_document.h"
 #include "core/services/platform.h"
 #include "core/services/prompter.h"
-#include "ui/shell/japanese_fonts.h"
+#include "ui/widgets/japanese_fonts.h"
 
 namespace lumika {
 

@@ -10,7 +10,7 @@
 
 #include "core/session/open_with.h"
 #include "ui/shell/desktop_entry_browser.h"
-#include "ui/shell/japanese_fonts.h"
+#include "ui/widgets/japanese_fonts.h"
 
 namespace lumika {
 

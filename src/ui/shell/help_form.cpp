@@ -14,7 +14,7 @@
 #include "core/session/message_geometry.h"
 #include "core/text/cp932.h"
 #include "core/text/text_file.h"
-#include "ui/shell/japanese_fonts.h"
+#include "ui/widgets/japanese_fonts.h"
 
 namespace lumika {
 

@@ -1,26 +1,15 @@
 #pragma once
 // The main window. It turns window events into calls of the session and shows what the
-// session holds. Its controls keep their design names (main_form_controls.h); its size and
-// the places of its panels follow the display size (ApplyLayout).
-#include <QMainWindow>
-#include <functional>
+// session holds, in the frame the features see (ui/frame/main_frame.h).
+#include <string>
 
-#include "core/session/folder_caption.h"
-#include "core/session/layout_geometry.h"
-#include "core/session/main_session.h"
-#include "core/viewing/bitmap.h"
-#include "ui/shell/main_form_controls.h"
-#include "ui/shell/main_menus.h"
-
-class QAction;
-class QMenu;
+#include "ui/frame/main_frame.h"
 
 namespace lumika {
 
-class CommandRegistry;
 class THelpForm;
 
-class TMainForm : public QMainWindow, public MainFormControls {
+class TMainForm : public MainFrame {
   Q_OBJECT
 
  public:
@@ -28,82 +17,6 @@ class TMainForm : public QMainWindow, public MainFormControls {
   ~TMainForm() override;
 
   void setHelpForm(THelpForm* help) { help_ = help; }
-  MainSession& session() { return session_; }
-  WindowPos currentPos() const { return {x(), y()}; }
-
-  // --- Layout -------------------------------------------------------------------------------
-  // Lays the window out for the stored display size (settings line 7), empties the view and
-  // refreshes the captions; then, when a photo is displayed, onLayoutChanged redraws it.
-  void ApplyLayout();
-  // Quality mode, colour effect and sharpness captions from the settings.
-  void UpdateModeCaptions();
-  // The two caption lines and the hints of the three configured folders.
-  void UpdateFolderCaptions();
-  // "Ｌ"/"Ｒ" of the strip direction in the folder title.
-  void UpdateDirectionCaption();
-  // A folder caption measured with the font of the folder labels; width 0 = the width of the
-  // main window's folder captions.
-  FolderCaption fitFolderCaption(const std::string& path, int width) const;
-
-  const DisplaySize& displaySize() const { return display_; }
-  int DisplayWidth() const { return display_.width; }
-  int DisplayHeight() const { return display_.height; }
-  // The display width before the last ApplyLayout (the zoom keeps its share of the view).
-  int previousDisplayWidth() const { return previousDisplayWidth_; }
-  const LayoutGeometry& layoutGeometry() const { return geometry_; }
-
-  // Places that depend on the texts of the information bar.
-  void placeFileNameLbl();  // narrower while HidukeLbl has a text
-  void placeFileSizeLbl();  // sized to its text, right edge one pixel inside ExifPnl
-  // SatsueiLbl and StrobeLbl back at their design places (the flash mark moves them).
-  void restoreExposureLabels();
-
-  // --- Photo view ---------------------------------------------------------------------------
-  // The render target: DisplayWidth x DisplayHeight, painted 1:1 by ViewImg.
-  Bitmap& viewPicture() { return viewPicture_; }
-  // Repaints ViewImg after the render target changed.
-  void viewPictureChanged();
-  // The picture of HistgramImg (128x50; DrawHistogram draws into it), repainted by
-  // histogramPictureChanged(); ClearHistogram makes it black.
-  Bitmap& histogramPicture() { return histogramPicture_; }
-  void histogramPictureChanged();
-  void ClearHistogram();
-
-  // --- Menus --------------------------------------------------------------------------------
-  // Every menu item (main menu and ViewImgPop) by object name; submenus answer with their menu
-  // action. nullptr for an unknown name.
-  QAction* menuAction(const QString& objectName) const { return menus_.action(objectName); }
-  QMenu* menu(const QString& objectName) const { return menus_.menu(objectName); }
-  QMenu* ViewImgPop() const { return menus_.viewImgPop(); }
-  // The check marks that reflect the settings: display size, sort mode, strip direction,
-  // quality, colour effect, histogram mode, sharpness.
-  void checkMenusFromSettings();
-  void checkDisplaySizeMenu();  // from the display size in force
-  void checkQualityMenu(int mode);
-  void checkEffectMenu(int effect);
-  void checkSharpnessMenu(int level);
-  void checkHistogramMenu(int mode);
-  void checkPanoramaMenu(int mode);  // 0 one photo .. 3 four photos
-
-  // Every command first repaints and does nothing while the program is busy.
-  bool commandAllowed();
-  // The commands of the window: every feature binds its own here.
-  CommandRegistry& commands() { return *commands_; }
-
-  // Hooks for the photo display. onLayoutChanged runs at the end of ApplyLayout while a photo
-  // is displayed (render it again for the new view); onHideComments when the view is emptied.
-  std::function<void()> onLayoutChanged;
-  std::function<void()> onHideComments;
-  // The first activation has opened the first folder (the start path's or configured folder 1).
-  std::function<void()> onFirstFolderOpened;
-  // The same moment, for the view to prepare for the first photo.
-  std::function<void()> onFirstFolderForView;
-  // Every activation, before anything else (the wide thumbnail window hides).
-  std::function<void()> onActivate;
-  // The end of FormShow: captions of the transfer and open-with items.
-  std::function<void()> onFormShow;
-  // A close request, before anything else: false refuses it (a running slideshow stops).
-  std::function<bool()> onCloseRequest;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -118,28 +31,11 @@ class TMainForm : public QMainWindow, public MainFormControls {
   void ShowWelcome();
   void bindMenus();
   void setDisplaySize(int code);
-  void prepareImages();
-  void applyGeometry();
-  // Puts the window's frame at a position pulled back onto the screen.
-  void placeOnScreen(WindowPos wanted);
-  QRect screenGeometry() const;
 
-  MainSession& session_;
   THelpForm* help_ = nullptr;
   bool shownOnce_ = false;
   bool realBoundsPlaced_ = false;
   WindowPos startPos_;  // where the frame goes at start
-  QWidget* client_ = nullptr;
-  MainMenus menus_;
-  CommandRegistry* commands_ = nullptr;  // owned as a child
-
-  DisplaySize display_;
-  LayoutGeometry geometry_;
-  int previousDisplayWidth_ = 0;
-  Bitmap viewPicture_;
-  Bitmap histogramPicture_;
-  std::array<int, 3> folderLblDesignTop_{};
-  QRect satsueiDesign_, strobeDesign_;
 };
 
 }  // namespace lumika

@@ -7,11 +7,11 @@
 #include <QWheelEvent>
 
 #include "core/session/main_session.h"
-#include "ui/shell/command_registry.h"
-#include "ui/shell/image_widget.h"
-#include "ui/shell/input_flush.h"
-#include "ui/shell/key_press.h"
-#include "ui/shell/main_form.h"
+#include "ui/frame/command_registry.h"
+#include "ui/widgets/image_widget.h"
+#include "ui/widgets/input_flush.h"
+#include "ui/widgets/key_press.h"
+#include "ui/frame/main_frame.h"
 #include "ui/thumbs/thumb_strip.h"
 
 namespace lumika {
@@ -30,7 +30,7 @@ AreaRect areaOf(const QWidget* w, const QWidget* client) {
 
 }  // namespace
 
-MainKeys::MainKeys(TMainForm& form, MainSession& session, ThumbStrip& strip)
+MainKeys::MainKeys(MainFrame& form, MainSession& session, ThumbStrip& strip)
     : QObject(&form), form_(form), session_(session), strip_(strip) {
   QApplication::instance()->installEventFilter(this);
   // Stale input is dropped before any handler sees it.

@@ -13,11 +13,11 @@ namespace lumika {
 
 class MainSession;
 class ThumbStrip;
-class TMainForm;
+class MainFrame;
 
 class MainKeys : public QObject {
  public:
-  MainKeys(TMainForm& form, MainSession& session, ThumbStrip& strip);
+  MainKeys(MainFrame& form, MainSession& session, ThumbStrip& strip);
   ~MainKeys() override;
 
   // The key handler (FormKeyDown): the slideshow and busy states, then the key table.
@@ -37,7 +37,7 @@ class MainKeys : public QObject {
   // A command of the key table through the window's command gate.
   void runKey(CommandId command);
 
-  TMainForm& form_;
+  MainFrame& form_;
   MainSession& session_;
   ThumbStrip& strip_;
   int lastShiftState_ = 0;

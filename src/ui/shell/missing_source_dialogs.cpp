@@ -5,13 +5,13 @@
 
 #include "core/session/main_session.h"
 #include "platform/dialog_parent.h"
-#include "ui/shell/image_widget.h"
-#include "ui/shell/main_form.h"
-#include "ui/shell/photo_view.h"
+#include "ui/widgets/image_widget.h"
+#include "ui/frame/main_frame.h"
+#include "ui/photo/photo_view.h"
 
 namespace lumika {
 
-MissingSourceDialogs::MissingSourceDialogs(TMainForm& form, MainSession& session, PhotoView& view,
+MissingSourceDialogs::MissingSourceDialogs(MainFrame& form, MainSession& session, PhotoView& view,
                                            std::function<void()> redrawStrips)
     : form_(form),
       session_(session),

@@ -9,14 +9,14 @@
 
 namespace lumika {
 
-class TMainForm;
+class MainFrame;
 class MainSession;
 class PhotoView;
 
 class MissingSourceDialogs : private MissingSourceHost, private ReloadView {
  public:
   // redrawStrips shows the list's thumbnails again.
-  MissingSourceDialogs(TMainForm& form, MainSession& session, PhotoView& view,
+  MissingSourceDialogs(MainFrame& form, MainSession& session, PhotoView& view,
                        std::function<void()> redrawStrips);
   ~MissingSourceDialogs() override;
 
@@ -34,7 +34,7 @@ class MissingSourceDialogs : private MissingSourceHost, private ReloadView {
   void showPhoto(int index) override;
   void setBusyCursor(bool busy) override;
 
-  TMainForm& form_;
+  MainFrame& form_;
   MainSession& session_;
   PhotoView& view_;
   std::function<void()> redrawStrips_;

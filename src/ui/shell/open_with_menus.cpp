@@ -5,13 +5,13 @@
 #include "core/session/main_session.h"
 #include "core/session/open_with.h"
 #include "ui/shell/app_set_form.h"
-#include "ui/shell/command_registry.h"
-#include "ui/shell/main_form.h"
-#include "ui/shell/photo_view.h"
+#include "ui/frame/command_registry.h"
+#include "ui/frame/main_frame.h"
+#include "ui/photo/photo_view.h"
 
 namespace lumika {
 
-OpenWithMenus::OpenWithMenus(TMainForm& form, MainSession& session, PhotoView& view)
+OpenWithMenus::OpenWithMenus(MainFrame& form, MainSession& session, PhotoView& view)
     : form_(form), session_(session), view_(view) {
   CommandRegistry& c = form_.commands();
   for (int k = 1; k <= 3; ++k) {

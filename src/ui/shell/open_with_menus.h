@@ -6,12 +6,12 @@ namespace lumika {
 
 class MainSession;
 class PhotoView;
-class TMainForm;
+class MainFrame;
 struct OpenWithContext;
 
 class OpenWithMenus {
  public:
-  OpenWithMenus(TMainForm& form, MainSession& session, PhotoView& view);
+  OpenWithMenus(MainFrame& form, MainSession& session, PhotoView& view);
 
   // The six application items' captions from the settings.
   void UpdateAppCaptions();
@@ -22,7 +22,7 @@ class OpenWithMenus {
   template <class Command>
   void run(Command command);
 
-  TMainForm& form_;
+  MainFrame& form_;
   MainSession& session_;
   PhotoView& view_;
 };

@@ -13,8 +13,8 @@
 #include "core/session/main_session.h"
 #include "core/slideshow/slide_dialog_values.h"
 #include "core/slideshow/transition_tables.h"
-#include "ui/shell/japanese_fonts.h"
-#include "ui/shell/main_form.h"
+#include "ui/widgets/japanese_fonts.h"
+#include "ui/frame/main_frame.h"
 
 namespace lumika {
 
@@ -47,7 +47,7 @@ void selectIndex(QComboBox* box, int index) {
 
 }  // namespace
 
-TSlideForm::TSlideForm(TMainForm& mainForm, MainSession& session, bool fullScreenOpen,
+TSlideForm::TSlideForm(MainFrame& mainForm, MainSession& session, bool fullScreenOpen,
                        QWidget* over)
     : QDialog(over != nullptr ? over : &mainForm),
       main_(mainForm), session_(session), fullScreenOpen_(fullScreenOpen) {

@@ -16,7 +16,7 @@ class QRadioButton;
 namespace lumika {
 
 class MainSession;
-class TMainForm;
+class MainFrame;
 
 class TSlideForm : public QDialog {
   Q_OBJECT
@@ -29,7 +29,7 @@ class TSlideForm : public QDialog {
   // fullScreenOpen: the full-screen window is open (全画面スタート is then disabled). The dialog
   // is centred on the main window and shows above `over` (the full-screen window while it is
   // open; the main window when null).
-  TSlideForm(TMainForm& mainForm, MainSession& session, bool fullScreenOpen,
+  TSlideForm(MainFrame& mainForm, MainSession& session, bool fullScreenOpen,
              QWidget* over = nullptr);
 
   // The start position chosen.
@@ -63,7 +63,7 @@ class TSlideForm : public QDialog {
   QRadioButton* timeButton(int index) const;
   QRadioButton* transitionButton(int index) const;
 
-  TMainForm& main_;
+  MainFrame& main_;
   MainSession& session_;
   bool fullScreenOpen_;
 };

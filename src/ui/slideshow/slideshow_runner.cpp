@@ -12,9 +12,9 @@
 #include "core/session/main_session.h"
 #include "core/slideshow/slide_texts.h"
 #include "ui/library/folder_panel.h"
-#include "ui/shell/image_widget.h"
-#include "ui/shell/main_form.h"
-#include "ui/shell/photo_view.h"
+#include "ui/widgets/image_widget.h"
+#include "ui/frame/main_frame.h"
+#include "ui/photo/photo_view.h"
 #include "ui/slideshow/slide_form.h"
 #include "ui/thumbs/thumb_strip.h"
 
@@ -26,7 +26,7 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-SlideshowRunner::SlideshowRunner(TMainForm& form, MainSession& session, PhotoView& view,
+SlideshowRunner::SlideshowRunner(MainFrame& form, MainSession& session, PhotoView& view,
                                  ThumbStrip& strip, FolderPanel& folders)
     : QObject(&form),
       form_(form),

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "core/slideshow/slideshow_engine.h"
-#include "ui/shell/command_registry.h"
+#include "ui/frame/command_registry.h"
 #include "ui/slideshow/event_loop_clock.h"
 
 namespace lumika {
@@ -17,12 +17,12 @@ class FolderPanel;
 class MainSession;
 class PhotoView;
 class ThumbStrip;
-class TMainForm;
+class MainFrame;
 class TSlideForm;
 
 class SlideshowRunner : public QObject, public SlideshowControl, private SlideshowHost {
  public:
-  SlideshowRunner(TMainForm& form, MainSession& session, PhotoView& view, ThumbStrip& strip,
+  SlideshowRunner(MainFrame& form, MainSession& session, PhotoView& view, ThumbStrip& strip,
                   FolderPanel& folders);
   ~SlideshowRunner() override;
 
@@ -79,7 +79,7 @@ class SlideshowRunner : public QObject, public SlideshowControl, private Slidesh
   QPoint pictureCentre();
   void restoreMainWindow();
 
-  TMainForm& form_;
+  MainFrame& form_;
   MainSession& session_;
   PhotoView& view_;
   ThumbStrip& strip_;

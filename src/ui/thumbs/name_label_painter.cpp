@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "core/thumbs/thumbnail_fit.h"
-#include "ui/shell/image_widget.h"
-#include "ui/shell/japanese_fonts.h"
+#include "ui/widgets/image_widget.h"
+#include "ui/widgets/japanese_fonts.h"
 
 namespace lumika {
 

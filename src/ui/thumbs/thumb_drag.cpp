@@ -15,8 +15,8 @@
 
 #include "core/session/main_session.h"
 #include "core/thumbs/strip_model.h"
-#include "ui/shell/image_widget.h"
-#include "ui/shell/main_form.h"
+#include "ui/widgets/image_widget.h"
+#include "ui/frame/main_frame.h"
 #include "ui/thumbs/thumb_strip.h"
 
 namespace lumika {

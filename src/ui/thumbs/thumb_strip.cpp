@@ -15,12 +15,12 @@
 #include "core/session/main_session.h"
 #include "core/thumbs/name_tag.h"
 #include "core/thumbs/strip_model.h"
-#include "ui/shell/image_widget.h"
-#include "ui/shell/input_flush.h"
-#include "ui/shell/key_press.h"
-#include "ui/shell/japanese_fonts.h"
-#include "ui/shell/main_form.h"
-#include "ui/shell/photo_view.h"
+#include "ui/widgets/image_widget.h"
+#include "ui/widgets/input_flush.h"
+#include "ui/widgets/key_press.h"
+#include "ui/widgets/japanese_fonts.h"
+#include "ui/frame/main_frame.h"
+#include "ui/photo/photo_view.h"
 #include "ui/thumbs/name_label_painter.h"
 #include "ui/thumbs/wide_thumb_form.h"
 
@@ -39,7 +39,7 @@ int shiftState(Qt::KeyboardModifiers m) {
 
 }  // namespace
 
-ThumbStrip::ThumbStrip(TMainForm& form, MainSession& session, ThumbnailSource& thumbnails,
+ThumbStrip::ThumbStrip(MainFrame& form, MainSession& session, ThumbnailSource& thumbnails,
                        PhotoView& view)
     : QObject(&form),
       form_(form),

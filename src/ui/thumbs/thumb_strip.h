@@ -12,7 +12,7 @@
 #include "core/thumbs/name_tag.h"
 #include "core/thumbs/strip_model.h"
 #include "core/thumbs/thumbnail_source.h"
-#include "ui/shell/command_registry.h"
+#include "ui/frame/command_registry.h"
 
 class QDrag;
 class QMouseEvent;
@@ -26,12 +26,12 @@ class InputFlush;
 class MainSession;
 class PhotoView;
 class TImage;
-class TMainForm;
+class MainFrame;
 class TWideThumbForm;
 
 class ThumbStrip : public QObject {
  public:
-  ThumbStrip(TMainForm& form, MainSession& session, ThumbnailSource& thumbnails, PhotoView& view);
+  ThumbStrip(MainFrame& form, MainSession& session, ThumbnailSource& thumbnails, PhotoView& view);
   ~ThumbStrip() override;
 
   // Runs a thumbnail drag to its end and returns its action; QDrag::exec unless replaced (a
@@ -122,7 +122,7 @@ class ThumbStrip : public QObject {
   bool stepLeftOnce(int n);
   void focusSink();
 
-  TMainForm& form_;
+  MainFrame& form_;
   MainSession& session_;
   ThumbnailSource& thumbnails_;
   PhotoView& view_;

@@ -3,8 +3,8 @@
 #include <QPushButton>
 
 #include "core/thumbs/strip_model.h"
-#include "ui/shell/image_widget.h"
-#include "ui/shell/japanese_fonts.h"
+#include "ui/widgets/image_widget.h"
+#include "ui/widgets/japanese_fonts.h"
 
 namespace lumika {
 

@@ -11,11 +11,11 @@
 
 #include "core/session/key_map.h"
 #include "core/session/main_session.h"
-#include "ui/shell/command_registry.h"
-#include "ui/shell/image_widget.h"
-#include "ui/shell/input_flush.h"
-#include "ui/shell/key_press.h"
-#include "ui/shell/main_form.h"
+#include "ui/frame/command_registry.h"
+#include "ui/widgets/image_widget.h"
+#include "ui/widgets/input_flush.h"
+#include "ui/widgets/key_press.h"
+#include "ui/frame/main_frame.h"
 #include "ui/slideshow/slideshow_runner.h"
 #include "ui/thumbs/thumb_strip.h"
 
@@ -30,7 +30,7 @@ int groupExtra(int panoramaMode) {
 
 }  // namespace
 
-TFullGamenForm::TFullGamenForm(TMainForm& mainForm, MainSession& session, PhotoView& view,
+TFullGamenForm::TFullGamenForm(MainFrame& mainForm, MainSession& session, PhotoView& view,
                                ThumbStrip& strip, SlideshowRunner& slideshow, bool forSlideshow)
     : QDialog(&mainForm),
       SlideshowInFullScreen(forSlideshow),

@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "core/viewing/bitmap.h"
-#include "ui/shell/comment_images.h"
-#include "ui/shell/photo_view.h"
+#include "ui/photo/comment_images.h"
+#include "ui/photo/photo_view.h"
 
 namespace lumika {
 
@@ -18,13 +18,13 @@ class MainSession;
 class SlideshowRunner;
 class ThumbStrip;
 class TImage;
-class TMainForm;
+class MainFrame;
 
 class TFullGamenForm : public QDialog, public FullScreenView {
   Q_OBJECT
 
  public:
-  TFullGamenForm(TMainForm& mainForm, MainSession& session, PhotoView& view, ThumbStrip& strip,
+  TFullGamenForm(MainFrame& mainForm, MainSession& session, PhotoView& view, ThumbStrip& strip,
                  SlideshowRunner& slideshow, bool forSlideshow);
   ~TFullGamenForm() override;
 
@@ -69,7 +69,7 @@ class TFullGamenForm : public QDialog, public FullScreenView {
   void command(const std::function<void()>& fn);
   bool ready() const;
 
-  TMainForm& main_;
+  MainFrame& main_;
   MainSession& session_;
   PhotoView& view_;
   ThumbStrip& strip_;

@@ -4,15 +4,15 @@
 #include <QTimer>
 
 #include "core/session/main_session.h"
-#include "ui/shell/command_registry.h"
-#include "ui/shell/image_widget.h"
-#include "ui/shell/main_form.h"
+#include "ui/frame/command_registry.h"
+#include "ui/widgets/image_widget.h"
+#include "ui/frame/main_frame.h"
 #include "ui/slideshow/slideshow_runner.h"
 #include "ui/viewing/full_gamen_form.h"
 
 namespace lumika {
 
-FullScreenCommands::FullScreenCommands(TMainForm& form, MainSession& session, PhotoView& view,
+FullScreenCommands::FullScreenCommands(MainFrame& form, MainSession& session, PhotoView& view,
                                        ThumbStrip& strip, SlideshowRunner& slideshow)
     : QObject(&form),
       form_(form),

@@ -11,11 +11,11 @@ class PhotoView;
 class SlideshowRunner;
 class TFullGamenForm;
 class ThumbStrip;
-class TMainForm;
+class MainFrame;
 
 class FullScreenCommands : public QObject {
  public:
-  FullScreenCommands(TMainForm& form, MainSession& session, PhotoView& view, ThumbStrip& strip,
+  FullScreenCommands(MainFrame& form, MainSession& session, PhotoView& view, ThumbStrip& strip,
                      SlideshowRunner& slideshow);
 
   // Shows the window modally; when it closes the main window is shown and repainted.
@@ -29,7 +29,7 @@ class FullScreenCommands : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  TMainForm& form_;
+  MainFrame& form_;
   MainSession& session_;
   PhotoView& view_;
   ThumbStrip& strip_;

@@ -10,7 +10,7 @@
 #include <QSlider>
 
 #include "core/session/message_geometry.h"
-#include "ui/shell/japanese_fonts.h"
+#include "ui/widgets/japanese_fonts.h"
 
 namespace lumika {
 

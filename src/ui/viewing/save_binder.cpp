@@ -9,10 +9,10 @@
 #include "core/viewing/effect_commands.h"
 #include "core/viewing/render_zoomed.h"
 #include "core/viewing/sharpness.h"
-#include "ui/shell/command_registry.h"
-#include "ui/shell/image_widget.h"
-#include "ui/shell/main_form.h"
-#include "ui/shell/photo_view.h"
+#include "ui/frame/command_registry.h"
+#include "ui/widgets/image_widget.h"
+#include "ui/frame/main_frame.h"
+#include "ui/photo/photo_view.h"
 #include "ui/viewing/photo_save_form.h"
 
 namespace lumika {
@@ -23,7 +23,7 @@ QString qs(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 }  // namespace
 
-SaveBinder::SaveBinder(TMainForm& form, MainSession& session, PhotoView& view)
+SaveBinder::SaveBinder(MainFrame& form, MainSession& session, PhotoView& view)
     : form_(form), session_(session), view_(view), lastSaveFolder_(session.folders.desktop) {
   form_.commands().add(CommandId::kSaveAsDisplayed, [this] { SaveDisplayedPhoto(); },
                        {form_.SaveBtn});

@@ -9,13 +9,13 @@
 
 namespace lumika {
 
-class TMainForm;
+class MainFrame;
 class MainSession;
 class PhotoView;
 
 class SaveBinder : private SaveDisplayedHost {
  public:
-  SaveBinder(TMainForm& form, MainSession& session, PhotoView& view);
+  SaveBinder(MainFrame& form, MainSession& session, PhotoView& view);
 
   // Runs the command (the key, menu items and button come here through the gate).
   SaveOutcome SaveDisplayedPhoto();
@@ -39,7 +39,7 @@ class SaveBinder : private SaveDisplayedHost {
   void repaint() override;
   void showErrorBox(const std::string& text) override;
 
-  TMainForm& form_;
+  MainFrame& form_;
   MainSession& session_;
   PhotoView& view_;
   std::string lastSaveFolder_;

@@ -21,7 +21,7 @@
 #include "ui/favorites/favorites_add_binder.h"
 #include "ui/favorites/favorites_folder_tree.h"
 #include "ui/files/make_folder_form.h"
-#include "ui/shell/command_registry.h"
+#include "ui/frame/command_registry.h"
 #include "ui/shell/main_form.h"
 
 namespace lumika {

@@ -9,11 +9,11 @@
 #include "core/session/welcome_text.h"
 #include "key_press.h"
 #include "modal_driver.h"
-#include "ui/shell/japanese_fonts.h"
-#include "ui/shell/kakunin_form.h"
-#include "ui/shell/print_form.h"
-#include "ui/shell/qt_prompter.h"
-#include "ui/shell/select_form.h"
+#include "ui/widgets/japanese_fonts.h"
+#include "ui/widgets/kakunin_form.h"
+#include "ui/widgets/print_form.h"
+#include "ui/widgets/qt_prompter.h"
+#include "ui/widgets/select_form.h"
 
 namespace lumika {
 namespace {

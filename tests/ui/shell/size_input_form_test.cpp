@@ -1,4 +1,4 @@
-#include "ui/shell/size_input_form.h"
+#include "ui/widgets/size_input_form.h"
 
 #include <QCheckBox>
 #include <QLabel>
