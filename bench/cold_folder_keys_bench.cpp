@@ -218,7 +218,7 @@ int main(int argc, char** argv) {
     lumika::ThumbnailCache& cache = windows.thumbnails();
     lumika::PhotoView& view = windows.photoView();
     strip.showWideWindow();
-    ViewPaintWatch watch(*form.ViewImg, session);
+    ViewPaintWatch watch(form.viewImage(), session);
 
     // A moment after the photo at the selection is shown, as a user looks at it before the
     // next key: the photo after it is being decoded ahead meanwhile.

@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
 
   // (3) a stop key while the next transition runs.
   PaintCounter counter;
-  form.ViewImg->installEventFilter(&counter);
+  form.viewImage().installEventFilter(&counter);
   int paintsBefore = 0, paintsAfterKey = -1;
   double keyToEndMs = -1;
   Clock::time_point keyAt;

@@ -60,8 +60,8 @@ TEST_F(CommandRegistryTest, NothingRunsWhileBusyAndARefusedRadioItemKeepsTheOldC
 
 TEST_F(CommandRegistryTest, WithoutAPhotoEachSourceGetsItsOwnExplanation) {
   QPushButton button;
-  commands().add(CommandId::kRotateRight, [this] { ran.push_back(CommandSource::kKey); },
-                 {&button});
+  commands().add(CommandId::kRotateRight, [this] { ran.push_back(CommandSource::kKey); });
+  commands().connectButton(CommandId::kRotateRight, &button);
   commands().run(CommandId::kRotateRight, {CommandSource::kKey});
   item("TurnRightMenu")->trigger();
   button.click();

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "core/text/cp932.h"
+#include "support/main_window_controls.h"
 #include "support/fake_platform.h"
 #include "support/jpeg_fixture.h"
 #include "support/scripted_prompter.h"
@@ -305,10 +306,10 @@ TEST(MainWindowComments, ShownWithThePhotoAndRedrawnAfterAQualityChange) {
   ASSERT_TRUE(image->isVisible());
   EXPECT_EQ(image->toolTip(), QStringLiteral("夏の海"));
   // Along the bottom of the view, above it.
-  const QRect onView = image->geometry().translated(-form.ViewImg->pos());
+  const QRect onView = image->geometry().translated(-test::controlsOf(form).ViewImg->pos());
   EXPECT_EQ(onView.left(), 3);
   EXPECT_EQ(onView.bottom(), form.DisplayHeight() - 3);
-  EXPECT_EQ(image->parentWidget(), form.ViewImg->parentWidget());
+  EXPECT_EQ(image->parentWidget(), test::controlsOf(form).ViewImg->parentWidget());
 
   image->hide();
   form.menuAction(QStringLiteral("KousokuMenu"))->trigger();

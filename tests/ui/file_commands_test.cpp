@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "core/files/directory_watcher.h"
+#include "support/main_window_controls.h"
 #include "support/fake_platform.h"
 #include "support/jpeg_fixture.h"
 #include "support/scripted_prompter.h"
@@ -68,11 +69,11 @@ class FileCommandsTest : public ::testing::Test {
   }
   // Drops the data on the tree node of a folder below Pictures ("" for the root node).
   bool dropOnNode(const QMimeData& data, const QString& node) {
-    QTreeWidgetItem* it = form().FolderTree->topLevelItem(0);
+    QTreeWidgetItem* it = test::controlsOf(form()).FolderTree->topLevelItem(0);
     for (int i = 0; it && !node.isEmpty() && i < it->childCount(); ++i)
       if (it->child(i)->text(0) == node) it = it->child(i);
-    const QPoint at = form().FolderTree->visualItemRect(it).center();
-    QWidget* viewport = form().FolderTree->viewport();
+    const QPoint at = test::controlsOf(form()).FolderTree->visualItemRect(it).center();
+    QWidget* viewport = test::controlsOf(form()).FolderTree->viewport();
     QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &enter);
     QDropEvent drop(QPointF(at), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -130,7 +131,7 @@ TEST_F(FileCommandsTest, F2RenamesThroughTheDialogWithTheLumikaFile) {
   EXPECT_TRUE(fs::exists(pictures / "旅行_jpg.lmk"));
   EXPECT_FALSE(fs::exists(pictures / "c.jpg"));
   // The renamed photo is listed through its Lumika-format file now, shown under its name.
-  EXPECT_EQ(form().FileNameLbl->text(), QStringLiteral("旅行"));
+  EXPECT_EQ(test::controlsOf(form()).FileNameLbl->text(), QStringLiteral("旅行"));
 }
 
 TEST_F(FileCommandsTest, StripThumbnailAndBigViewDroppedOnTreeNodesMoveThePhotos) {

@@ -15,6 +15,7 @@
 
 #include "core/text/text_file.h"
 #include "shell/modal_driver.h"
+#include "support/main_window_controls.h"
 #include "support/main_form_fixture.h"
 #include "ui/library/folder_form.h"
 #include "ui/shell/main_form.h"
@@ -53,7 +54,7 @@ class FolderPanelTest : public test::MainFormFixture {
   }
 
   QTreeWidgetItem* item(const QString& path) {
-    QTreeWidgetItem* it = form->FolderTree->topLevelItem(0);
+    QTreeWidgetItem* it = test::controlsOf(*form).FolderTree->topLevelItem(0);
     for (const QString& part : path.split('/', Qt::SkipEmptyParts)) {
       QTreeWidgetItem* next = nullptr;
       for (int i = 0; it && i < it->childCount(); ++i)
@@ -64,12 +65,12 @@ class FolderPanelTest : public test::MainFormFixture {
   }
   void click(QTreeWidgetItem* it, Qt::MouseButton button = Qt::LeftButton) {
     ASSERT_NE(it, nullptr);
-    QTest::mouseClick(form->FolderTree->viewport(), button, {},
-                      form->FolderTree->visualItemRect(it).center());
+    QTest::mouseClick(test::controlsOf(*form).FolderTree->viewport(), button, {},
+                      test::controlsOf(*form).FolderTree->visualItemRect(it).center());
   }
   std::vector<bool> radios() const {
-    return {form->FolderRadio[0]->isChecked(), form->FolderRadio[1]->isChecked(),
-            form->FolderRadio[2]->isChecked()};
+    return {test::controlsOf(*form).FolderRadio[0]->isChecked(), test::controlsOf(*form).FolderRadio[1]->isChecked(),
+            test::controlsOf(*form).FolderRadio[2]->isChecked()};
   }
 
   const std::string picturesPath = pictures().string();
@@ -81,7 +82,7 @@ class FolderPanelTest : public test::MainFormFixture {
 TEST_F(FolderPanelTest, StartShowsSlotOneItsTreeAndTheCaptions) {
   start();
   EXPECT_EQ(radios(), (std::vector<bool>{true, false, false}));
-  QTreeWidgetItem* top = form->FolderTree->topLevelItem(0);
+  QTreeWidgetItem* top = test::controlsOf(*form).FolderTree->topLevelItem(0);
   ASSERT_NE(top, nullptr);
   EXPECT_EQ(top->text(0), QStringLiteral("Pictures"));
   ASSERT_EQ(top->childCount(), 2);
@@ -89,8 +90,8 @@ TEST_F(FolderPanelTest, StartShowsSlotOneItsTreeAndTheCaptions) {
   EXPECT_EQ(top->child(1)->text(0), QStringLiteral("b"));
   EXPECT_TRUE(top->isExpanded());
   EXPECT_TRUE(top->isSelected());
-  EXPECT_EQ(form->FolderLbl[2]->text(), QStringLiteral("（未設定）"));
-  EXPECT_EQ(form->FolderLbl[0]->toolTip().toStdString(), picturesPath);
+  EXPECT_EQ(test::controlsOf(*form).FolderLbl[2]->text(), QStringLiteral("（未設定）"));
+  EXPECT_EQ(test::controlsOf(*form).FolderLbl[0]->toolTip().toStdString(), picturesPath);
   EXPECT_EQ(session->list.count(), 1);
   EXPECT_EQ(redraws, std::vector<std::string>{"1t"});
 }
@@ -104,7 +105,7 @@ TEST_F(FolderPanelTest, ClickingANodeScansItsFolder) {
   ASSERT_NE(item("b"), nullptr);
   EXPECT_TRUE(item("b")->isSelected());
   EXPECT_FALSE(item("a")->isSelected());
-  EXPECT_EQ(form->focusWidget(), form->DummyBtn);
+  EXPECT_EQ(form->focusWidget(), test::controlsOf(*form).DummyBtn);
 }
 
 TEST_F(FolderPanelTest, ExpandButtonOpensTheNodeAndTheNextClickStillWorks) {
@@ -115,9 +116,9 @@ TEST_F(FolderPanelTest, ExpandButtonOpensTheNodeAndTheNextClickStillWorks) {
   ASSERT_NE(a, nullptr);
   ASSERT_GT(a->childCount(), 0);
   EXPECT_TRUE(a->isExpanded());
-  const QRect rect = form->FolderTree->visualItemRect(a);
-  QTest::mouseClick(form->FolderTree->viewport(), Qt::LeftButton, {},
-                    QPoint(rect.x() - form->FolderTree->indentation() / 2, rect.center().y()));
+  const QRect rect = test::controlsOf(*form).FolderTree->visualItemRect(a);
+  QTest::mouseClick(test::controlsOf(*form).FolderTree->viewport(), Qt::LeftButton, {},
+                    QPoint(rect.x() - test::controlsOf(*form).FolderTree->indentation() / 2, rect.center().y()));
   EXPECT_FALSE(item("a")->isExpanded());
   EXPECT_EQ(session->list.currentFolder, picturesPath + "/a");
   click(item("b"));
@@ -127,12 +128,12 @@ TEST_F(FolderPanelTest, ExpandButtonOpensTheNodeAndTheNextClickStillWorks) {
 TEST_F(FolderPanelTest, RadiosAndCaptionsSwitchSlotsAndRememberTheSubfolder) {
   start();
   click(item("b"));
-  QTest::mouseClick(form->FolderRadio[1], Qt::LeftButton);
+  QTest::mouseClick(test::controlsOf(*form).FolderRadio[1], Qt::LeftButton);
   EXPECT_EQ(radios(), (std::vector<bool>{false, true, false}));
   EXPECT_EQ(session->list.folderSlot, 2);
-  EXPECT_EQ(form->FolderTree->topLevelItem(0)->text(0), QStringLiteral("other"));
+  EXPECT_EQ(test::controlsOf(*form).FolderTree->topLevelItem(0)->text(0), QStringLiteral("other"));
   EXPECT_EQ(session->list.count(), 1);
-  QTest::mouseClick(form->FolderLblB[0], Qt::LeftButton);
+  QTest::mouseClick(test::controlsOf(*form).FolderLblB[0], Qt::LeftButton);
   EXPECT_EQ(radios(), (std::vector<bool>{true, false, false}));
   EXPECT_EQ(session->list.currentFolder, picturesPath + "/b");
   EXPECT_TRUE(item("b")->isSelected());
@@ -141,22 +142,22 @@ TEST_F(FolderPanelTest, RadiosAndCaptionsSwitchSlotsAndRememberTheSubfolder) {
 TEST_F(FolderPanelTest, FolderButtonClearsASlotAndOpenButtonLeavesTheTree) {
   start();
   prompter.answers = {1};
-  QTest::mouseClick(form->FolderBtn[1], Qt::LeftButton);  // the picker is cancelled
+  QTest::mouseClick(test::controlsOf(*form).FolderBtn[1], Qt::LeftButton);  // the picker is cancelled
   EXPECT_EQ(session->settings.folder[1], "");
-  EXPECT_EQ(form->FolderLbl[1]->text(), QStringLiteral("（未設定）"));
+  EXPECT_EQ(test::controlsOf(*form).FolderLbl[1]->text(), QStringLiteral("（未設定）"));
   EXPECT_EQ(readTextLines(data.path() / "Lumika2-ini.dat")->at(3), "");
 
   platform.browseAnswer = home.str() + "/other";
-  QTest::mouseClick(form->OpenBtn, Qt::LeftButton);
+  QTest::mouseClick(test::controlsOf(*form).OpenBtn, Qt::LeftButton);
   EXPECT_EQ(radios(), (std::vector<bool>{false, false, false}));
-  EXPECT_EQ(form->FolderTree->topLevelItemCount(), 0);
+  EXPECT_EQ(test::controlsOf(*form).FolderTree->topLevelItemCount(), 0);
   EXPECT_EQ(session->list.count(), 1);
-  QTest::mouseClick(form->ExplorerBtn, Qt::LeftButton);
+  QTest::mouseClick(test::controlsOf(*form).ExplorerBtn, Qt::LeftButton);
   EXPECT_EQ(platform.opened.back(), home.str() + "/other");
   // With nothing on the desktop to open a folder, the user is told.
   platform.openerInstalled = false;
   prompter.shown.clear();
-  QTest::mouseClick(form->ExplorerBtn, Qt::LeftButton);
+  QTest::mouseClick(test::controlsOf(*form).ExplorerBtn, Qt::LeftButton);
   ASSERT_EQ(prompter.shown.size(), 1u);
   EXPECT_EQ(prompter.shown[0].lines[1], home.str() + "/other");
 }
@@ -181,9 +182,9 @@ TEST_F(FolderPanelTest, AThumbnailDroppedOnANodeNamesThePhotoAndTheNodesFolder) 
   panel->onDropPhotoOnFolder = [&](const std::string& photo, const std::string& folder) {
     drops.push_back(photo + " " + folder);
   };
-  QWidget* viewport = form->FolderTree->viewport();
+  QWidget* viewport = test::controlsOf(*form).FolderTree->viewport();
   auto on = [&](const QString& path) {
-    return form->FolderTree->visualItemRect(item(path)).center();
+    return test::controlsOf(*form).FolderTree->visualItemRect(item(path)).center();
   };
   auto thumb = [](int entry) {
     return std::unique_ptr<QMimeData>(makeThumbDragData(entry, "/p/" + std::to_string(entry)));
@@ -194,7 +195,7 @@ TEST_F(FolderPanelTest, AThumbnailDroppedOnANodeNamesThePhotoAndTheNodesFolder) 
     return data;
   };
   const QPoint belowTheNodes(5, viewport->height() - 3);
-  ASSERT_EQ(form->FolderTree->itemAt(belowTheNodes), nullptr);
+  ASSERT_EQ(test::controlsOf(*form).FolderTree->itemAt(belowTheNodes), nullptr);
 
   struct Case {
     const char* what;
@@ -232,7 +233,7 @@ TEST_F(FolderPanelTest, AThumbnailDroppedOnANodeNamesThePhotoAndTheNodesFolder) 
 
   // Another folder, outside the configured ones, is shown: the tree takes nothing.
   platform.browseAnswer = home.str() + "/other";
-  QTest::mouseClick(form->OpenBtn, Qt::LeftButton);
+  QTest::mouseClick(test::controlsOf(*form).OpenBtn, Qt::LeftButton);
   ASSERT_EQ(session->list.folderSlot, 0);
   drops.clear();
   EXPECT_EQ(dragOverTree(viewport, *thumb(1), QPoint(5, 5)), "---");

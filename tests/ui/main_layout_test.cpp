@@ -12,6 +12,7 @@
 
 #include "core/settings/app_settings.h"
 #include "core/text/text_file.h"
+#include "support/main_window_controls.h"
 #include "support/fake_platform.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
@@ -96,37 +97,37 @@ TEST_F(MainLayoutTest, DisplaySizeItemsLayTheWindowOut) {
     EXPECT_EQ(settingsLine(7), c.code);  // saved before the layout changes
     EXPECT_EQ(form.centralWidget()->size(), c.client);
     EXPECT_EQ(form.width(), c.client.width());
-    EXPECT_EQ(form.ViewImg->geometry(), c.view);
+    EXPECT_EQ(test::controlsOf(form).ViewImg->geometry(), c.view);
     EXPECT_EQ(form.DisplayWidth(), c.view.width());
     EXPECT_EQ(form.DisplayHeight(), c.view.height());
     EXPECT_EQ(form.viewPicture().width(), c.view.width());
     EXPECT_EQ(form.viewPicture().pixel(c.view.width() - 1, c.view.height() - 1),
               (Rgb{128, 128, 128}));
-    EXPECT_EQ(form.HenshuPnl->geometry(), c.henshu);
-    EXPECT_EQ(form.HenshuMigiPnl->geometry(), rect(c.henshu.width() - 1, 0, 1, 68));
-    EXPECT_EQ(form.FolderPnl->geometry(), c.folder);
-    EXPECT_EQ(form.FolderLblPnl->width(), c.folder.width() - 4);
-    EXPECT_EQ(form.FolderBtn[2]->x(), c.folder.width() - 28);
-    EXPECT_EQ(form.SubFolderPnl->geometry(), c.subFolder);
-    EXPECT_EQ(form.FolderTree->size(), QSize(c.subFolder.width() - 6, c.subFolder.height() - 12));
-    EXPECT_EQ(form.HistgramPnl->geometry(), c.histgram);
-    EXPECT_EQ(form.GashitsuPnl->isVisible(), c.gashitsuShown);
-    EXPECT_EQ(form.GashitsuModeSLbl->isVisible(), !c.gashitsuShown);
+    EXPECT_EQ(test::controlsOf(form).HenshuPnl->geometry(), c.henshu);
+    EXPECT_EQ(test::controlsOf(form).HenshuMigiPnl->geometry(), rect(c.henshu.width() - 1, 0, 1, 68));
+    EXPECT_EQ(test::controlsOf(form).FolderPnl->geometry(), c.folder);
+    EXPECT_EQ(test::controlsOf(form).FolderLblPnl->width(), c.folder.width() - 4);
+    EXPECT_EQ(test::controlsOf(form).FolderBtn[2]->x(), c.folder.width() - 28);
+    EXPECT_EQ(test::controlsOf(form).SubFolderPnl->geometry(), c.subFolder);
+    EXPECT_EQ(test::controlsOf(form).FolderTree->size(), QSize(c.subFolder.width() - 6, c.subFolder.height() - 12));
+    EXPECT_EQ(test::controlsOf(form).HistgramPnl->geometry(), c.histgram);
+    EXPECT_EQ(test::controlsOf(form).GashitsuPnl->isVisible(), c.gashitsuShown);
+    EXPECT_EQ(test::controlsOf(form).GashitsuModeSLbl->isVisible(), !c.gashitsuShown);
     if (c.gashitsuShown) {
-      EXPECT_EQ(form.GashitsuPnl->geometry(), c.gashitsu);
-      EXPECT_EQ(form.GashitsuModeLbl->text(), QStringLiteral("【高画質】"));
+      EXPECT_EQ(test::controlsOf(form).GashitsuPnl->geometry(), c.gashitsu);
+      EXPECT_EQ(test::controlsOf(form).GashitsuModeLbl->text(), QStringLiteral("【高画質】"));
     } else {
-      EXPECT_EQ(form.GashitsuModeSLbl->text(), QStringLiteral("Q"));
-      EXPECT_EQ(form.GashitsuModeSLbl->x(), 129);
+      EXPECT_EQ(test::controlsOf(form).GashitsuModeSLbl->text(), QStringLiteral("Q"));
+      EXPECT_EQ(test::controlsOf(form).GashitsuModeSLbl->x(), 129);
     }
-    EXPECT_EQ(form.ExifPnl->geometry(), c.exif);
-    EXPECT_EQ(form.HidukeLbl->x(), c.exif.width() - 59);
-    EXPECT_EQ(form.FileNameLbl->width(), c.exif.width() - 2);  // no date shown
-    EXPECT_EQ(form.FileSizeLbl->x() + form.FileSizeLbl->width(), c.exif.width() - 1);
-    EXPECT_EQ(form.SideBouPnl->geometry(), c.sideBou);
-    EXPECT_EQ(form.ExplorerBtn->text(), QString::fromUtf8(c.explorer));
-    EXPECT_EQ(form.OpenBtn->text(), QString::fromUtf8(c.open));
-    EXPECT_EQ(form.OkiniBtn->text(), QStringLiteral("お気に入り"));
+    EXPECT_EQ(test::controlsOf(form).ExifPnl->geometry(), c.exif);
+    EXPECT_EQ(test::controlsOf(form).HidukeLbl->x(), c.exif.width() - 59);
+    EXPECT_EQ(test::controlsOf(form).FileNameLbl->width(), c.exif.width() - 2);  // no date shown
+    EXPECT_EQ(test::controlsOf(form).FileSizeLbl->x() + test::controlsOf(form).FileSizeLbl->width(), c.exif.width() - 1);
+    EXPECT_EQ(test::controlsOf(form).SideBouPnl->geometry(), c.sideBou);
+    EXPECT_EQ(test::controlsOf(form).ExplorerBtn->text(), QString::fromUtf8(c.explorer));
+    EXPECT_EQ(test::controlsOf(form).OpenBtn->text(), QString::fromUtf8(c.open));
+    EXPECT_EQ(test::controlsOf(form).OkiniBtn->text(), QStringLiteral("お気に入り"));
     EXPECT_EQ(form.menuAction("SizeNiniMenu")->text(), QStringLiteral("任意の大きさ"));
   }
 }
@@ -143,10 +144,10 @@ TEST_F(MainLayoutTest, CustomSizesPickTheirLayoutAndCaption) {
   form.show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return session.activatedOnce; }, 2000));
   EXPECT_EQ(form.centralWidget()->size(), QSize(791, 553));
-  EXPECT_EQ(form.ViewImg->geometry(), rect(149, 71, 600, 450));
-  EXPECT_FALSE(form.GashitsuPnl->isVisible());
-  EXPECT_EQ(form.GashitsuModeSLbl->text(), QStringLiteral("S"));
-  EXPECT_EQ(form.GashitsuModeSLbl->x(), 130);
+  EXPECT_EQ(test::controlsOf(form).ViewImg->geometry(), rect(149, 71, 600, 450));
+  EXPECT_FALSE(test::controlsOf(form).GashitsuPnl->isVisible());
+  EXPECT_EQ(test::controlsOf(form).GashitsuModeSLbl->text(), QStringLiteral("S"));
+  EXPECT_EQ(test::controlsOf(form).GashitsuModeSLbl->x(), 130);
   EXPECT_TRUE(form.menuAction("SizeNiniMenu")->isChecked());
   EXPECT_EQ(form.menuAction("SizeNiniMenu")->text(), QStringLiteral("任意（600x450）"));
   // Choosing the custom item leaves the check where it is until the size changes.
@@ -168,10 +169,10 @@ TEST_F(MainLayoutTest, CustomSizesPickTheirLayoutAndCaption) {
     session.settings.customHeight = c.h;
     form.ApplyLayout();
     EXPECT_EQ(form.centralWidget()->size(), c.client) << c.w << "x" << c.h;
-    EXPECT_EQ(form.ViewImg->geometry(), QRect(c.viewAt, QSize(c.w, c.h)));
-    EXPECT_EQ(form.GashitsuPnl->isVisible(), c.fullCaptions);
-    EXPECT_EQ(form.GashitsuModeLbl->text(), QStringLiteral("【高速】"));
-    EXPECT_EQ(form.KoukaLbl->palette().color(QPalette::WindowText), QColor(128, 128, 128));
+    EXPECT_EQ(test::controlsOf(form).ViewImg->geometry(), QRect(c.viewAt, QSize(c.w, c.h)));
+    EXPECT_EQ(test::controlsOf(form).GashitsuPnl->isVisible(), c.fullCaptions);
+    EXPECT_EQ(test::controlsOf(form).GashitsuModeLbl->text(), QStringLiteral("【高速】"));
+    EXPECT_EQ(test::controlsOf(form).KoukaLbl->palette().color(QPalette::WindowText), QColor(128, 128, 128));
     EXPECT_TRUE(form.menuAction("SizeNiniMenu")->isChecked());
   }
 }
@@ -198,33 +199,33 @@ TEST_F(MainLayoutTest, ChecksAndCaptionsFollowTheStoredSettings) {
   for (const char* unchecked : {"Size800Menu", "FNameMenu", "KousokuMenu", "HistgramHandMenu",
                                 "SPChuuMenu", "GChromaMenu", "NarabiLeftMenu"})
     EXPECT_FALSE(form.menuAction(unchecked)->isChecked()) << unchecked;
-  EXPECT_EQ(form.KoukaLbl->text(), QStringLiteral("セピア"));
-  EXPECT_EQ(form.SharpLbl->text(), QStringLiteral(" 強め"));
-  EXPECT_EQ(form.JoutaiLbl->text(), QStringLiteral("【写真未表示】"));
-  EXPECT_EQ(form.RitsuLbl->text(), QStringLiteral("   %"));
+  EXPECT_EQ(test::controlsOf(form).KoukaLbl->text(), QStringLiteral("セピア"));
+  EXPECT_EQ(test::controlsOf(form).SharpLbl->text(), QStringLiteral(" 強め"));
+  EXPECT_EQ(test::controlsOf(form).JoutaiLbl->text(), QStringLiteral("【写真未表示】"));
+  EXPECT_EQ(test::controlsOf(form).RitsuLbl->text(), QStringLiteral("   %"));
 
   // The strip direction label, and a click on it turns the direction round.
-  EXPECT_EQ(form.NarabikaeLbl->text(), QStringLiteral("Ｒ"));
-  EXPECT_EQ(form.NarabikaeLbl->x(), form.FolderLblPnl->width() - 14);
-  QTest::mouseClick(form.NarabikaeLbl, Qt::LeftButton);
+  EXPECT_EQ(test::controlsOf(form).NarabikaeLbl->text(), QStringLiteral("Ｒ"));
+  EXPECT_EQ(test::controlsOf(form).NarabikaeLbl->x(), test::controlsOf(form).FolderLblPnl->width() - 14);
+  QTest::mouseClick(test::controlsOf(form).NarabikaeLbl, Qt::LeftButton);
   EXPECT_EQ(session.settings.stripDirection, 1);
-  EXPECT_EQ(form.NarabikaeLbl->text(), QStringLiteral("Ｌ"));
-  EXPECT_EQ(form.NarabikaeLbl->x(), form.FolderLblPnl->width() - 13);
+  EXPECT_EQ(test::controlsOf(form).NarabikaeLbl->text(), QStringLiteral("Ｌ"));
+  EXPECT_EQ(test::controlsOf(form).NarabikaeLbl->x(), test::controlsOf(form).FolderLblPnl->width() - 13);
   EXPECT_TRUE(form.menuAction("NarabiLeftMenu")->isChecked());
   EXPECT_EQ(settingsLine(40), "1");
 
   // Folder captions: abbreviated, one line moved down a pixel, a long one ending in "…".
-  const int top1 = form.FolderLbl[0]->y();
-  EXPECT_EQ(form.FolderLbl[0]->text(), QStringLiteral("マイ ピクチャ"));
-  EXPECT_EQ(form.FolderLblB[0]->text(), QStringLiteral(" "));
-  EXPECT_EQ(form.FolderLbl[0]->toolTip(), QString::fromStdString(s.folder[0]));
-  EXPECT_TRUE(form.FolderLbl[1]->text().startsWith(QStringLiteral("マイ ピクチャ")));
-  EXPECT_TRUE(form.FolderLblB[1]->text().startsWith(QStringLiteral("…")));
-  EXPECT_TRUE(form.FolderLblB[1]->text().endsWith(QStringLiteral("夕方")));
-  EXPECT_EQ(form.FolderLbl[1]->y(), top1 + 28 - 1);  // design tops are 28 apart
-  EXPECT_EQ(form.FolderLblB[1]->toolTip(), QString::fromStdString(s.folder[1]));
-  EXPECT_EQ(form.FolderLbl[2]->text(), QStringLiteral("（未設定）"));
-  EXPECT_EQ(form.FolderLblB[2]->text(), QStringLiteral(" "));
+  const int top1 = test::controlsOf(form).FolderLbl[0]->y();
+  EXPECT_EQ(test::controlsOf(form).FolderLbl[0]->text(), QStringLiteral("マイ ピクチャ"));
+  EXPECT_EQ(test::controlsOf(form).FolderLblB[0]->text(), QStringLiteral(" "));
+  EXPECT_EQ(test::controlsOf(form).FolderLbl[0]->toolTip(), QString::fromStdString(s.folder[0]));
+  EXPECT_TRUE(test::controlsOf(form).FolderLbl[1]->text().startsWith(QStringLiteral("マイ ピクチャ")));
+  EXPECT_TRUE(test::controlsOf(form).FolderLblB[1]->text().startsWith(QStringLiteral("…")));
+  EXPECT_TRUE(test::controlsOf(form).FolderLblB[1]->text().endsWith(QStringLiteral("夕方")));
+  EXPECT_EQ(test::controlsOf(form).FolderLbl[1]->y(), top1 + 28 - 1);  // design tops are 28 apart
+  EXPECT_EQ(test::controlsOf(form).FolderLblB[1]->toolTip(), QString::fromStdString(s.folder[1]));
+  EXPECT_EQ(test::controlsOf(form).FolderLbl[2]->text(), QStringLiteral("（未設定）"));
+  EXPECT_EQ(test::controlsOf(form).FolderLblB[2]->text(), QStringLiteral(" "));
 }
 
 TEST_F(MainLayoutTest, MenusCarryTheirNamesAndCaptions) {
@@ -308,16 +309,16 @@ TEST_F(MainLayoutTest, ViewStripAndHistogramPictures) {
   // The view paints the render target 1:1.
   form.viewPicture().fillRect(10, 20, 5, 5, {255, 0, 0});
   form.viewPictureChanged();
-  const QImage shot = form.ViewImg->grab().toImage();
+  const QImage shot = test::controlsOf(form).ViewImg->grab().toImage();
   EXPECT_EQ(shot.pixelColor(12, 22), QColor(255, 0, 0));
   EXPECT_EQ(shot.pixelColor(0, 0), QColor(128, 128, 128));
 
   // Strip images 85 apart from the template, the orange selection frame around a grey inside.
   for (int i = 0; i < 8; ++i) {
-    EXPECT_EQ(form.ThumbImg[i]->geometry(), rect(25 + i * 85, 5, 80, 60));
-    EXPECT_EQ(form.ThumbImg[i]->objectName(), QStringLiteral("ThumbImg%1").arg(i + 1));
+    EXPECT_EQ(test::controlsOf(form).ThumbImg[i]->geometry(), rect(25 + i * 85, 5, 80, 60));
+    EXPECT_EQ(test::controlsOf(form).ThumbImg[i]->objectName(), QStringLiteral("ThumbImg%1").arg(i + 1));
   }
-  const QImage& frame = form.SelImg->picture();
+  const QImage& frame = test::controlsOf(form).SelImg->picture();
   EXPECT_EQ(frame.size(), QSize(84, 64));
   for (QPoint p : {QPoint(0, 0), QPoint(83, 63), QPoint(1, 1), QPoint(82, 62)})
     EXPECT_EQ(frame.pixelColor(p), QColor(255, 176, 0));
@@ -327,16 +328,16 @@ TEST_F(MainLayoutTest, ViewStripAndHistogramPictures) {
   // Histogram black, the ramp below it grey on top and 2i+1 below, black at its start.
   EXPECT_EQ(form.histogramPicture().width(), 128);
   EXPECT_EQ(form.histogramPicture().height(), 50);
-  EXPECT_EQ(form.HistgramImg->grab().toImage().pixelColor(64, 25), QColor(Qt::black));
+  EXPECT_EQ(test::controlsOf(form).HistgramImg->grab().toImage().pixelColor(64, 25), QColor(Qt::black));
   form.histogramPicture().setPixel(3, 49, {255, 255, 255});
   form.histogramPictureChanged();
-  EXPECT_EQ(form.HistgramImg->grab().toImage().pixelColor(3, 49), QColor(Qt::white));
-  const QImage& ramp = form.HistgramImg2->picture();
+  EXPECT_EQ(test::controlsOf(form).HistgramImg->grab().toImage().pixelColor(3, 49), QColor(Qt::white));
+  const QImage& ramp = test::controlsOf(form).HistgramImg2->picture();
   EXPECT_EQ(ramp.pixelColor(5, 0), QColor(128, 128, 128));
   EXPECT_EQ(ramp.pixelColor(0, 3), QColor(Qt::black));
   EXPECT_EQ(ramp.pixelColor(10, 1), QColor(21, 21, 21));
   EXPECT_EQ(ramp.pixelColor(127, 4), QColor(255, 255, 255));
-  EXPECT_EQ(form.HistDaiPnl->x(), (144 - form.HistDaiPnl->width()) / 2);
+  EXPECT_EQ(test::controlsOf(form).HistDaiPnl->x(), (144 - test::controlsOf(form).HistDaiPnl->width()) / 2);
 
   // A layout change redraws a displayed photo, and only then.
   form.menuAction("Size640Menu")->trigger();

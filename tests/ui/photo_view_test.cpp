@@ -13,6 +13,7 @@
 #include "core/viewing/colour_pipeline.h"
 #include "core/viewing/render_photo.h"
 #include "core/viewing/sharpness.h"
+#include "support/main_window_controls.h"
 #include "support/jpeg_fixture.h"
 #include "support/main_form_fixture.h"
 #include "ui/widgets/image_widget.h"
@@ -62,12 +63,12 @@ TEST_F(PhotoViewTest, FirstPhotoOfFolderOneIsShownWithItsLabels) {
   home.write("Pictures/a.jpg", test::makeJpeg(test::testPicture(1600, 1200)));
   start();
   EXPECT_EQ(session->displayed.fileName, "a.jpg");
-  EXPECT_EQ(form->SizeLbl->text(), QStringLiteral("1600x1200"));
-  EXPECT_EQ(form->RitsuLbl->text(), QStringLiteral(" 50%"));
-  EXPECT_EQ(form->JoutaiLbl->text(), QStringLiteral("【通常モード】"));
-  EXPECT_EQ(form->FileNameLbl->text(), QStringLiteral("a"));
-  EXPECT_EQ(form->ExtNameLbl->text(), QStringLiteral(".jpg"));
-  EXPECT_TRUE(form->HenshuLbl->toolTip().contains(QStringLiteral("50%")));
+  EXPECT_EQ(test::controlsOf(*form).SizeLbl->text(), QStringLiteral("1600x1200"));
+  EXPECT_EQ(test::controlsOf(*form).RitsuLbl->text(), QStringLiteral(" 50%"));
+  EXPECT_EQ(test::controlsOf(*form).JoutaiLbl->text(), QStringLiteral("【通常モード】"));
+  EXPECT_EQ(test::controlsOf(*form).FileNameLbl->text(), QStringLiteral("a"));
+  EXPECT_EQ(test::controlsOf(*form).ExtNameLbl->text(), QStringLiteral(".jpg"));
+  EXPECT_TRUE(test::controlsOf(*form).HenshuLbl->toolTip().contains(QStringLiteral("50%")));
 }
 
 TEST_F(PhotoViewTest, TheViewHoldsExactlyWhatTheRendererAndSharpeningMake) {
@@ -93,11 +94,11 @@ TEST_F(PhotoViewTest, EffectAndQualityCommandsRenderAgain) {
   EXPECT_EQ(session->settings.colourEffect, kEffectSepia);
   const Rgb sepia = centre();
   EXPECT_GT(sepia.r, sepia.b);
-  EXPECT_EQ(form->KoukaLbl->text(), QStringLiteral("セピア"));
+  EXPECT_EQ(test::controlsOf(*form).KoukaLbl->text(), QStringLiteral("セピア"));
 
   trigger("KousokuMenu");  // fast mode: no effect
   EXPECT_EQ(session->settings.qualityMode, 1);
-  EXPECT_EQ(form->GashitsuModeLbl->text(), QStringLiteral("【高速】"));
+  EXPECT_EQ(test::controlsOf(*form).GashitsuModeLbl->text(), QStringLiteral("【高速】"));
   const Rgb fast = centre();
   EXPECT_EQ(fast.r, fast.b);
   EXPECT_NEAR(fast.r, 128, 3);
@@ -123,7 +124,7 @@ TEST_F(PhotoViewTest, HistogramAppearsOnClickAndWideModeFillsTheView) {
     return false;
   };
   EXPECT_FALSE(histogramLit());
-  QTest::mouseClick(form->HistgramImg, Qt::LeftButton);
+  QTest::mouseClick(test::controlsOf(*form).HistgramImg, Qt::LeftButton);
   EXPECT_TRUE(histogramLit());
 
   // A 3:2 photo in a 4:3 view has bars at the top and bottom, none in wide mode.
@@ -134,12 +135,12 @@ TEST_F(PhotoViewTest, HistogramAppearsOnClickAndWideModeFillsTheView) {
   EXPECT_GT(view->fitInfo().cropX, 0);
 
   // The check box acts on the press, before the button is let go, and shows the mode.
-  QTest::mousePress(form->WideChk, Qt::LeftButton);
+  QTest::mousePress(test::controlsOf(*form).WideChk, Qt::LeftButton);
   EXPECT_FALSE(view->wideMode());
-  EXPECT_FALSE(form->WideChk->isChecked());
-  QTest::mouseRelease(form->WideChk, Qt::LeftButton);
+  EXPECT_FALSE(test::controlsOf(*form).WideChk->isChecked());
+  QTest::mouseRelease(test::controlsOf(*form).WideChk, Qt::LeftButton);
   EXPECT_FALSE(view->wideMode());
-  EXPECT_EQ(form->ViewImg->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(test::controlsOf(*form).ViewImg->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(PhotoViewTest, InformationLabelsHoldTheirWidestTexts) {
@@ -149,19 +150,19 @@ TEST_F(PhotoViewTest, InformationLabelsHoldTheirWidestTexts) {
   flash.satsuei = "F2.8 1/60 ISO400";
   flash.strobe = "★";
   view->showInfo(flash);
-  const int narrowed = form->SatsueiLbl->width();
+  const int narrowed = test::controlsOf(*form).SatsueiLbl->width();
   PhotoInfo bright;
   bright.satsuei = "F9.5 1/1000 ISO200";
   view->showInfo(bright);
   EXPECT_LT(narrowed, 193);
-  EXPECT_EQ(form->SatsueiLbl->width(), 193);  // wide again after the flash photo
-  EXPECT_GE(form->SatsueiLbl->width(),
-            form->SatsueiLbl->fontMetrics().horizontalAdvance(form->SatsueiLbl->text()));
-  const std::pair<QLabel*, QString> widest[] = {{form->HidukeLbl, QStringLiteral("00/00/00")},
-                                                {form->TimeLbl, QStringLiteral("00:00:00")}};
+  EXPECT_EQ(test::controlsOf(*form).SatsueiLbl->width(), 193);  // wide again after the flash photo
+  EXPECT_GE(test::controlsOf(*form).SatsueiLbl->width(),
+            test::controlsOf(*form).SatsueiLbl->fontMetrics().horizontalAdvance(test::controlsOf(*form).SatsueiLbl->text()));
+  const std::pair<QLabel*, QString> widest[] = {{test::controlsOf(*form).HidukeLbl, QStringLiteral("00/00/00")},
+                                                {test::controlsOf(*form).TimeLbl, QStringLiteral("00:00:00")}};
   for (const auto& [label, text] : widest) {
     EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(text) + 1);
-    EXPECT_EQ(label->x() + label->width(), form->ExifPnl->width() - 1);
+    EXPECT_EQ(label->x() + label->width(), test::controlsOf(*form).ExifPnl->width() - 1);
   }
 }
 
@@ -172,7 +173,7 @@ TEST_F(PhotoViewTest, UnreadablePhotoShowsTheLoadError) {
   EXPECT_EQ(prompter.shown[0].lines,
             (MessageLines{"画像ファイル broken.jpg",
                           "は壊れているか、「Lumika２」で読み込めない形式です。"}));
-  EXPECT_EQ(form->SizeLbl->text(), QStringLiteral("読み込みエラー"));
+  EXPECT_EQ(test::controlsOf(*form).SizeLbl->text(), QStringLiteral("読み込みエラー"));
   EXPECT_EQ(centre(), (Rgb{0, 0, 0}));
   EXPECT_TRUE(session->list.entry(1).unreadable);
 }
@@ -183,7 +184,7 @@ TEST_F(PhotoViewTest, ALayoutChangeRendersThePhotoForTheNewView) {
   trigger("Size480Menu");
   EXPECT_EQ(form->DisplayWidth(), 480);
   EXPECT_EQ(form->viewPicture().width(), 480);
-  EXPECT_EQ(form->RitsuLbl->text(), QStringLiteral(" 30%"));
+  EXPECT_EQ(test::controlsOf(*form).RitsuLbl->text(), QStringLiteral(" 30%"));
   EXPECT_NE(centre(), (Rgb{128, 128, 128}));
 }
 
@@ -210,7 +211,7 @@ TEST_F(PhotoViewTest, AFastShowOfSomeRowsLooksLikeTheWholePhotoAndOtherViewsGetI
   ASSERT_TRUE(view->ShowPhoto(1));
   EXPECT_TRUE(view->loader().source().partial());
   EXPECT_TRUE(form->viewPicture().samePixels(expectedView(1)));
-  EXPECT_EQ(form->SizeLbl->text(), QStringLiteral("2400x1800"));
+  EXPECT_EQ(test::controlsOf(*form).SizeLbl->text(), QStringLiteral("2400x1800"));
 
   fs::remove(file);
   trigger("KougashitsuMenu");
@@ -235,14 +236,14 @@ TEST_F(PhotoViewTest, ThePhotoDecodedAheadShowsExactlyAsADecodeAtTheStep) {
   stepTo(2);
   EXPECT_TRUE(view->prefetch().lastDecodeTaken());
   const Bitmap ahead = form->viewPicture();
-  const QString size = form->SizeLbl->text();
+  const QString size = test::controlsOf(*form).SizeLbl->text();
 
   view->setPrefetching(false);
   stepTo(1);
   stepTo(2);
   EXPECT_FALSE(view->prefetch().lastDecodeTaken());
   EXPECT_TRUE(form->viewPicture().samePixels(ahead));
-  EXPECT_EQ(form->SizeLbl->text(), size);
+  EXPECT_EQ(test::controlsOf(*form).SizeLbl->text(), size);
 
   // In direction -1 the photo before is the next one.
   view->setPrefetching(true);

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "core/thumbs/thumbnail_cache.h"
+#include "support/main_window_controls.h"
 #include "support/exif_fixture.h"
 #include "support/fake_platform.h"
 #include "support/jpeg_fixture.h"
@@ -91,7 +92,7 @@ TEST_F(RotateBinderTest, KeysAndButtonsTurnViewStripAndSideFile) {
   prompter.shown.clear();
 
   // No photo yet: the button explains itself.
-  form.TurnRightBtn->click();
+  test::controlsOf(form).TurnRightBtn->click();
   ASSERT_EQ(prompter.shown.size(), 1u);
   EXPECT_EQ(prompter.shown[0].lines[0], "このボタンは、現在表示されている写真を");
   prompter.shown.clear();
@@ -110,10 +111,10 @@ TEST_F(RotateBinderTest, KeysAndButtonsTurnViewStripAndSideFile) {
   };
   const Step steps[] = {
       {[&] { test::pressKeyIn(&form, Qt::Key_2); }, Side::kTop, 1},
-      {[&] { form.TurnRightBtn->click(); }, Side::kRight, 2},
+      {[&] { test::controlsOf(form).TurnRightBtn->click(); }, Side::kRight, 2},
       {[&] { test::pressKeyIn(&form, Qt::Key_1); }, Side::kTop, 1},
-      {[&] { form.TurnLeftBtn->click(); }, Side::kLeft, -1},
-      {[&] { form.TurnLeftBtn->click(); }, Side::kBottom, 255},
+      {[&] { test::controlsOf(form).TurnLeftBtn->click(); }, Side::kLeft, -1},
+      {[&] { test::controlsOf(form).TurnLeftBtn->click(); }, Side::kBottom, 255},
   };
   for (const Step& step : steps) {
     step.act();

@@ -14,6 +14,7 @@
 #include "core/text/cp932.h"
 #include "core/viewing/bmp_reader.h"
 #include "core/viewing/jpeg_decoder.h"
+#include "support/main_window_controls.h"
 #include "support/fake_platform.h"
 #include "support/jpeg_fixture.h"
 #include "support/saved_exif.h"
@@ -132,9 +133,9 @@ TEST_F(SaveBinderTest, SavesWhatTheWindowShows) {
   EXPECT_TRUE(prompter.shown.empty()) << "a 4:3 photo has no bars";
   Bitmap saved;
   ASSERT_TRUE(readBmp((out.path() / target).string(), saved).ok());
-  QWidget* area = form.ViewImg->parentWidget();
+  QWidget* area = test::controlsOf(form).ViewImg->parentWidget();
   const QImage screen =
-      area->grab(form.ViewImg->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+      area->grab(test::controlsOf(form).ViewImg->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(screen.size(), QSize(800, 600));
   ASSERT_EQ(saved.width(), 800);
   ASSERT_EQ(saved.height(), 600);
@@ -161,7 +162,7 @@ TEST_F(SaveBinderTest, SavesWhatTheWindowShows) {
   options.format = 1;
   target = "turned.jpg";
   prompter.answers = {1};
-  form.SaveBtn->click();
+  test::controlsOf(form).SaveBtn->click();
   ASSERT_EQ(prompter.shown.size(), 1u);
   EXPECT_EQ(prompter.shown[0].lines[2], "この部分をカットして保存しますか？");
   EXPECT_EQ(requests.back().folder, out.str()) << "then in the folder of the last save";
@@ -230,9 +231,9 @@ TEST_F(SaveBinderTest, SavesAVerticalCommentAsTheWindowShowsIt) {
   binder.fileNameAsker = [&](const SaveDialogRequest&) -> std::optional<std::string> {
     return (out.path() / target).string();
   };
-  QWidget* area = form.ViewImg->parentWidget();
+  QWidget* area = test::controlsOf(form).ViewImg->parentWidget();
   auto screen = [&] {
-    return area->grab(form.ViewImg->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+    return area->grab(test::controlsOf(form).ViewImg->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
   };
 
   // The comment is shown over the blue half, and saved there as white text.
@@ -244,7 +245,7 @@ TEST_F(SaveBinderTest, SavesAVerticalCommentAsTheWindowShowsIt) {
     return false;
   };
   ASSERT_TRUE(comment->isVisible());
-  const QRect zoomedBox = comment->geometry().translated(-form.ViewImg->pos());
+  const QRect zoomedBox = comment->geometry().translated(-test::controlsOf(form).ViewImg->pos());
   ASSERT_EQ(zoomedBox.right(), 800 - 4);
   target = "zoomed.bmp";
   ASSERT_EQ(binder.SaveDisplayedPhoto(), SaveOutcome::kSaved);
@@ -283,7 +284,7 @@ TEST_F(SaveBinderTest, SavesAVerticalCommentAsTheWindowShowsIt) {
   windows.photoView().comments().DrawComment(1);
   QTest::qWait(20);
   ASSERT_TRUE(comment->isVisible());
-  ASSERT_EQ(comment->geometry().translated(-form.ViewImg->pos()).topLeft(), QPoint(3, 2));
+  ASSERT_EQ(comment->geometry().translated(-test::controlsOf(form).ViewImg->pos()).topLeft(), QPoint(3, 2));
   const QImage shown = screen();
   QImage expected = shown.copy(175, 0, 450, 600);
   QPainter(&expected).drawImage(0, 2, comment->grab().toImage());

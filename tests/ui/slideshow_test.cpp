@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "core/slideshow/fake_slide_clock.h"
+#include "support/main_window_controls.h"
 #include "support/jpeg_fixture.h"
 #include "support/viewer_fixture.h"
 #include "ui/widgets/image_widget.h"
@@ -171,10 +172,10 @@ TEST_F(SlideshowWindow, StartRunsTheShowInTheViewAndRestoresTheWindow) {
   int shownMidway = -2, aheadMidway = -2;
   clock.at(1500, [&] {
     EXPECT_EQ(form().windowTitle(), QStringLiteral("Lumika２（スライドショーMode）"));
-    EXPECT_EQ(form().JoutaiLbl->text(), QStringLiteral("【スライドショー】"));
+    EXPECT_EQ(test::controlsOf(form()).JoutaiLbl->text(), QStringLiteral("【スライドショー】"));
     EXPECT_FALSE(session->appReady);
     EXPECT_TRUE(platform.screenSaverInhibited);
-    EXPECT_EQ(form().SizeLbl->text(), QStringLiteral("320x240"));
+    EXPECT_EQ(test::controlsOf(form()).SizeLbl->text(), QStringLiteral("320x240"));
     shownMidway = inView();
     aheadMidway = photoIn(runner().engine().SlideFrame);
   });
@@ -189,7 +190,7 @@ TEST_F(SlideshowWindow, StartRunsTheShowInTheViewAndRestoresTheWindow) {
   EXPECT_EQ(session->settings.sharpness, 4);
   EXPECT_TRUE(form().menuAction(QStringLiteral("SPKanariMenu"))->isChecked());
   EXPECT_EQ(form().windowTitle(), QStringLiteral("Lumika２"));
-  EXPECT_EQ(form().JoutaiLbl->text(), QStringLiteral("【通常モード】"));
+  EXPECT_EQ(test::controlsOf(form()).JoutaiLbl->text(), QStringLiteral("【通常モード】"));
   expectRestored();
 }
 
@@ -197,7 +198,7 @@ TEST_F(SlideshowWindow, StartRunsTheShowInTheViewAndRestoresTheWindow) {
 // picture when every pixel on the screen matches it, -2 when the screen shows something else.
 int photoOnScreen(TMainForm& form) {
   const Bitmap& picture = form.viewPicture();
-  const QPoint origin = form.ViewImg->mapTo(&form, QPoint(0, 0));
+  const QPoint origin = test::controlsOf(form).ViewImg->mapTo(&form, QPoint(0, 0));
   const QImage shot = form.screen()
                           ->grabWindow(form.winId(), origin.x(), origin.y(), picture.width(),
                                        picture.height())
@@ -291,7 +292,7 @@ TEST_F(SlideshowWindow, ClosingTheWindowOrAClickOnTheViewStopsTheShowAndTheWindo
   EXPECT_EQ(session->list.position, 3);
   expectRestored();
 
-  clock.at(clock.elapsed() + 500, [&] { QTest::mouseClick(form().ViewImg, Qt::LeftButton); });
+  clock.at(clock.elapsed() + 500, [&] { QTest::mouseClick(test::controlsOf(form()).ViewImg, Qt::LeftButton); });
   form().menuAction(QStringLiteral("SlideMenu"))->trigger();
   EXPECT_EQ(session->list.position, 3) << "stopped in the first second: c stays";
   EXPECT_EQ(inView(), 2);

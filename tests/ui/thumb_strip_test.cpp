@@ -17,6 +17,7 @@
 
 #include "core/session/key_map.h"
 #include "core/thumbs/strip_model.h"
+#include "support/main_window_controls.h"
 #include "support/fake_platform.h"
 #include "support/jpeg_fixture.h"
 #include "support/scripted_prompter.h"
@@ -100,7 +101,7 @@ class ThumbStripTest : public ::testing::Test {
     if (session->list.count() > 0) view->ShowPhoto(session->list.position);
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    form->DummyBtn->setFocus();
+    test::controlsOf(*form).DummyBtn->setFocus();
   }
 
   int position() const { return session->list.position; }
@@ -165,12 +166,12 @@ TEST_F(ThumbStripTest, SlotsShowTheNeighboursOfThePositionInBothDirections) {
   photos(3);
   start();
   EXPECT_EQ(shownEntries(8), (std::vector<int>{0, 0, 0, 1, 2, 3, 0, 0}));
-  EXPECT_EQ(form->SelImg->x(), 278);
+  EXPECT_EQ(test::controlsOf(*form).SelImg->x(), 278);
 
   // Right to left: the list is scanned again and its last photo sits in the frame, slot 5.
   form->menuAction(QStringLiteral("NarabiRightMenu"))->trigger();
   EXPECT_EQ(position(), 3);
-  EXPECT_EQ(form->SelImg->x(), 363);
+  EXPECT_EQ(test::controlsOf(*form).SelImg->x(), 363);
   EXPECT_EQ(shownEntries(8), (std::vector<int>{0, 0, 1, 2, 3, 0, 0, 0}));
 }
 
@@ -209,7 +210,7 @@ TEST_F(ThumbStripTest, ADraggedThumbnailCarriesItsEntryToTheFolderTree) {
     EXPECT_TRUE(strip->draggingThumbnail());
     carried = thumbDragItem(drag.mimeData());
     picture = drag.pixmap().toImage();
-    QTreeWidget* tree = form->FolderTree;
+    QTreeWidget* tree = test::controlsOf(*form).FolderTree;
     QTreeWidgetItem* sub = tree->topLevelItem(0)->child(0);
     EXPECT_EQ(sub->text(0), QStringLiteral("sub"));
     return dropOn(tree->viewport(), tree->visualItemRect(sub).center(), drag.mimeData())
@@ -258,17 +259,17 @@ TEST_F(ThumbStripTest, ADragDroppedBackOnItsSlotOrTheNameTagChoosesThePhoto) {
   };
   const Case cases[] = {
       {"its own slot", strip->slotImage(6), strip->slotImage(6), 3},
-      {"the name tag", strip->slotImage(6), form->NameImg, 3},
-      {"pressed on the tag, dropped on its slot", form->NameImg, strip->slotImage(6), 3},
+      {"the name tag", strip->slotImage(6), test::controlsOf(*form).NameImg, 3},
+      {"pressed on the tag, dropped on its slot", test::controlsOf(*form).NameImg, strip->slotImage(6), 3},
       {"another slot", strip->slotImage(6), strip->slotImage(7), 1},
-      {"the strip", strip->slotImage(6), form->ThumbPnl, 1},
-      {"the view", strip->slotImage(6), form->ViewImg, 1},
+      {"the strip", strip->slotImage(6), test::controlsOf(*form).ThumbPnl, 1},
+      {"the view", strip->slotImage(6), test::controlsOf(*form).ViewImg, 1},
   };
   for (const Case& c : cases) {
     strip->toFirst();
     ASSERT_EQ(position(), 1) << c.what;
     strip->showNameLabel(6);  // the tag stands for slot 6 and its box covers the thumbnail
-    ASSERT_TRUE(form->NameImg->isVisible());
+    ASSERT_TRUE(test::controlsOf(*form).NameImg->isVisible());
     dropTarget = c.dropOn;
     picture = QImage();
     QTest::mousePress(c.pressOn, Qt::LeftButton, {}, QPoint(5, 5));
@@ -288,7 +289,7 @@ TEST_F(ThumbStripTest, WideWindowSlotInDirectionMinusOneShowsExactlyThatPhoto) {
   ASSERT_EQ(position(), 60);
   key(Qt::Key_Q);  // to the first photo
   ASSERT_EQ(position(), 1);
-  QTest::mousePress(form->ThumbPnl, Qt::RightButton, {}, QPoint(5, 66));
+  QTest::mousePress(test::controlsOf(*form).ThumbPnl, Qt::RightButton, {}, QPoint(5, 66));
   ASSERT_TRUE(strip->wideVisible());
   // Slot 20 of the wide window shows entry 1 + 20 - 5.
   EXPECT_EQ(shownEntries(20).back(), 16);
@@ -307,7 +308,7 @@ TEST_F(ThumbStripTest, WideWindowButtonsStopWithTheLastPhotoInSlot46) {
   strip->showWideWindow();
   TWideThumbForm& wide = strip->wideForm();
   EXPECT_EQ(wide.size(), QSize(685, 330));
-  EXPECT_EQ(wide.pos(), form->ThumbPnl->mapToGlobal(QPoint(20, form->ThumbPnl->height())));
+  EXPECT_EQ(wide.pos(), test::controlsOf(*form).ThumbPnl->mapToGlobal(QPoint(20, test::controlsOf(*form).ThumbPnl->height())));
   QTest::mouseClick(wide.ThumbRightBtn, Qt::LeftButton);
   EXPECT_EQ(position(), 18);  // 1 + 39, held at 60 - 42
   EXPECT_EQ(slotColour(46), colourOf(60));
@@ -328,18 +329,18 @@ TEST_F(ThumbStripTest, WideWindowButtonsStopWithTheLastPhotoInSlot46) {
 TEST_F(ThumbStripTest, HoldingTheRightButtonRepeatsUntilReleased) {
   photos(60);
   start();
-  QTest::mousePress(form->ThumbRightBtn, Qt::LeftButton);
+  QTest::mousePress(test::controlsOf(*form).ThumbRightBtn, Qt::LeftButton);
   EXPECT_EQ(position(), 9);  // the first step at once
   QTest::qWait(150);
   EXPECT_EQ(position(), 9);  // the next one after 400 ms
   ASSERT_TRUE(QTest::qWaitFor([&] { return position() >= 33; }, 3000));
-  QTest::mouseRelease(form->ThumbRightBtn, Qt::LeftButton);
+  QTest::mouseRelease(test::controlsOf(*form).ThumbRightBtn, Qt::LeftButton);
   const int released = position();
   QTest::qWait(300);
   EXPECT_EQ(position(), released);
 
   // A single click steps once.
-  QTest::mouseClick(form->ThumbLeftBtn, Qt::LeftButton);
+  QTest::mouseClick(test::controlsOf(*form).ThumbLeftBtn, Qt::LeftButton);
   EXPECT_EQ(position(), released - 8);
   QTest::qWait(500);
   EXPECT_EQ(position(), released - 8);
@@ -353,23 +354,23 @@ TEST_F(ThumbStripTest, NameTagOfALumikaFile) {
   const int lmk = session->list.entry(1).name == "p01_jpg-002.lmk" ? 1 : 2;
   ASSERT_EQ(session->list.entry(lmk).name, "p01_jpg-002.lmk");
   const int slot = lmk + 3;
-  pointAt(form->ThumbPnl, QPoint(12, 66));  // from somewhere else
+  pointAt(test::controlsOf(*form).ThumbPnl, QPoint(12, 66));  // from somewhere else
   pointAt(strip->slotImage(slot), QPoint(40, 30));
   ASSERT_EQ(strip->labelledSlot(), slot);
   EXPECT_EQ(strip->nameTag().name, "p01");
   EXPECT_EQ(strip->nameTag().extension, "jpg-002.lmk");
   EXPECT_EQ(strip->hoveredSlot(), slot);
-  EXPECT_TRUE(form->NameImg->isVisible());
-  EXPECT_EQ(form->NameImg->geometry(), QRect(25 + (slot - 1) * 85 - 76 + 78, 7, 76, 15));
+  EXPECT_TRUE(test::controlsOf(*form).NameImg->isVisible());
+  EXPECT_EQ(test::controlsOf(*form).NameImg->geometry(), QRect(25 + (slot - 1) * 85 - 76 + 78, 7, 76, 15));
   // The extension box in the slot's bottom right corner, over the saved band.
   const QImage& picture = strip->slotImage(slot)->picture();
   EXPECT_EQ(picture.pixelColor(76, 56), QColor(255, 255, 208));
   EXPECT_EQ(picture.pixelColor(5, 50), colourOf(lmk));
 
   // Moving to the empty strip takes the tag down and gives the band back.
-  pointAt(form->ThumbPnl, QPoint(14, 66));
+  pointAt(test::controlsOf(*form).ThumbPnl, QPoint(14, 66));
   ASSERT_EQ(strip->labelledSlot(), 0);
-  EXPECT_FALSE(form->NameImg->isVisible());
+  EXPECT_FALSE(test::controlsOf(*form).NameImg->isVisible());
   EXPECT_EQ(strip->slotImage(slot)->picture().pixelColor(76, 56), colourOf(lmk));
 }
 
@@ -468,18 +469,18 @@ TEST_F(ThumbStripTest, KeysThatNeedAPhotoExplainThemselvesEveryTime) {
 TEST_F(ThumbStripTest, TabAndArrowsNeverMoveTheFocus) {
   photos(3);
   start();
-  form->FolderTree->setFocus();
-  ASSERT_EQ(QApplication::focusWidget(), form->FolderTree);
-  QTest::keyClick(form->FolderTree, Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), form->FolderTree);
-  QTest::keyClick(form->FolderTree, Qt::Key_Backtab, Qt::ShiftModifier);
-  EXPECT_EQ(QApplication::focusWidget(), form->FolderTree);
+  test::controlsOf(*form).FolderTree->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), test::controlsOf(*form).FolderTree);
+  QTest::keyClick(test::controlsOf(*form).FolderTree, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), test::controlsOf(*form).FolderTree);
+  QTest::keyClick(test::controlsOf(*form).FolderTree, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), test::controlsOf(*form).FolderTree);
   // An arrow is the strip's, not the tree's; the command leaves the focus on DummyBtn.
-  QTreeWidgetItem* current = form->FolderTree->currentItem();
-  QTest::keyClick(form->FolderTree, Qt::Key_Right);
-  EXPECT_EQ(form->FolderTree->currentItem(), current);
+  QTreeWidgetItem* current = test::controlsOf(*form).FolderTree->currentItem();
+  QTest::keyClick(test::controlsOf(*form).FolderTree, Qt::Key_Right);
+  EXPECT_EQ(test::controlsOf(*form).FolderTree->currentItem(), current);
   EXPECT_EQ(position(), 2);
-  EXPECT_EQ(QApplication::focusWidget(), form->DummyBtn);
+  EXPECT_EQ(QApplication::focusWidget(), test::controlsOf(*form).DummyBtn);
 }
 
 TEST_F(ThumbStripTest, WheelAreas) {
@@ -491,18 +492,18 @@ TEST_F(ThumbStripTest, WheelAreas) {
                   Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(w, &e);
   };
-  wheel(form->ThumbPnl, -120);
+  wheel(test::controlsOf(*form).ThumbPnl, -120);
   EXPECT_EQ(position(), 2);
   EXPECT_EQ(displayed(), "p01.jpg");
-  wheel(form->ThumbPnl, 120);
+  wheel(test::controlsOf(*form).ThumbPnl, 120);
   EXPECT_EQ(position(), 1);
-  wheel(form->ViewImg, -120);
+  wheel(test::controlsOf(*form).ViewImg, -120);
   EXPECT_EQ(position(), 2);
   EXPECT_EQ(displayed(), "p02.jpg");
-  wheel(form->ViewImg, 120);
+  wheel(test::controlsOf(*form).ViewImg, 120);
   EXPECT_EQ(displayed(), "p01.jpg");
-  wheel(form->FolderTree, -120);
-  wheel(form->FolderTree, 120);
+  wheel(test::controlsOf(*form).FolderTree, -120);
+  wheel(test::controlsOf(*form).FolderTree, 120);
   EXPECT_EQ(calls, (std::vector<std::string>{"nextFolder", "previousFolder"}));
 }
 
@@ -511,7 +512,7 @@ TEST_F(ThumbStripTest, NothingHappensWhileBusy) {
   start();
   session->appReady = false;
   key(Qt::Key_G);
-  QTest::mouseClick(form->ThumbRightBtn, Qt::LeftButton);
+  QTest::mouseClick(test::controlsOf(*form).ThumbRightBtn, Qt::LeftButton);
   QTest::mouseClick(strip->slotImage(6), Qt::LeftButton, {}, QPoint(40, 30));
   EXPECT_EQ(position(), 1);
   session->appReady = true;

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "support/main_window_controls.h"
 #include "support/jpeg_fixture.h"
 #include "support/viewer_fixture.h"
 #include "ui/widgets/image_widget.h"
@@ -71,9 +72,9 @@ TEST_F(ViewModesTest, PanoramaModesShowTheGroupAndTheListEndStaysBlack) {
   trigger("PanoramicMenu");
   EXPECT_TRUE(form().menuAction(QStringLiteral("PanoramicMenu"))->isChecked());
   EXPECT_EQ(quarters(), (std::array<int, 4>{0, 1, 0, 1}));
-  EXPECT_EQ(form().JoutaiLbl->text(), QStringLiteral("【パノラマ】"));
-  EXPECT_EQ(form().RitsuLbl->text(), QStringLiteral("   %"));
-  EXPECT_TRUE(form().ZoomKaijoBtn->isEnabled());
+  EXPECT_EQ(test::controlsOf(form()).JoutaiLbl->text(), QStringLiteral("【パノラマ】"));
+  EXPECT_EQ(test::controlsOf(form()).RitsuLbl->text(), QStringLiteral("   %"));
+  EXPECT_TRUE(test::controlsOf(form()).ZoomKaijoBtn->isEnabled());
 
   // Reversed: the current photo on the right, the next one on the left.
   trigger("PanoramicRLMenu");
@@ -85,11 +86,11 @@ TEST_F(ViewModesTest, PanoramaModesShowTheGroupAndTheListEndStaysBlack) {
   EXPECT_EQ(quarters(), (std::array<int, 4>{2, 3, 4, -1}));
 
   // The state caption goes back to one photo, and again to two.
-  QTest::mouseClick(form().JoutaiLbl, Qt::LeftButton);
+  QTest::mouseClick(test::controlsOf(form()).JoutaiLbl, Qt::LeftButton);
   EXPECT_EQ(session->panoramaMode, 0);
   EXPECT_TRUE(form().menuAction(QStringLiteral("NoPanoramicMenu"))->isChecked());
   EXPECT_EQ(quarters(), (std::array<int, 4>{2, 2, 2, 2}));
-  QTest::mouseClick(form().JoutaiLbl, Qt::LeftButton);
+  QTest::mouseClick(test::controlsOf(form()).JoutaiLbl, Qt::LeftButton);
   EXPECT_EQ(session->panoramaMode, 1);
   EXPECT_EQ(quarters(), (std::array<int, 4>{2, 3, 2, 3}));
 
@@ -97,8 +98,8 @@ TEST_F(ViewModesTest, PanoramaModesShowTheGroupAndTheListEndStaysBlack) {
   test::pressKeyIn(&form(), Qt::Key_N);
   EXPECT_EQ(session->panoramaMode, 0);
   EXPECT_EQ(quarters(), (std::array<int, 4>{2, 2, 2, 2}));
-  EXPECT_EQ(form().JoutaiLbl->text(), QStringLiteral("【通常モード】"));
-  EXPECT_FALSE(form().ZoomKaijoBtn->isEnabled());
+  EXPECT_EQ(test::controlsOf(form()).JoutaiLbl->text(), QStringLiteral("【通常モード】"));
+  EXPECT_FALSE(test::controlsOf(form()).ZoomKaijoBtn->isEnabled());
   EXPECT_TRUE(prompter.shown.empty());
   form().close();
 }
@@ -109,7 +110,7 @@ TEST_F(ViewModesTest, DoubleClickOnAPanelOpensItsPhotoAlone) {
   trigger("PanoramicRLMenu");
   ASSERT_EQ(quarters(), (std::array<int, 4>{2, 1, 2, 1}));
   // The left half holds the next photo in the reversed mode.
-  QTest::mouseDClick(form().ViewImg, Qt::LeftButton, {}, quarterPoint(0));
+  QTest::mouseDClick(test::controlsOf(form()).ViewImg, Qt::LeftButton, {}, quarterPoint(0));
   QTest::qWait(20);
   EXPECT_EQ(session->panoramaMode, 0);
   EXPECT_TRUE(form().menuAction(QStringLiteral("NoPanoramicMenu"))->isChecked());
@@ -119,9 +120,9 @@ TEST_F(ViewModesTest, DoubleClickOnAPanelOpensItsPhotoAlone) {
   // Four photos at the end of the list: the black panel opens nothing.
   trigger("Panoramic4Menu");
   ASSERT_TRUE(show(3));
-  QTest::mouseDClick(form().ViewImg, Qt::LeftButton, {}, quarterPoint(3));
+  QTest::mouseDClick(test::controlsOf(form()).ViewImg, Qt::LeftButton, {}, quarterPoint(3));
   EXPECT_EQ(session->panoramaMode, 3);
-  QTest::mouseDClick(form().ViewImg, Qt::LeftButton, {}, quarterPoint(2));
+  QTest::mouseDClick(test::controlsOf(form()).ViewImg, Qt::LeftButton, {}, quarterPoint(2));
   QTest::qWait(20);
   EXPECT_EQ(session->panoramaMode, 0);
   EXPECT_EQ(session->displayed.fileName, "e.jpg");
@@ -132,19 +133,19 @@ TEST_F(ViewModesTest, DoubleClickOnAPanelOpensItsPhotoAlone) {
 TEST_F(ViewModesTest, WithoutAPhotoTheViewAndReleaseExplainThemselves) {
   ASSERT_NO_FATAL_FAILURE(start());
   ASSERT_FALSE(session->displayed.shown());
-  QTest::mouseDClick(form().ViewImg, Qt::LeftButton, {}, QPoint(50, 50));
-  QTest::mouseClick(form().ViewImg, Qt::MiddleButton, {}, QPoint(50, 50));
+  QTest::mouseDClick(test::controlsOf(form()).ViewImg, Qt::LeftButton, {}, QPoint(50, 50));
+  QTest::mouseClick(test::controlsOf(form()).ViewImg, Qt::MiddleButton, {}, QPoint(50, 50));
   trigger("ZoomKaijoMenu");
   ASSERT_EQ(prompter.shown.size(), 3u);
   EXPECT_EQ(prompter.shown[0].lines[0], "写真を表示後に、写真の上でダブルクリックすると");
   EXPECT_EQ(prompter.shown[1].lines[0], "このボタンは、現在表示されている写真を");
   EXPECT_EQ(prompter.shown[2].lines[0], "このメニューは、パノラマモードを解除して");
   // The caption switches the mode without a photo and says there is none on the way back.
-  QTest::mouseClick(form().JoutaiLbl, Qt::LeftButton);
+  QTest::mouseClick(test::controlsOf(form()).JoutaiLbl, Qt::LeftButton);
   EXPECT_EQ(session->panoramaMode, 1);
-  QTest::mouseClick(form().JoutaiLbl, Qt::LeftButton);
+  QTest::mouseClick(test::controlsOf(form()).JoutaiLbl, Qt::LeftButton);
   EXPECT_EQ(session->panoramaMode, 0);
-  EXPECT_EQ(form().JoutaiLbl->text(), QStringLiteral("【写真未表示】"));
+  EXPECT_EQ(test::controlsOf(form()).JoutaiLbl->text(), QStringLiteral("【写真未表示】"));
   form().close();
 }
 
@@ -178,25 +179,25 @@ TEST_F(ViewModesTest, AMagnifiedPhotoPansByDraggingAndNShowsItWhole) {
   const QPoint centre(form().DisplayWidth() / 2, form().DisplayHeight() / 2);
   auto colourAt = [&](QPoint p) { return view().pixelColor(p); };
   EXPECT_TRUE(session->displayed.zoomed);
-  EXPECT_EQ(form().JoutaiLbl->text(), QStringLiteral("【ズームモード】"));
-  EXPECT_EQ(form().RitsuLbl->text(), QStringLiteral("200%"));
-  EXPECT_TRUE(form().ZoomKaijoBtn->isEnabled());
-  EXPECT_EQ(form().ViewImg->cursor().shape(), Qt::SizeAllCursor);
+  EXPECT_EQ(test::controlsOf(form()).JoutaiLbl->text(), QStringLiteral("【ズームモード】"));
+  EXPECT_EQ(test::controlsOf(form()).RitsuLbl->text(), QStringLiteral("200%"));
+  EXPECT_TRUE(test::controlsOf(form()).ZoomKaijoBtn->isEnabled());
+  EXPECT_EQ(test::controlsOf(form()).ViewImg->cursor().shape(), Qt::SizeAllCursor);
   EXPECT_NEAR(colourAt(centre).red(), 100, 3);
   EXPECT_NEAR(colourAt(centre).green(), 100, 3);
 
   // The photo follows the pointer: 100 view pixels left show 50 photo pixels further right.
-  QTest::mousePress(form().ViewImg, Qt::LeftButton, {}, centre);
-  dragTo(form().ViewImg, centre - QPoint(100, 0));
+  QTest::mousePress(test::controlsOf(form()).ViewImg, Qt::LeftButton, {}, centre);
+  dragTo(test::controlsOf(form()).ViewImg, centre - QPoint(100, 0));
   EXPECT_NEAR(colourAt(centre).red(), 106, 3);
   EXPECT_NEAR(colourAt(centre).green(), 100, 3);
-  QTest::mouseRelease(form().ViewImg, Qt::LeftButton, {}, centre - QPoint(100, 0));
+  QTest::mouseRelease(test::controlsOf(form()).ViewImg, Qt::LeftButton, {}, centre - QPoint(100, 0));
   EXPECT_NEAR(session->displayed.zoomCentreX, 850, 2);
 
   // Dragged far beyond the edge, the view stops at the photo's last column and first row.
-  QTest::mousePress(form().ViewImg, Qt::LeftButton, {}, centre);
-  dragTo(form().ViewImg, centre + QPoint(-5000, 5000));
-  QTest::mouseRelease(form().ViewImg, Qt::LeftButton, {}, centre + QPoint(-5000, 5000));
+  QTest::mousePress(test::controlsOf(form()).ViewImg, Qt::LeftButton, {}, centre);
+  dragTo(test::controlsOf(form()).ViewImg, centre + QPoint(-5000, 5000));
+  QTest::mouseRelease(test::controlsOf(form()).ViewImg, Qt::LeftButton, {}, centre + QPoint(-5000, 5000));
   const QPoint corner(form().DisplayWidth() - 1, 0);
   EXPECT_NEAR(colourAt(corner).red(), 199, 3);
   EXPECT_NEAR(colourAt(corner).green(), 0, 3);
@@ -204,14 +205,14 @@ TEST_F(ViewModesTest, AMagnifiedPhotoPansByDraggingAndNShowsItWhole) {
   // Turned while magnified, it stays magnified.
   test::pressKeyIn(&form(), Qt::Key_2);
   EXPECT_TRUE(session->displayed.zoomed);
-  EXPECT_EQ(form().JoutaiLbl->text(), QStringLiteral("【ズームモード】"));
+  EXPECT_EQ(test::controlsOf(form()).JoutaiLbl->text(), QStringLiteral("【ズームモード】"));
 
   // N shows the whole photo.
   test::pressKeyIn(&form(), Qt::Key_N);
   EXPECT_FALSE(session->displayed.zoomed);
-  EXPECT_EQ(form().JoutaiLbl->text(), QStringLiteral("【通常モード】"));
-  EXPECT_FALSE(form().ZoomKaijoBtn->isEnabled());
-  EXPECT_EQ(form().ViewImg->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(test::controlsOf(form()).JoutaiLbl->text(), QStringLiteral("【通常モード】"));
+  EXPECT_FALSE(test::controlsOf(form()).ZoomKaijoBtn->isEnabled());
+  EXPECT_EQ(test::controlsOf(form()).ViewImg->cursor().shape(), Qt::ArrowCursor);
   EXPECT_TRUE(prompter.shown.empty());
   form().close();
 }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "core/plugins/spi_errors.h"
+#include "support/main_window_controls.h"
 #include "support/fake_platform.h"
 #include "support/jpeg_fixture.h"
 #include "support/scripted_prompter.h"
@@ -190,12 +191,12 @@ TEST_F(ViewerWindowsTest, AKeyHoldsTheThumbnailsUntilItsPhotoIsPainted) {
       }
     } watch;
     watch.painted = [&] { heldAtPaint.push_back(thumbnails.heldForCommand()); };
-    windows.mainForm().ViewImg->installEventFilter(&watch);
+    test::controlsOf(windows.mainForm()).ViewImg->installEventFilter(&watch);
     QTest::keyClick(&windows.mainForm(), Qt::Key_X);
     EXPECT_EQ(session.displayed.fileName, "b.jpg");
     EXPECT_TRUE(thumbnails.heldForCommand());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !thumbnails.heldForCommand(); }, 2000));
-    windows.mainForm().ViewImg->removeEventFilter(&watch);
+    test::controlsOf(windows.mainForm()).ViewImg->removeEventFilter(&watch);
     ASSERT_FALSE(heldAtPaint.empty());
     EXPECT_TRUE(heldAtPaint.front()) << "the hold ended before the view was painted";
 

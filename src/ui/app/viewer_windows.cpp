@@ -139,12 +139,7 @@ ViewerWindows::ViewerWindows(MainSession& session, const std::string& startPath)
 
   folders_->onShowPhoto = [this](int index) { view_->ShowPhoto(index); };
   folders_->onRedrawStrips = [this](int dir, bool moveMouse) { strip_->redrawStrips(dir, moveMouse); };
-  folders_->onPaintStripGrey = [this] {
-    for (TImage* slot : form_->ThumbImg) {
-      slot->resetPicture(80, 60, QColor(128, 128, 128));
-      slot->pictureChanged();
-    }
-  };
+  folders_->onPaintStripGrey = [this] { strip_->paintSlotsGrey(); };
   session.tree.renameCacheFolder = [this](int slot, const std::string& oldFolder,
                                           const std::string& newFolder) {
     const std::string& root = session_.settings.folder[static_cast<size_t>(slot - 1)];

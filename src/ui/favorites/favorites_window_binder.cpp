@@ -19,8 +19,7 @@ FavoritesWindowBinder::FavoritesWindowBinder(MainFrame& form, MainSession& sessi
   form_.commands().add(CommandId::kOpenFavorites,
                        [this] {
                          if (session_.activatedOnce) OpenFavoritesWindow(std::string());
-                       },
-                       {form_.OkiniBtn});
+                       });
 }
 
 FavoritesWindowBinder::~FavoritesWindowBinder() = default;

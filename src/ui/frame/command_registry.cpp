@@ -35,17 +35,15 @@ CommandRegistry::CommandRegistry(MainFrame& form, MainSession& session)
 
 CommandRegistry::~CommandRegistry() = default;
 
-void CommandRegistry::add(CommandId id, Handler handler,
-                          std::initializer_list<QAbstractButton*> buttons) {
-  handlers_[slot(id)] = std::move(handler);
-  for (QAbstractButton* button : buttons)
-    connect(button, &QAbstractButton::clicked, this,
-            [this, id] { run(id, {CommandSource::kButton}); });
+void CommandRegistry::add(CommandId id, Handler handler) { handlers_[slot(id)] = std::move(handler); }
+
+void CommandRegistry::add(CommandId id, std::function<void()> handler) {
+  add(id, Handler([handler = std::move(handler)](const CommandCall&) { handler(); }));
 }
 
-void CommandRegistry::add(CommandId id, std::function<void()> handler,
-                          std::initializer_list<QAbstractButton*> buttons) {
-  add(id, Handler([handler = std::move(handler)](const CommandCall&) { handler(); }), buttons);
+void CommandRegistry::connectButton(CommandId id, QAbstractButton* button) {
+  connect(button, &QAbstractButton::clicked, this,
+          [this, id] { run(id, {CommandSource::kButton}); });
 }
 
 bool CommandRegistry::bound(CommandId id) const { return static_cast<bool>(handlers_[slot(id)]); }
@@ -63,7 +61,7 @@ bool CommandRegistry::run(CommandId id, const CommandCall& call,
     if (const auto lines = explanationFor(id, call.source))
       session_.prompter.ShowMessageLines(*lines);
   } else {
-    if (call.source == CommandSource::kKey) form_.DummyBtn->setFocus();
+    if (call.source == CommandSource::kKey) form_.focusSink();
     if (keyboardOrWheel && onKeyOrWheelCommand) onKeyOrWheelCommand();
     if (prepare) prepare();
     if (const Handler& handler = handlers_[slot(id)]) {

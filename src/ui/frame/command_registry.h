@@ -9,7 +9,6 @@
 #include <QObject>
 #include <array>
 #include <functional>
-#include <initializer_list>
 
 #include "core/session/commands.h"
 
@@ -51,11 +50,11 @@ class CommandRegistry : public QObject {
   CommandRegistry(MainFrame& form, MainSession& session);
   ~CommandRegistry() override;
 
-  // Binds the handler of a command (a later binding replaces it) and connects the buttons
-  // that start it.
-  void add(CommandId id, Handler handler, std::initializer_list<QAbstractButton*> buttons = {});
-  void add(CommandId id, std::function<void()> handler,
-           std::initializer_list<QAbstractButton*> buttons = {});
+  // Binds the handler of a command (a later binding replaces it).
+  void add(CommandId id, Handler handler);
+  void add(CommandId id, std::function<void()> handler);
+  // A button of the window that starts the command (nothing happens while it is not bound).
+  void connectButton(CommandId id, QAbstractButton* button);
   bool bound(CommandId id) const;
 
   // Runs a command through the gate. prepare runs after the gate let the command through and

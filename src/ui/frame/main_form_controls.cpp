@@ -222,16 +222,7 @@ QWidget* makeControl(const ControlDef& d, QWidget* parent) {
 
 }  // namespace
 
-void MainFormControls::createControls(QWidget* client) {
-  for (const ControlDef& d : kControls) {
-    const QString parentName = QString::fromUtf8(d.parent);
-    QWidget* parent = parentName.isEmpty() ? client : byName_.value(parentName);
-    QWidget* w = makeControl(d, parent);
-    w->setObjectName(QString::fromUtf8(d.name));
-    w->setGeometry(d.left, d.top, d.width, d.height);
-    w->setVisible(d.visible);
-    byName_.insert(w->objectName(), w);
-  }
+void MainFormControls::findControls() {
   auto get = [this]<class T>(T*& field, const char* name) {
     field = qobject_cast<T*>(byName_.value(QString::fromUtf8(name)));
     Q_ASSERT(field);
@@ -308,6 +299,31 @@ void MainFormControls::createControls(QWidget* client) {
   get(ExifShitaPnl, "ExifShitaPnl");
   get(SideBouPnl, "SideBouPnl");
   get(DummyBtn, "DummyBtn");
+  for (int i = 1; i <= 8; ++i)
+    ThumbImg[static_cast<size_t>(i - 1)] =
+        qobject_cast<TImage*>(byName_.value(QStringLiteral("ThumbImg%1").arg(i)));
+}
+
+MainFormControls MainFormControls::lookUp(const QWidget& window) {
+  MainFormControls c;
+  for (QWidget* w : window.findChildren<QWidget*>())
+    if (!w->objectName().isEmpty() && !c.byName_.contains(w->objectName()))
+      c.byName_.insert(w->objectName(), w);
+  c.findControls();
+  return c;
+}
+
+void MainFormControls::createControls(QWidget* client) {
+  for (const ControlDef& d : kControls) {
+    const QString parentName = QString::fromUtf8(d.parent);
+    QWidget* parent = parentName.isEmpty() ? client : byName_.value(parentName);
+    QWidget* w = makeControl(d, parent);
+    w->setObjectName(QString::fromUtf8(d.name));
+    w->setGeometry(d.left, d.top, d.width, d.height);
+    w->setVisible(d.visible);
+    byName_.insert(w->objectName(), w);
+  }
+  findControls();
   DummyBtn->setFocusPolicy(Qt::StrongFocus);
 
   // The eight strip images, 85 pixels apart from the template's place.

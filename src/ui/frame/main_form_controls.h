@@ -75,10 +75,15 @@ struct MainFormControls {
 
   // Creates every control inside `client` (the window's area below the menu bar).
   void createControls(QWidget* client);
+  // The controls of a window made by createControls, found by their design names (for a
+  // test that looks at the window as the user sees it).
+  static MainFormControls lookUp(const QWidget& window);
   // Any control by its design name.
   QWidget* control(const QString& name) const { return byName_.value(name); }
 
  private:
+  // Fills the fields from the controls by name.
+  void findControls();
   QHash<QString, QWidget*> byName_;
 };
 

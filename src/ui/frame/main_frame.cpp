@@ -1,6 +1,8 @@
 #include "ui/frame/main_frame.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -10,6 +12,9 @@
 
 #include "core/viewing/histogram.h"
 #include "ui/frame/command_registry.h"
+#include "ui/frame/edit_bar.h"
+#include "ui/frame/info_bar.h"
+#include "ui/frame/mode_panel.h"
 #include "ui/widgets/image_widget.h"
 #include "ui/widgets/japanese_fonts.h"
 
@@ -37,8 +42,13 @@ MainFrame::MainFrame(MainSession& session, QWidget* parent)
   geometry_ = LayoutFor(LayoutKind::k800, 800, 600);
   client_->setFixedSize(geometry_.clientWidth, geometry_.clientHeight);
   for (int k = 0; k < 3; ++k) folderLblDesignTop_[k] = FolderLbl[k]->y();
-  satsueiDesign_ = SatsueiLbl->geometry();
-  strobeDesign_ = StrobeLbl->geometry();
+  infoBar_ = std::make_unique<InfoBar>(InfoBar::Labels{
+      ExifPnl, FileNameLbl, ExtNameLbl, SizeLbl, HidukeLbl, TimeLbl, CameraLbl, MakerLbl,
+      SatsueiLbl, StrobeLbl, SatsueiLbl2, FileSizeLbl});
+  editBar_ = new EditBar({HenshuLbl, JoutaiLbl, RitsuLbl, WideLbl, WideChk, ZoomKaijoBtn}, this);
+  modePanel_ = new ModePanel({GashitsuModeLbl, GashitsuModeSLbl, KoukaLbl, SharpLbl, HistDaiPnl,
+                              HistgramImg, HistgramImg2},
+                             this);
 
   menus_.build(menuBar(), this);
   // The menus keep the desktop's colours; only the window itself is green.
@@ -54,7 +64,42 @@ MainFrame::MainFrame(MainSession& session, QWidget* parent)
 
 MainFrame::~MainFrame() = default;
 
-void MainFrame::makeCommands() { commands_ = new CommandRegistry(*this, session_); }
+// The buttons of the window that start a command.
+void MainFrame::makeCommands() {
+  commands_ = new CommandRegistry(*this, session_);
+  commands_->connectButton(CommandId::kRotateRight, TurnRightBtn);
+  commands_->connectButton(CommandId::kRotateLeft, TurnLeftBtn);
+  commands_->connectButton(CommandId::kSaveAsDisplayed, SaveBtn);
+  commands_->connectButton(CommandId::kLeaveZoom, ZoomKaijoBtn);
+  commands_->connectButton(CommandId::kOpenFavorites, OkiniBtn);
+}
+
+MainFrame::StripControls MainFrame::stripControls() const {
+  return {ThumbPnl,     ThumbImg,      SelImg,      NameImg,
+          ThumbLeftBtn, ThumbRightBtn, ThumbTopBtn, ThumbEndBtn};
+}
+
+MainFrame::FolderControls MainFrame::folderControls() const {
+  return {FolderRadio, FolderLbl, FolderLblB, FolderBtn, FolderTree, ExplorerBtn, OpenBtn};
+}
+
+void MainFrame::focusSink() { DummyBtn->setFocus(); }
+
+namespace {
+AreaRect areaOf(const QWidget* w, const QWidget* client) {
+  const QPoint topLeft = w->mapTo(client, QPoint(0, 0));
+  return {topLeft.x(), topLeft.y(), w->width(), w->height()};
+}
+}  // namespace
+
+WheelAreas MainFrame::wheelAreas() const {
+  WheelAreas areas;
+  areas.thumbPnl = areaOf(ThumbPnl, client_);
+  // The folder tree's panel lies inside the folder panel.
+  areas.subFolderPnl = areaOf(SubFolderPnl, client_);
+  areas.viewImg = areaOf(ViewImg, client_);
+  return areas;
+}
 
 // The selection frame of the strip: two orange rectangles around a grey inside. The strip
 // images start empty (grey) until the strip draws its thumbnails.
@@ -69,12 +114,19 @@ void MainFrame::prepareImages() {
   ViewImg->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(ViewImg, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { ViewImgPop()->popup(ViewImg->mapToGlobal(pos)); });
+  NarabikaeLbl->installEventFilter(this);
+}
+
+bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == NarabikaeLbl && event->type() == QEvent::MouseButtonPress) {
+    emit directionCaptionPressed();
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void MainFrame::resetCaptions() {
-  for (QLabel* l : {FileNameLbl, SizeLbl, HidukeLbl, TimeLbl, CameraLbl, MakerLbl, SatsueiLbl,
-                    StrobeLbl, SatsueiLbl2, ExtNameLbl, FileSizeLbl})
-    l->clear();
+  infoBar_->clearAll();
   JoutaiLbl->setText(QStringLiteral("【写真未表示】"));
   RitsuLbl->setText(QStringLiteral("   %"));
   UpdateModeCaptions();
@@ -117,11 +169,6 @@ bool MainFrame::commandAllowed() {
 }
 
 void MainFrame::viewPictureChanged() { ViewImg->pictureChanged(); }
-
-void MainFrame::restoreExposureLabels() {
-  SatsueiLbl->setGeometry(satsueiDesign_);
-  StrobeLbl->setGeometry(strobeDesign_);
-}
 
 void MainFrame::ClearHistogram() {
   lumika::ClearHistogram(histogramPicture_);

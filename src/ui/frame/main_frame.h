@@ -5,6 +5,7 @@
 // (ui/shell) adds what happens when it is shown, activated and closed.
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 
 #include "core/session/folder_caption.h"
 #include "core/session/layout_geometry.h"
@@ -12,6 +13,7 @@
 #include "core/viewing/bitmap.h"
 #include "ui/frame/main_form_controls.h"
 #include "ui/frame/main_menus.h"
+#include "core/session/key_map.h"
 
 class QAction;
 class QMenu;
@@ -19,8 +21,11 @@ class QMenu;
 namespace lumika {
 
 class CommandRegistry;
+class EditBar;
+class InfoBar;
+class ModePanel;
 
-class MainFrame : public QMainWindow, public MainFormControls {
+class MainFrame : public QMainWindow, private MainFormControls {
   Q_OBJECT
 
  public:
@@ -51,11 +56,35 @@ class MainFrame : public QMainWindow, public MainFormControls {
   int previousDisplayWidth() const { return previousDisplayWidth_; }
   const LayoutGeometry& layoutGeometry() const { return geometry_; }
 
-  // Places that depend on the texts of the information bar.
-  void placeFileNameLbl();  // narrower while HidukeLbl has a text
-  void placeFileSizeLbl();  // sized to its text, right edge one pixel inside ExifPnl
-  // SatsueiLbl and StrobeLbl back at their design places (the flash mark moves them).
-  void restoreExposureLabels();
+  // --- Panels -------------------------------------------------------------------------------
+  InfoBar& infoBar() { return *infoBar_; }
+  EditBar& editBar() { return *editBar_; }
+  ModePanel& modePanel() { return *modePanel_; }
+  // The controls of the thumbnail strip and of the folder area, each for its one panel (the
+  // strip, the folder panel), under their design names.
+  struct StripControls {
+    QWidget* ThumbPnl = nullptr;
+    std::array<TImage*, 8> ThumbImg{};
+    TImage *SelImg = nullptr, *NameImg = nullptr;
+    QPushButton *ThumbLeftBtn = nullptr, *ThumbRightBtn = nullptr, *ThumbTopBtn = nullptr,
+                *ThumbEndBtn = nullptr;
+  };
+  StripControls stripControls() const;
+  struct FolderControls {
+    std::array<QRadioButton*, 3> FolderRadio{};
+    std::array<QLabel*, 3> FolderLbl{};
+    std::array<QLabel*, 3> FolderLblB{};
+    std::array<QPushButton*, 3> FolderBtn{};
+    QTreeWidget* FolderTree = nullptr;
+    QPushButton *ExplorerBtn = nullptr, *OpenBtn = nullptr;
+  };
+  FolderControls folderControls() const;
+  // The view: where the photo is painted 1:1; its mouse events are the features' to filter.
+  TImage& viewImage() const { return *ViewImg; }
+  // The keyboard focus goes to the focus sink, a control that takes no key itself.
+  void focusSink();
+  // The strip, the folder tree's panel and the view, in the client area's coordinates.
+  WheelAreas wheelAreas() const;
 
   // --- Photo view ---------------------------------------------------------------------------
   // The render target: DisplayWidth x DisplayHeight, painted 1:1 by ViewImg.
@@ -104,7 +133,12 @@ class MainFrame : public QMainWindow, public MainFormControls {
   // A close request, before anything else: false refuses it (a running slideshow stops).
   std::function<bool()> onCloseRequest;
 
+ signals:
+  // A press on "Ｌ"/"Ｒ" of the strip direction.
+  void directionCaptionPressed();
+
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   // The strip's selection frame and the pictures of the view and the histogram; once the
   // session is made.
   void prepareImages();
@@ -125,6 +159,9 @@ class MainFrame : public QMainWindow, public MainFormControls {
   QWidget* client_ = nullptr;
   MainMenus menus_;
   CommandRegistry* commands_ = nullptr;  // owned as a child
+  std::unique_ptr<InfoBar> infoBar_;
+  EditBar* editBar_ = nullptr;      // owned as a child
+  ModePanel* modePanel_ = nullptr;  // owned as a child
 
   DisplaySize display_;
   LayoutGeometry geometry_;
@@ -132,7 +169,6 @@ class MainFrame : public QMainWindow, public MainFormControls {
   Bitmap viewPicture_;
   Bitmap histogramPicture_;
   std::array<int, 3> folderLblDesignTop_{};
-  QRect satsueiDesign_, strobeDesign_;
 };
 
 }  // namespace lumika

@@ -11,6 +11,7 @@
 
 #include "core/viewing/histogram.h"
 #include "core/viewing/mode_captions.h"
+#include "ui/frame/info_bar.h"
 #include "ui/widgets/image_widget.h"
 #include "ui/frame/main_frame.h"
 
@@ -125,21 +126,11 @@ void MainFrame::applyGeometry() {
   setWidth(ExifLblPnl, g.exifLblPnlWidth);
   placeForWidest(HidukeLbl, g.hidukeLblLeft, QStringLiteral("00/00/00"));
   placeForWidest(TimeLbl, g.timeLblLeft, QStringLiteral("00:00:00"));
-  placeFileNameLbl();
-  placeFileSizeLbl();
+  infoBar_->placeFileName();
+  infoBar_->placeFileSize();
   place(SideBouPnl, g.sideBouPnl);
 
   place(ViewImg, g.viewImg);
-}
-
-void MainFrame::placeFileNameLbl() {
-  setWidth(FileNameLbl, FileNameLblWidth(ExifPnl->width(), !HidukeLbl->text().isEmpty()));
-}
-
-void MainFrame::placeFileSizeLbl() {
-  FileSizeLbl->adjustSize();
-  FileSizeLbl->resize(FileSizeLbl->width(), 12);
-  setLeft(FileSizeLbl, FileSizeLblLeft(ExifPnl->width(), FileSizeLbl->width()));
 }
 
 void MainFrame::UpdateModeCaptions() {

@@ -44,7 +44,7 @@ FileCommands::FileCommands(MainFrame& form, MainSession& session, PhotoView& vie
   folders.onDropViewOnFolder = [this](const std::string& folder) {
     QTimer::singleShot(0, this, [this, folder] { moveViewToFolder(folder); });
   };
-  form_.ViewImg->installEventFilter(this);
+  form_.viewImage().installEventFilter(this);
 }
 
 FileCommands::~FileCommands() { session_.onWatchFolder = nullptr; }
@@ -100,7 +100,7 @@ bool FileCommands::viewDraggable() const {
 }
 
 bool FileCommands::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != form_.ViewImg) return false;
+  if (watched != &form_.viewImage()) return false;
   const QEvent::Type type = event->type();
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
       type != QEvent::MouseMove)
@@ -123,7 +123,7 @@ bool FileCommands::eventFilter(QObject* watched, QEvent* event) {
       pressed_ = false;
       if (!viewDraggable()) return false;
       // Qt deletes the drag when it is over.
-      auto* drag = new QDrag(form_.ViewImg);
+      auto* drag = new QDrag(&form_.viewImage());
       drag->setMimeData(makeViewDragData());
       drag->exec(Qt::MoveAction);
       return true;

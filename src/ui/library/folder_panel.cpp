@@ -29,13 +29,13 @@ constexpr quintptr kNoNode = 0;
 }  // namespace
 
 FolderPanel::FolderPanel(MainFrame& form, MainSession& session, Platform& platform)
-    : QObject(&form), form_(form), session_(session), platform_(platform), tree_(session.tree) {
+    : QObject(&form), form_(form), ui_(form.folderControls()), session_(session), platform_(platform), tree_(session.tree) {
   tree_.setView(this);
   tree_.saveSettings = [this] { session_.saveSettings(form_.currentPos()); };
   form_.commands().add(CommandId::kPreviousFolder, [this] { tree_.previousFolder(); });
   form_.commands().add(CommandId::kNextFolder, [this] { tree_.nextFolder(); });
 
-  QTreeWidget* t = form_.FolderTree;
+  QTreeWidget* t = ui_.FolderTree;
   t->setSelectionMode(QAbstractItemView::SingleSelection);
   t->setExpandsOnDoubleClick(false);
   t->setIconSize(QSize(16, 16));
@@ -57,19 +57,19 @@ FolderPanel::FolderPanel(MainFrame& form, MainSession& session, Platform& platfo
   for (int i = 0; i < 4; ++i) icons_[static_cast<size_t>(i)] = QIcon(folderPicture(i));
 
   for (int k = 0; k < 3; ++k) {
-    connect(form_.FolderRadio[k], &QRadioButton::clicked, this,
+    connect(ui_.FolderRadio[k], &QRadioButton::clicked, this,
             [this, k] { radioOrCaptionClick(k + 1); });
-    form_.FolderLbl[k]->installEventFilter(this);
-    form_.FolderLblB[k]->installEventFilter(this);
-    connect(form_.FolderBtn[k], &QPushButton::clicked, this, [this, k] {
+    ui_.FolderLbl[k]->installEventFilter(this);
+    ui_.FolderLblB[k]->installEventFilter(this);
+    connect(ui_.FolderBtn[k], &QPushButton::clicked, this, [this, k] {
       if (form_.commandAllowed() && session_.activatedOnce) tree_.setRoot(k + 1);
     });
   }
-  connect(form_.OpenBtn, &QPushButton::clicked, this, [this] {
+  connect(ui_.OpenBtn, &QPushButton::clicked, this, [this] {
     if (form_.commandAllowed() && session_.activatedOnce) tree_.openOtherFolder();
     focusDummy();
   });
-  connect(form_.ExplorerBtn, &QPushButton::clicked, this, [this] {
+  connect(ui_.ExplorerBtn, &QPushButton::clicked, this, [this] {
     if (form_.commandAllowed() && session_.activatedOnce)
       openDocumentOrTell(platform_, session_.prompter, tree_.explorerFolder());
     focusDummy();
@@ -102,7 +102,7 @@ void FolderPanel::addItems(const FolderNode* node, QTreeWidgetItem* parentItem) 
   item->setText(0, QString::fromStdString(displayText(node->text)));
   item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(node)));
   items_.insert(node, item);
-  if (!parentItem) form_.FolderTree->addTopLevelItem(item);
+  if (!parentItem) ui_.FolderTree->addTopLevelItem(item);
   for (const auto& child : node->children) addItems(child.get(), item);
 }
 
@@ -118,7 +118,7 @@ void FolderPanel::applyState(const FolderNode* node) {
 }
 
 void FolderPanel::treeChanged() {
-  QTreeWidget* t = form_.FolderTree;
+  QTreeWidget* t = ui_.FolderTree;
   syncing_ = true;
   t->setUpdatesEnabled(false);
   if (shownVersion_ != tree_.structureVersion()) {
@@ -153,24 +153,24 @@ void FolderPanel::FolderTreeExpandedOrCollapsed(QTreeWidgetItem* item, bool expa
 }
 
 bool FolderPanel::onExpandButton(QTreeWidgetItem* item, QPoint pos) const {
-  const QRect rect = form_.FolderTree->visualItemRect(item);
-  return pos.x() < rect.x() && pos.x() >= rect.x() - form_.FolderTree->indentation();
+  const QRect rect = ui_.FolderTree->visualItemRect(item);
+  return pos.x() < rect.x() && pos.x() >= rect.x() - ui_.FolderTree->indentation();
 }
 
 void FolderPanel::FolderTreeMouseDown(QMouseEvent* event) {
   if (!form_.commandAllowed()) return;
   const QPoint pos = event->position().toPoint();
-  QTreeWidgetItem* item = form_.FolderTree->itemAt(pos);
+  QTreeWidgetItem* item = ui_.FolderTree->itemAt(pos);
   // The expand button (and a double click) expands or collapses the node; that opens it, and
   // the press that did it is then swallowed like any press after an expand.
   if (item && item->childCount() > 0 &&
       (event->type() == QEvent::MouseButtonDblClick || onExpandButton(item, pos))) {
     item->setExpanded(!item->isExpanded());
-    item = form_.FolderTree->itemAt(pos);
+    item = ui_.FolderTree->itemAt(pos);
   }
   const bool dialog = tree_.mouseDown(nodeOf(item), event->button() == Qt::RightButton);
   if (dialog && openFolderDialog) {
-    const QPoint treeTop = form_.FolderTree->mapToGlobal(QPoint(0, 0));
+    const QPoint treeTop = ui_.FolderTree->mapToGlobal(QPoint(0, 0));
     openFolderDialog(session_.list.currentFolder,
                      QPoint(event->globalPosition().toPoint().x(), treeTop.y() + pos.y() + 6));
   }
@@ -178,7 +178,7 @@ void FolderPanel::FolderTreeMouseDown(QMouseEvent* event) {
 
 FolderNode* FolderPanel::dropNode(QPointF pos) const {
   if (session_.list.folderSlot <= 0) return nullptr;
-  return nodeOf(form_.FolderTree->itemAt(pos.toPoint()));
+  return nodeOf(ui_.FolderTree->itemAt(pos.toPoint()));
 }
 
 bool FolderPanel::FolderTreeDragEvent(QEvent* event) {
@@ -268,7 +268,7 @@ bool FolderPanel::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::MouseButtonPress) {
     for (int k = 0; k < 3; ++k) {
-      if (watched == form_.FolderLbl[k] || watched == form_.FolderLblB[k]) {
+      if (watched == ui_.FolderLbl[k] || watched == ui_.FolderLblB[k]) {
         radioOrCaptionClick(k + 1);
         return true;
       }
@@ -289,7 +289,7 @@ void FolderPanel::radioOrCaptionClick(int k) {
 
 void FolderPanel::checkRadio(int slot) {
   for (int k = 0; k < 3; ++k) {
-    QRadioButton* radio = form_.FolderRadio[k];
+    QRadioButton* radio = ui_.FolderRadio[k];
     const QSignalBlocker block(radio);
     radio->setAutoExclusive(false);
     radio->setChecked(k + 1 == slot);
@@ -297,7 +297,7 @@ void FolderPanel::checkRadio(int slot) {
   }
 }
 
-void FolderPanel::focusDummy() { form_.DummyBtn->setFocus(); }
+void FolderPanel::focusDummy() { form_.focusSink(); }
 
 void FolderPanel::updateFolderCaptions() { form_.UpdateFolderCaptions(); }
 

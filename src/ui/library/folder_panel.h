@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/library/folder_tree.h"
+#include "ui/frame/main_frame.h"
 
 class QTreeWidgetItem;
 class QMouseEvent;
@@ -19,7 +20,6 @@ class QMouseEvent;
 namespace lumika {
 
 class MainSession;
-class MainFrame;
 
 class FolderPanel : public QObject, public FolderTreeView {
  public:
@@ -81,6 +81,7 @@ class FolderPanel : public QObject, public FolderTreeView {
   bool onExpandButton(QTreeWidgetItem* item, QPoint pos) const;
 
   MainFrame& form_;
+  const MainFrame::FolderControls ui_;  // the folder area's controls
   MainSession& session_;
   Platform& platform_;
   FolderTree& tree_;

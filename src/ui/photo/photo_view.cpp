@@ -22,18 +22,16 @@
 #include "core/viewing/zoom_share.h"
 #include "ui/frame/command_registry.h"
 #include "ui/widgets/image_widget.h"
+#include "ui/frame/edit_bar.h"
+#include "ui/frame/info_bar.h"
 #include "ui/frame/main_frame.h"
+#include "ui/frame/mode_panel.h"
 
 namespace lumika {
 
 namespace {
 
 QString qs(const std::string& utf8) { return QString::fromStdString(utf8); }
-
-// The magnification right-aligned in three characters: " 20%", "100%".
-QString magnificationText(int percent) {
-  return QStringLiteral("%1%").arg(percent, 3, 10, QLatin1Char(' '));
-}
 
 }  // namespace
 
@@ -44,9 +42,9 @@ PhotoView::PhotoView(MainFrame& form, MainSession& session)
       loader_(session.list, session.extensions, session.paths.tempDir, session.displayed, *this,
               session.prompter),
       lmkEdits_([this] { return viewSize().width; }),
-      comments_(form_.ViewImg->parentWidget(),
+      comments_(form_.viewImage().parentWidget(),
                 [this] {
-                  return QRect(form_.ViewImg->pos(),
+                  return QRect(form_.viewImage().pos(),
                                QSize(form_.DisplayWidth(), form_.DisplayHeight()));
                 },
                 {&session.settings, &session.displayed, &loader_.panelStore(),
@@ -69,11 +67,22 @@ PhotoView::PhotoView(MainFrame& form, MainSession& session)
     activeComments().RedrawComments();
     setBusy(false);
   };
-  for (QObject* o : std::initializer_list<QObject*>{
-           form_.GashitsuModeLbl, form_.GashitsuModeSLbl, form_.KoukaLbl, form_.SharpLbl,
-           form_.HistDaiPnl, form_.HistgramImg, form_.HistgramImg2, form_.WideLbl,
-           form_.WideChk})
-    o->installEventFilter(this);
+  ModePanel& modes = form_.modePanel();
+  connect(&modes, &ModePanel::histogramPressed, this,
+          [this] { HistogramAreaClick(*this); });  // checks the ready flag itself
+  connect(&modes, &ModePanel::qualityPressed, this, [this] {
+    if (form_.commandAllowed()) QualityModeCommand(session_.settings.qualityMode == 0 ? 1 : 0);
+  });
+  connect(&modes, &ModePanel::effectPressed, this, [this] {
+    if (form_.commandAllowed()) CycleEffect(*this, session_.prompter);
+  });
+  connect(&modes, &ModePanel::sharpnessPressed, this, [this] {
+    if (form_.commandAllowed()) CycleSharpness(*this, session_.prompter);
+  });
+  // On the press; the box follows the mode, not the click.
+  connect(&form_.editBar(), &EditBar::widePressed, this, [this] {
+    if (form_.commandAllowed()) ToggleWideMode();
+  });
   bindMenus();
   loader_.setPrefetch(&prefetch_);
 }
@@ -105,25 +114,6 @@ void PhotoView::bindMenus() {
     SetHistogramOnClick(*this);
   });
   c.add(CommandId::kWideModeToggle, [this] { ToggleWideMode(); });
-}
-
-bool PhotoView::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::MouseButtonPress) return QObject::eventFilter(watched, event);
-  if (watched == form_.HistDaiPnl || watched == form_.HistgramImg ||
-      watched == form_.HistgramImg2) {
-    HistogramAreaClick(*this);  // checks the ready flag itself
-    return true;
-  }
-  if (!form_.commandAllowed()) return true;
-  if (watched == form_.GashitsuModeLbl || watched == form_.GashitsuModeSLbl)
-    QualityModeCommand(session_.settings.qualityMode == 0 ? 1 : 0);
-  else if (watched == form_.KoukaLbl)
-    CycleEffect(*this, session_.prompter);
-  else if (watched == form_.SharpLbl)
-    CycleSharpness(*this, session_.prompter);
-  else if (watched == form_.WideLbl || watched == form_.WideChk)
-    ToggleWideMode();  // on the press; the box follows the mode, not the click
-  return true;
 }
 
 bool PhotoView::ShowPhoto(int index) {
@@ -181,11 +171,11 @@ bool PhotoView::takeViewMadeAhead(const PanelPlacement& placement) {
 void PhotoView::panoramaModeChanged() {
   // Over panels the pointer is a hand, also while dragging.
   if (session_.panoramaMode != 0) {
-    form_.ViewImg->setCursor(Qt::PointingHandCursor);
-    form_.ViewImg->setDragCursor(Qt::PointingHandCursor);
+    form_.viewImage().setCursor(Qt::PointingHandCursor);
+    form_.viewImage().setDragCursor(Qt::PointingHandCursor);
   } else {
-    form_.ViewImg->setCursor(Qt::ArrowCursor);
-    form_.ViewImg->setDragCursor(Qt::DragMoveCursor);
+    form_.viewImage().setCursor(Qt::ArrowCursor);
+    form_.viewImage().setDragCursor(Qt::DragMoveCursor);
   }
 }
 
@@ -209,7 +199,7 @@ void PhotoView::panTo(QPoint previous, QPoint current) {
   if (fullScreen_)
     fullScreen_->repaintView();
   else
-    form_.ViewImg->repaint();
+    form_.viewImage().repaint();
 }
 
 void PhotoView::endPan() {
@@ -223,7 +213,7 @@ void PhotoView::endPan() {
 
 void PhotoView::ToggleWideMode() {
   wideMode_ = !wideMode_;
-  form_.WideChk->setChecked(wideMode_);
+  form_.editBar().setWideChecked(wideMode_);
   form_.repaint();
   if (session_.displayed.shown() && !session_.displayed.zoomed) {
     setBusy(true);
@@ -286,48 +276,15 @@ void PhotoView::setBusy(bool busy) {
 
 void PhotoView::refreshHover() { QCursor::setPos(QCursor::pos()); }
 
-void PhotoView::clearInfoLabels() {
-  for (QLabel* l : {form_.HidukeLbl, form_.TimeLbl, form_.CameraLbl, form_.MakerLbl,
-                    form_.SatsueiLbl, form_.StrobeLbl, form_.SatsueiLbl2, form_.ExtNameLbl,
-                    form_.FileSizeLbl})
-    l->clear();
-  form_.CameraLbl->setToolTip({});
-  form_.MakerLbl->setToolTip({});
-  form_.placeFileNameLbl();
-}
+void PhotoView::clearInfoLabels() { form_.infoBar().clearPhoto(); }
 
 void PhotoView::setFileNameLabels(const FileNameLabels& labels) {
-  form_.FileNameLbl->setText(qs(displayText(labels.name)));
-  form_.ExtNameLbl->setText(qs(displayText(labels.extension)));
-  form_.FileNameLbl->setToolTip(qs(displayText(labels.hint)));
-  form_.ExtNameLbl->setToolTip(qs(displayText(labels.hint)));
-  form_.placeFileNameLbl();
+  form_.infoBar().setFileName(labels);
 }
 
-void PhotoView::setSizeLabel(const std::string& text) { form_.SizeLbl->setText(qs(text)); }
+void PhotoView::setSizeLabel(const std::string& text) { form_.infoBar().setSize(text); }
 
-void PhotoView::showInfo(const PhotoInfo& info) {
-  form_.FileSizeLbl->setText(qs(info.fileSize));
-  form_.placeFileSizeLbl();
-  form_.MakerLbl->setText(qs(info.maker));
-  form_.MakerLbl->setToolTip(qs(info.maker));
-  form_.CameraLbl->setText(qs(info.camera));
-  form_.CameraLbl->setToolTip(qs(info.camera));
-  form_.HidukeLbl->setText(qs(info.date));
-  form_.TimeLbl->setText(qs(info.time));
-  form_.placeFileNameLbl();
-  form_.SatsueiLbl->setText(qs(info.satsuei));
-  form_.StrobeLbl->setText(qs(info.strobe));
-  // Without a flash mark the exposure text has its whole design width again.
-  form_.restoreExposureLabels();
-  if (!info.strobe.empty()) {
-    // The flash mark follows the exposure text.
-    form_.SatsueiLbl->adjustSize();
-    form_.StrobeLbl->move(form_.SatsueiLbl->x() + form_.SatsueiLbl->width() - 1,
-                          form_.StrobeLbl->y());
-  }
-  form_.SatsueiLbl2->setText(qs(info.satsuei2));
-}
+void PhotoView::showInfo(const PhotoInfo& info) { form_.infoBar().show(info); }
 
 void PhotoView::clearHistogram() {
   form_.ClearHistogram();
@@ -447,25 +404,20 @@ void PhotoView::renderLabels(const PanelPlacement& placement, int magnification,
   form_.setWindowTitle(QStringLiteral("Lumika２"));
   if (session_.panoramaMode == 0) {
     magnificationLabels(magnification, zoomed);
-    form_.JoutaiLbl->setText(zoomed ? QStringLiteral("【ズームモード】")
+    form_.editBar().setState(zoomed ? QStringLiteral("【ズームモード】")
                                     : QStringLiteral("【通常モード】"));
     // A magnified photo is moved about by dragging it.
-    form_.ViewImg->setCursor(zoomed ? Qt::SizeAllCursor : Qt::ArrowCursor);
-    form_.ViewImg->setDragCursor(zoomed ? Qt::SizeAllCursor : Qt::DragMoveCursor);
+    form_.viewImage().setCursor(zoomed ? Qt::SizeAllCursor : Qt::ArrowCursor);
+    form_.viewImage().setDragCursor(zoomed ? Qt::SizeAllCursor : Qt::DragMoveCursor);
   } else if (placement.x == 0 && placement.y == 0) {
-    form_.RitsuLbl->setText(QStringLiteral("   %"));
-    form_.HenshuLbl->setToolTip(QStringLiteral(
-        "現在、パノラマ表示モードになっています。『Ｎ』キーで解除ができます。"));
-    form_.JoutaiLbl->setText(QStringLiteral("【パノラマ】"));
-    form_.SizeLbl->clear();
-    form_.ZoomKaijoBtn->setEnabled(true);
+    form_.editBar().showPanorama();
+    form_.editBar().setState(QStringLiteral("【パノラマ】"));
+    form_.infoBar().clearSize();
   }
 }
 
 void PhotoView::magnificationLabels(int magnification, bool zoomed) {
-  form_.RitsuLbl->setText(magnificationText(magnification));
-  form_.HenshuLbl->setToolTip(QStringLiteral("現在の表示倍率…「%1%」").arg(magnification));
-  form_.ZoomKaijoBtn->setEnabled(zoomed);
+  form_.editBar().showMagnification(magnification, zoomed);
 }
 
 void PhotoView::showRevealedInfo() {

@@ -141,9 +141,6 @@ class PhotoView : public QObject,
   void drawHistogram() override;
   bool ready() override;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void bindMenus();
   // LmkEditsReader: the file's edits, and the magnification of a zoomed one.

@@ -20,11 +20,11 @@ RotateBinder::RotateBinder(MainFrame& form, MainSession& session, PhotoView& vie
   c.add(CommandId::kRotateRight, [this] {
     RotateContext ctx = context();
     RotateRight(ctx);
-  }, {form_.TurnRightBtn});
+  });
   c.add(CommandId::kRotateLeft, [this] {
     RotateContext ctx = context();
     RotateLeft(ctx);
-  }, {form_.TurnLeftBtn});
+  });
   c.add(CommandId::kReleaseAllEdits, [this] {
     RotateContext ctx = context();
     ReleaseAllEdits(ctx);

@@ -10,6 +10,7 @@
 #include "core/viewing/panorama_layout.h"
 #include "ui/frame/command_registry.h"
 #include "ui/widgets/image_widget.h"
+#include "ui/frame/edit_bar.h"
 #include "ui/frame/main_frame.h"
 #include "ui/photo/photo_view.h"
 
@@ -23,10 +24,16 @@ ViewModes::ViewModes(MainFrame& form, MainSession& session, PhotoView& view)
                                              {CommandId::kPanorama2Reversed, 2},
                                              {CommandId::kPanorama4, 3}};
   for (auto [id, mode] : modes) c.add(id, [this, mode = mode] { ChoosePanorama(mode); });
-  c.add(CommandId::kLeaveZoom, [this] { ReleaseView(); }, {form_.ZoomKaijoBtn});
-  form_.JoutaiLbl->installEventFilter(this);
-  form_.ViewImg->installEventFilter(this);
-  form_.ViewImg->setMouseTracking(false);
+  c.add(CommandId::kLeaveZoom, [this] { ReleaseView(); });
+  connect(&form_.editBar(), &EditBar::statePressed, this, [this] {
+    if (form_.commands().slideFlags().running) {
+      form_.commands().stopSlideshow();
+    } else if (form_.commandAllowed()) {
+      TogglePanorama();
+    }
+  });
+  form_.viewImage().installEventFilter(this);
+  form_.viewImage().setMouseTracking(false);
 }
 
 void ViewModes::setMode(int mode) {
@@ -48,7 +55,7 @@ void ViewModes::ReleaseView() {
   session_.appReady = false;
   if (panorama) {
     setMode(0);
-    form_.JoutaiLbl->setText(QStringLiteral("【パノラマ解除】"));
+    form_.editBar().setState(QStringLiteral("【パノラマ解除】"));
     form_.repaint();
     view_.ShowPhoto(session_.list.position);
   } else {
@@ -67,13 +74,13 @@ void ViewModes::TogglePanorama() {
   if (isPanorama(session_.panoramaMode)) {
     setMode(0);
     if (!session_.displayed.shown()) {
-      form_.JoutaiLbl->setText(QStringLiteral("【写真未表示】"));
+      form_.editBar().setState(QStringLiteral("【写真未表示】"));
       return;
     }
-    form_.JoutaiLbl->setText(QStringLiteral("【パノラマ解除】"));
+    form_.editBar().setState(QStringLiteral("【パノラマ解除】"));
   } else {
     setMode(1);
-    form_.JoutaiLbl->setText(QStringLiteral("【パノラマ】"));
+    form_.editBar().setState(QStringLiteral("【パノラマ】"));
     if (!session_.displayed.shown()) return;
   }
   showCurrentGroup();
@@ -81,16 +88,7 @@ void ViewModes::TogglePanorama() {
 
 bool ViewModes::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  if (watched == form_.JoutaiLbl) {
-    if (type != QEvent::MouseButtonPress) return false;
-    if (form_.commands().slideFlags().running) {
-      form_.commands().stopSlideshow();
-    } else if (form_.commandAllowed()) {
-      TogglePanorama();
-    }
-    return true;
-  }
-  if (watched != form_.ViewImg) return false;
+  if (watched != &form_.viewImage()) return false;
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
       type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
     return false;
@@ -120,7 +118,7 @@ bool ViewModes::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ViewModes::viewPressed(QMouseEvent* event) {
-  form_.DummyBtn->setFocus();
+  form_.focusSink();
   const QPoint p = event->position().toPoint();
   const SlideFlags slide = form_.commands().slideFlags();
   if (slide.inTransition || slide.waiting) {
@@ -147,7 +145,7 @@ void ViewModes::viewDoubleClicked(QPoint at) {
     // A panel left black has no photo to open.
     if (!panel.shown()) return;
     setMode(0);
-    form_.JoutaiLbl->setText(QStringLiteral("【パノラマ解除】"));
+    form_.editBar().setState(QStringLiteral("【パノラマ解除】"));
     view_.setBusy(true);
     session_.tree.openPhotoPath(joinPath(panel.folder, panel.fileName));
     view_.setBusy(false);

@@ -56,7 +56,7 @@ void TMainForm::FormCreate(const std::string& startPath) {
   env.today = todayLocal();
   session_.create(env);
   prepareImages();
-  NarabikaeLbl->installEventFilter(this);
+  connect(this, &MainFrame::directionCaptionPressed, this, &TMainForm::toggleDirection);
 }
 
 void TMainForm::bindMenus() {
@@ -119,16 +119,11 @@ void TMainForm::setDisplaySize(int code) {
   ApplyLayout();
 }
 
-bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == NarabikaeLbl && event->type() == QEvent::MouseButtonPress) {
-    if (commandAllowed() && session_.activatedOnce) {
-      session_.toggleStripDirection(currentPos());
-      menus().check(session_.settings.stripDirection == -1 ? "NarabiRightMenu" : "NarabiLeftMenu");
-      UpdateDirectionCaption();
-    }
-    return true;
-  }
-  return MainFrame::eventFilter(watched, event);
+void TMainForm::toggleDirection() {
+  if (!commandAllowed() || !session_.activatedOnce) return;
+  session_.toggleStripDirection(currentPos());
+  menus().check(session_.settings.stripDirection == -1 ? "NarabiRightMenu" : "NarabiLeftMenu");
+  UpdateDirectionCaption();
 }
 
 void TMainForm::showEvent(QShowEvent* event) {

@@ -19,7 +19,6 @@ class TMainForm : public MainFrame {
   void setHelpForm(THelpForm* help) { help_ = help; }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -31,6 +30,8 @@ class TMainForm : public MainFrame {
   void ShowWelcome();
   void bindMenus();
   void setDisplaySize(int code);
+  // A press on the strip direction's caption turns the direction round.
+  void toggleDirection();
 
   THelpForm* help_ = nullptr;
   bool shownOnce_ = false;

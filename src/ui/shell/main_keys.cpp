@@ -23,11 +23,6 @@ bool isFocusKey(int key) {
          key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
 }
 
-AreaRect areaOf(const QWidget* w, const QWidget* client) {
-  const QPoint origin = w->mapTo(client, QPoint(0, 0));
-  return {origin.x(), origin.y(), w->width(), w->height()};
-}
-
 }  // namespace
 
 MainKeys::MainKeys(MainFrame& form, MainSession& session, ThumbStrip& strip)
@@ -117,12 +112,7 @@ void MainKeys::runKey(CommandId command) {
 
 void MainKeys::FormMouseWheel(QPoint clientPos, int delta, Qt::KeyboardModifiers modifiers) {
   CommandRegistry& commands = form_.commands();
-  const QWidget* client = form_.centralWidget();
-  WheelAreas areas;
-  areas.thumbPnl = areaOf(form_.ThumbPnl, client);
-  // The folder tree's panel lies inside the folder panel.
-  areas.subFolderPnl = areaOf(form_.SubFolderPnl, client);
-  areas.viewImg = areaOf(form_.ViewImg, client);
+  const WheelAreas areas = form_.wheelAreas();
   const int shift =
       (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 4 : 0);
   const auto turns = mainWheelCommands(areas, clientPos.x(), clientPos.y(), delta);

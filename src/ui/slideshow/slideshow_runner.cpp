@@ -13,6 +13,7 @@
 #include "core/slideshow/slide_texts.h"
 #include "ui/library/folder_panel.h"
 #include "ui/widgets/image_widget.h"
+#include "ui/frame/edit_bar.h"
 #include "ui/frame/main_frame.h"
 #include "ui/photo/photo_view.h"
 #include "ui/slideshow/slide_form.h"
@@ -125,11 +126,11 @@ void SlideshowRunner::restoreMainWindow() {
     folders_.checkRadio(slot);
     session_.tree.rebuildTree(session_.list.currentFolder);
   }
-  form_.WideChk->setChecked(view_.wideMode());
+  form_.editBar().setWideChecked(view_.wideMode());
   session_.appReady = true;
   form_.setWindowTitle(QString::fromUtf8(kMainCaption));
   const DisplayedPhoto& d = session_.displayed;
-  form_.JoutaiLbl->setText(
+  form_.editBar().setState(
       QString::fromUtf8(slideEndStatus(d.shown(), d.zoomed, session_.panoramaMode)));
   form_.repaint();
 }
@@ -164,7 +165,7 @@ void SlideshowRunner::restoreScreenCursor() {
 }
 
 QPoint SlideshowRunner::pictureCentre() {
-  const QWidget* window = fullScreen() ? view_.fullScreenView()->widget() : form_.ViewImg;
+  const QWidget* window = fullScreen() ? view_.fullScreenView()->widget() : &form_.viewImage();
   return window->mapToGlobal(QPoint(viewWidth() / 2, viewHeight() / 2));
 }
 
@@ -197,7 +198,7 @@ void SlideshowRunner::setAppReady(bool ready) { session_.appReady = ready; }
 
 void SlideshowRunner::setCaptions(const std::string& caption, const std::string& status) {
   form_.setWindowTitle(qs(caption));
-  form_.JoutaiLbl->setText(qs(status));
+  form_.editBar().setState(qs(status));
 }
 
 void SlideshowRunner::repaint() { view_.repaint(); }
@@ -209,7 +210,7 @@ void SlideshowRunner::blankView() {
   view_.clearHistogram();
   screenPicture().fill({0, 0, 0});
   refreshScreen();
-  if (!fullScreen()) form_.RitsuLbl->setText(QStringLiteral("   %"));
+  if (!fullScreen()) form_.editBar().clearMagnification();
   repaint();
 }
 
@@ -241,7 +242,7 @@ void SlideshowRunner::refreshScreen() {
     full->repaintView();
   } else {
     form_.viewPictureChanged();
-    form_.ViewImg->repaint();
+    form_.viewImage().repaint();
   }
 }
 

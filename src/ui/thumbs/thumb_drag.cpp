@@ -98,9 +98,9 @@ void ThumbStrip::dragThumbnail(int slot, QPoint hotSpot) {
 
 bool ThumbStrip::stripDragEvent(QWidget* widget, QEvent* event) {
   const bool source = pressedSlot_ != 0 && widget == slotImage(pressedSlot_);
-  if (!source && slotOf(widget) == 0 && widget != form_.NameImg) return false;
+  if (!source && slotOf(widget) == 0 && widget != ui_.NameImg) return false;
   auto* drop = static_cast<QDropEvent*>(event);
-  const bool ours = dragging_ && (source || widget == form_.NameImg) &&
+  const bool ours = dragging_ && (source || widget == ui_.NameImg) &&
                     thumbDragItem(drop->mimeData()).has_value();
   switch (event->type()) {
     case QEvent::DragEnter:

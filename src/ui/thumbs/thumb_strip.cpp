@@ -43,6 +43,7 @@ ThumbStrip::ThumbStrip(MainFrame& form, MainSession& session, ThumbnailSource& t
                        PhotoView& view)
     : QObject(&form),
       form_(form),
+      ui_(form.stripControls()),
       session_(session),
       thumbnails_(thumbnails),
       view_(view),
@@ -58,14 +59,14 @@ ThumbStrip::ThumbStrip(MainFrame& form, MainSession& session, ThumbnailSource& t
 
   // Mouse moves over the slots, the name tags and the two panels drive the name tag.
   for (int s = 1; s <= kLastSlot; ++s) slotImage(s)->setMouseTracking(true);
-  for (QWidget* w : std::initializer_list<QWidget*>{form_.ThumbPnl, form_.NameImg,
+  for (QWidget* w : std::initializer_list<QWidget*>{ui_.ThumbPnl, ui_.NameImg,
                                                     wide_->WideThumbPnl, wide_->NameImg})
     w->setMouseTracking(true);
-  form_.NameImg->hide();
-  form_.NameImg->setCursor(Qt::PointingHandCursor);
+  ui_.NameImg->hide();
+  ui_.NameImg->setCursor(Qt::PointingHandCursor);
   // A dragged thumbnail may be dropped back on its own slot or on the name tag.
   for (int s = 1; s <= kMainSlotCount; ++s) slotImage(s)->setAcceptDrops(true);
-  form_.NameImg->setAcceptDrops(true);
+  ui_.NameImg->setAcceptDrops(true);
   execDrag = [](QDrag& drag) { return drag.exec(Qt::MoveAction); };
   wide_->NameImg->setCursor(Qt::PointingHandCursor);
   QApplication::instance()->installEventFilter(this);
@@ -94,13 +95,13 @@ ThumbStrip::~ThumbStrip() {
 }
 
 TImage* ThumbStrip::slotImage(int slot) const {
-  if (slot >= 1 && slot <= kMainSlotCount) return form_.ThumbImg[static_cast<size_t>(slot - 1)];
+  if (slot >= 1 && slot <= kMainSlotCount) return ui_.ThumbImg[static_cast<size_t>(slot - 1)];
   if (slot >= kFirstWideSlot && slot <= kLastSlot) return wide_->slot(slot);
   return nullptr;
 }
 
 TImage* ThumbStrip::nameImage(int slot) const {
-  return slot < kFirstWideSlot ? form_.NameImg : wide_->NameImg;
+  return slot < kFirstWideSlot ? ui_.NameImg : wide_->NameImg;
 }
 
 bool ThumbStrip::wideVisible() const { return wide_->isVisible(); }
@@ -111,18 +112,25 @@ bool ThumbStrip::startupDone() const { return session_.activatedOnce; }
 
 bool ThumbStrip::ready() { return form_.commandAllowed() && startupDone(); }
 
-void ThumbStrip::focusSink() { form_.DummyBtn->setFocus(); }
+void ThumbStrip::focusSink() { form_.focusSink(); }
+
+void ThumbStrip::paintSlotsGrey() {
+  for (TImage* slot : ui_.ThumbImg) {
+    slot->resetPicture(80, 60, QColor(128, 128, 128));
+    slot->pictureChanged();
+  }
+}
 
 void ThumbStrip::storePosition(int p) { session_.list.setPosition(p); }
 
 QPoint ThumbStrip::selectionFrameCentre() const {
-  return form_.ThumbPnl->mapToGlobal(QPoint(form_.SelImg->x() + 41, form_.SelImg->y() + 24));
+  return ui_.ThumbPnl->mapToGlobal(QPoint(ui_.SelImg->x() + 41, ui_.SelImg->y() + 24));
 }
 
 // --- Painting -------------------------------------------------------------------------------
 
 void ThumbStrip::redrawStrips(int dir, bool moveMouse) {
-  form_.NameImg->hide();
+  ui_.NameImg->hide();
   wide_->NameImg->hide();
   if (!moveMouse) hideNameLabel();
   labelledSlot_ = 0;
@@ -130,7 +138,7 @@ void ThumbStrip::redrawStrips(int dir, bool moveMouse) {
   const bool wide = wideVisible();
   for (int s = 1; s <= (wide ? kLastSlot : kMainSlotCount); ++s)
     slotImage(s)->resetPicture(kThumbWidth, kThumbHeight, kGrey);
-  form_.SelImg->move(selectionFrameLeft(direction()), kSelectionFrameTop);
+  ui_.SelImg->move(selectionFrameLeft(direction()), kSelectionFrameTop);
   form_.repaint();
   if (wide) wide_->repaint();
   thumbnails_.beginRequests();
@@ -211,7 +219,7 @@ void ThumbStrip::hideNameLabel() {
 int ThumbStrip::slotOf(QObject* widget) const {
   if (!widget || !widget->isWidgetType()) return 0;
   QWidget* parent = static_cast<QWidget*>(widget)->parentWidget();
-  if (parent == form_.ThumbPnl) {
+  if (parent == ui_.ThumbPnl) {
     for (int s = 1; s <= kMainSlotCount; ++s)
       if (slotImage(s) == widget) return s;
   } else if (parent == wide_->WideThumbPnl) {
@@ -222,7 +230,7 @@ int ThumbStrip::slotOf(QObject* widget) const {
 }
 
 void ThumbStrip::hoverOver(QWidget* widget) {
-  if (widget == form_.NameImg || widget == wide_->NameImg) return;
+  if (widget == ui_.NameImg || widget == wide_->NameImg) return;
   const int slot = slotOf(widget);
   if (slot == 0) {
     if (labelledSlot_ != 0) hideNameLabel();
@@ -326,10 +334,10 @@ void ThumbStrip::bindButtons() {
       command();
     });
   };
-  repeating(form_.ThumbRightBtn, [this] { return stepRightOnce(8); });
-  repeating(form_.ThumbLeftBtn, [this] { return stepLeftOnce(8); });
-  once(form_.ThumbTopBtn, [this] { toFirst(); });
-  once(form_.ThumbEndBtn, [this] { toLast(); });
+  repeating(ui_.ThumbRightBtn, [this] { return stepRightOnce(8); });
+  repeating(ui_.ThumbLeftBtn, [this] { return stepLeftOnce(8); });
+  once(ui_.ThumbTopBtn, [this] { toFirst(); });
+  once(ui_.ThumbEndBtn, [this] { toLast(); });
   repeating(wide_->ThumbRightBtn, [this] { return stepRightOnce(39); });
   repeating(wide_->ThumbLeftBtn, [this] { return stepLeftOnce(39); });
   once(wide_->ThumbTopBtn, [this] { toFirst(); });
@@ -339,8 +347,8 @@ void ThumbStrip::bindButtons() {
 // --- Wide window ----------------------------------------------------------------------------
 
 void ThumbStrip::showWideWindow() {
-  const QPoint origin = form_.ThumbPnl->mapToGlobal(QPoint(0, 0));
-  wide_->move(origin.x() + 20, origin.y() + form_.ThumbPnl->height());
+  const QPoint origin = ui_.ThumbPnl->mapToGlobal(QPoint(0, 0));
+  wide_->move(origin.x() + 20, origin.y() + ui_.ThumbPnl->height());
   wide_->show();
   wide_->activateWindow();
   wide_->DummyBtn->setFocus();
@@ -495,8 +503,8 @@ bool ThumbStrip::slotMouseEvent(int slot, QEvent* event) {
       pressedSlot_ = 0;
       if (pressed == 0) return true;
       // Dropped on the same slot, or on the name tag that stands for a slot.
-      const QPoint at = form_.ThumbPnl->mapFromGlobal(me->globalPosition().toPoint());
-      const bool onTag = form_.NameImg->isVisible() && form_.NameImg->geometry().contains(at);
+      const QPoint at = ui_.ThumbPnl->mapFromGlobal(me->globalPosition().toPoint());
+      const bool onTag = ui_.NameImg->isVisible() && ui_.NameImg->geometry().contains(at);
       const bool onSlot = slotImage(pressed)->geometry().contains(at);
       if ((onTag || onSlot) && form_.commandAllowed()) selectSlot(pressed);
       return true;
@@ -576,14 +584,14 @@ bool ThumbStrip::eventFilter(QObject* watched, QEvent* event) {
       return slotMouseEvent(slot, event);
   }
   // The name tag stands for its slot.
-  if ((widget == form_.NameImg || widget == wide_->NameImg) && labelledSlot_ != 0 &&
+  if ((widget == ui_.NameImg || widget == wide_->NameImg) && labelledSlot_ != 0 &&
       (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
        type == QEvent::MouseButtonDblClick)) {
     if (type == QEvent::MouseButtonRelease && pressedSlot_ == 0) return true;
     return slotMouseEvent(type == QEvent::MouseButtonRelease ? pressedSlot_ : labelledSlot_, event);
   }
-  if (widget == form_.NameImg || widget == wide_->NameImg) {
-    if (type == QEvent::MouseMove && widget == form_.NameImg)
+  if (widget == ui_.NameImg || widget == wide_->NameImg) {
+    if (type == QEvent::MouseMove && widget == ui_.NameImg)
       maybeStartDrag(static_cast<QMouseEvent*>(event));
     return type == QEvent::MouseMove;
   }
@@ -600,11 +608,11 @@ bool ThumbStrip::eventFilter(QObject* watched, QEvent* event) {
 
   if (type == QEvent::Enter) {
     hoverOver(widget);
-  } else if (type == QEvent::MouseMove && widget == form_.ThumbPnl) {
+  } else if (type == QEvent::MouseMove && widget == ui_.ThumbPnl) {
     const auto* me = static_cast<QMouseEvent*>(event);
-    QWidget* child = form_.ThumbPnl->childAt(me->position().toPoint());
-    if (child == nullptr || (slotOf(child) == 0 && child != form_.NameImg)) hoverOver(widget);
-  } else if (type == QEvent::MouseButtonPress && widget == form_.ThumbPnl) {
+    QWidget* child = ui_.ThumbPnl->childAt(me->position().toPoint());
+    if (child == nullptr || (slotOf(child) == 0 && child != ui_.NameImg)) hoverOver(widget);
+  } else if (type == QEvent::MouseButtonPress && widget == ui_.ThumbPnl) {
     // The empty strip: the focus leaves the controls; a right press opens the wide window.
     if (!form_.commandAllowed()) return true;
     focusSink();

@@ -13,6 +13,7 @@
 #include "core/thumbs/strip_model.h"
 #include "core/thumbs/thumbnail_source.h"
 #include "ui/frame/command_registry.h"
+#include "ui/frame/main_frame.h"
 
 class QDrag;
 class QMouseEvent;
@@ -26,11 +27,12 @@ class InputFlush;
 class MainSession;
 class PhotoView;
 class TImage;
-class MainFrame;
 class TWideThumbForm;
 
 class ThumbStrip : public QObject {
  public:
+  // The eight images grey, as before the strip draws its thumbnails.
+  void paintSlotsGrey();
   ThumbStrip(MainFrame& form, MainSession& session, ThumbnailSource& thumbnails, PhotoView& view);
   ~ThumbStrip() override;
 
@@ -123,6 +125,7 @@ class ThumbStrip : public QObject {
   void focusSink();
 
   MainFrame& form_;
+  const MainFrame::StripControls ui_;  // the strip's controls
   MainSession& session_;
   ThumbnailSource& thumbnails_;
   PhotoView& view_;

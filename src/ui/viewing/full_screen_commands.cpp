@@ -23,7 +23,7 @@ FullScreenCommands::FullScreenCommands(MainFrame& form, MainSession& session, Ph
   execWindow = [](TFullGamenForm& window) { window.exec(); };
   form_.commands().add(CommandId::kFullScreen, [this] { OpenFullScreen(false); });
   slideshow_.openFullScreen = [this](bool forSlideshow) { OpenFullScreen(forSlideshow); };
-  form_.ViewImg->installEventFilter(this);
+  form_.viewImage().installEventFilter(this);
 }
 
 void FullScreenCommands::OpenFullScreen(bool forSlideshow) {
@@ -41,7 +41,7 @@ void FullScreenCommands::OpenFullScreen(bool forSlideshow) {
 // A middle click on the view, or a double-click on one whole photo, opens the window once the
 // click has been handled.
 bool FullScreenCommands::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != form_.ViewImg) return false;
+  if (watched != &form_.viewImage()) return false;
   const QEvent::Type type = event->type();
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) return false;
   const auto* mouse = static_cast<QMouseEvent*>(event);

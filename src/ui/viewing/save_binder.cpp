@@ -25,8 +25,7 @@ QString qs(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 SaveBinder::SaveBinder(MainFrame& form, MainSession& session, PhotoView& view)
     : form_(form), session_(session), view_(view), lastSaveFolder_(session.folders.desktop) {
-  form_.commands().add(CommandId::kSaveAsDisplayed, [this] { SaveDisplayedPhoto(); },
-                       {form_.SaveBtn});
+  form_.commands().add(CommandId::kSaveAsDisplayed, [this] { SaveDisplayedPhoto(); });
 }
 
 SaveOutcome SaveBinder::SaveDisplayedPhoto() {
@@ -76,7 +75,7 @@ const Bitmap& SaveBinder::viewPicture() { return form_.viewPicture(); }
 
 std::vector<ShownComment> SaveBinder::shownComments() {
   std::vector<ShownComment> shown;
-  const QPoint view = form_.ViewImg->pos();
+  const QPoint view = form_.viewImage().pos();
   for (int panel = 1; panel <= 4; ++panel) {
     TImage* image = view_.comments().image(panel);
     if (image == nullptr || image->isHidden()) continue;
