@@ -5,6 +5,7 @@
 #include "core/library/folder_path.h"
 #include "core/library/folder_tree.h"
 #include "core/services/shf_operation.h"
+#include "core/text/posix_file.h"
 
 namespace lumika {
 
@@ -12,15 +13,7 @@ using namespace folder_path;
 
 namespace {
 
-bool isDirectory(const std::string& path) {
-  struct stat st;
-  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
-bool exists(const std::string& path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0;
-}
 
 }  // namespace
 
@@ -106,7 +99,7 @@ bool FolderTree::deleteCurrentFolder() {
 
 std::optional<std::string> FolderTree::createNewFolder() {
   const std::string path = joinPath(list_.currentFolder, kNewFolderName);
-  if (exists(path)) {
+  if (nameExists(path)) {
     prompter_.ShowMessageLines({"フォルダ名「新しいフォルダ」が", "すでに存在していますので",
                                 "新しいフォルダは作成できません。"});
     return std::nullopt;

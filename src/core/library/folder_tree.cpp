@@ -15,6 +15,7 @@
 #include "core/library/zip_archive.h"
 #include "core/services/folder_dlg.h"
 #include "core/text/cp932.h"
+#include "core/text/posix_file.h"
 
 namespace lumika {
 
@@ -22,15 +23,7 @@ namespace {
 
 using namespace folder_path;
 
-bool isDirectory(const std::string& path) {
-  struct stat st;
-  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
-bool isRegularFile(const std::string& path) {
-  struct stat st;
-  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 // A configured folder is a folder, or a ZIP file whose inner folders the tree shows.
 bool isRootLocation(const std::string& root) { return isDirectory(root) || isRegularFile(root); }

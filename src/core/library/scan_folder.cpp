@@ -17,15 +17,12 @@
 #include "core/library/read_access.h"
 #include "core/library/sort_list.h"
 #include "core/library/zip_archive.h"
+#include "core/text/posix_file.h"
 
 namespace lumika {
 
 namespace {
 
-bool isDirectory(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 // The name of the Lumika-format file that stands for a photo: base + "_" + ext + ".lmk",
 // ext being the lower-cased extension without its dot.
@@ -62,16 +59,12 @@ bool appendPhoto(PhotoList& list, const ScanContext& context, std::string name,
   return true;
 }
 
-struct DirCloser {
-  void operator()(DIR* d) const { closedir(d); }
-};
-
 // Lists a plain folder. The names' collation keys are made on a second thread while this one
 // waits for the file times; in the name order that thread sorts them too, and the list comes
 // back sorted (true). Otherwise nameKeys gets one key per listed entry for sortList.
 bool scanPlainFolder(PhotoList& list, const ScanContext& context,
                      std::vector<std::string>& nameKeys) {
-  std::unique_ptr<DIR, DirCloser> dir(opendir(list.currentFolder.c_str()));
+  const UniqueDir dir = openDirectory(list.currentFolder);
   if (!dir) {
     // The list stays empty; a folder the user may not read is not simply empty: say so.
     if (errno == EACCES || errno == EPERM)

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "core/text/cp932.h"
+#include "core/text/posix_file.h"
 
 namespace lumika {
 
@@ -23,27 +24,6 @@ struct ZipCloser {
 };
 using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
 
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() { reset(); }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  void reset(int fd = -1) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-  }
-  int release() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-
- private:
-  int fd_;
-};
 
 // libzip opens any path it is given; a fifo or a device named x.zip must not be opened.
 ZipHandle openArchive(const std::string& file) {
@@ -98,17 +78,7 @@ std::string copyMember(zip_file_t* zf, int fd, uint64_t expected) {
     if (n == 0) break;
     total += static_cast<uint64_t>(n);
     if (total > expected) return "member larger than its recorded size";
-    const char* p = buffer;
-    size_t left = static_cast<size_t>(n);
-    while (left > 0) {
-      ssize_t w = ::write(fd, p, left);
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        return errnoText("write");
-      }
-      p += w;
-      left -= static_cast<size_t>(w);
-    }
+    if (!writeFully(fd, buffer, static_cast<size_t>(n))) return errnoText("write");
   }
   if (total != expected) return "member shorter than its recorded size";
   return {};
@@ -178,7 +148,7 @@ ExtractResult extractMember(const std::string& file, const std::string& memberPa
 
   // Folders are opened one by one without following symbolic links, so a link planted in
   // destFolder cannot lead the file elsewhere.
-  Fd dir(::open(destFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  UniqueFd dir(::open(destFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir.valid()) return failure(errnoText("open destination"));
   for (size_t i = 0; i + 1 < parts.size(); ++i) {
     if (mkdirat(dir.get(), parts[i].c_str(), 0700) != 0 && errno != EEXIST) {
@@ -193,7 +163,7 @@ ExtractResult extractMember(const std::string& file, const std::string& memberPa
   // and an existing link at the leaf is replaced rather than written through.
   static std::atomic<unsigned> counter{0};
   std::string tempName;
-  Fd out;
+  UniqueFd out;
   for (int attempt = 0; attempt < 100 && !out.valid(); ++attempt) {
     tempName = ".lumika-extract-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
     out.reset(openat(dir.get(), tempName.c_str(),

@@ -1,5 +1,7 @@
 #include "core/services/file_copy.h"
 
+#include "core/text/posix_file.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -18,19 +20,6 @@ namespace lumika {
 namespace {
 
 constexpr size_t kBufferSize = 1 << 20;  // the largest piece one call moves
-
-bool writeAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
 
 std::string parentOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -193,7 +182,7 @@ FileCopy::State FileCopy::step(size_t maxBytes) {
       state_ = State::kDone;
       return state_;
     }
-    if (!writeAll(out_, buffer_.data(), static_cast<size_t>(n))) {
+    if (!writeFully(out_, buffer_.data(), static_cast<size_t>(n))) {
       fail(std::strerror(errno));
       return state_;
     }

@@ -15,6 +15,7 @@
 
 #include "core/services/file_copy.h"
 #include "core/services/platform.h"
+#include "core/text/posix_file.h"
 
 namespace lumika {
 
@@ -45,10 +46,6 @@ std::string join(const std::string& folder, const std::string& name) {
   return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-bool lexists(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
-}
 
 bool isRealDirectory(const std::string& path) {
   struct stat st;
@@ -62,7 +59,7 @@ bool hasWildcard(const std::string& name) { return name.find_first_of("*?") != s
 // here and a pattern must never widen a delete to files the caller did not name.
 std::vector<std::string> expandSource(const std::string& source, bool filesOnly, bool* pattern) {
   *pattern = false;
-  if (lexists(source) || !hasWildcard(nameOf(source))) return {source};
+  if (nameExists(source) || !hasWildcard(nameOf(source))) return {source};
   *pattern = true;
   const std::string folder = parentOf(source);
   const std::string mask = nameOf(source);
@@ -94,7 +91,7 @@ std::string freeName(const std::string& target) {
   for (int n = 2;; ++n) {
     std::string candidate = join(target.find('/') == std::string::npos ? "" : folder,
                                  stem + " (" + std::to_string(n) + ")" + ext);
-    if (!lexists(candidate)) return candidate;
+    if (!nameExists(candidate)) return candidate;
   }
 }
 
@@ -228,7 +225,7 @@ int TShfOperation::Execute() {
 
 int TShfOperation::runItem(const std::string& source, const std::string& destination,
                            bool destIsFolder) {
-  if (source.empty() || !lexists(source)) return fail(kShfNotFound, source, "not found");
+  if (source.empty() || !nameExists(source)) return fail(kShfNotFound, source, "not found");
 
   if (OperationF == foDELETE) {
     const std::string name = nameOf(source);
@@ -270,7 +267,7 @@ int TShfOperation::runItem(const std::string& source, const std::string& destina
     if (ec) return fail(kShfIoError, parent, "destination folder cannot be created");
   }
 
-  if (lexists(target)) {
+  if (nameExists(target)) {
     std::error_code ec;
     const bool same = fs::equivalent(source, target, ec);
     if (same && OperationF != foCOPY)

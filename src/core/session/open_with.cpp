@@ -9,6 +9,7 @@
 #include "core/services/platform.h"
 #include "core/services/prompter.h"
 #include "core/settings/app_settings.h"
+#include "core/text/posix_file.h"
 
 namespace lumika {
 
@@ -29,10 +30,6 @@ std::string folderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool exists(const std::string& path) {
-  std::error_code ec;
-  return fs::exists(path, ec);
-}
 
 // Another program gets a full path, so that a name starting with "-" can never be taken for
 // one of its options.
@@ -116,7 +113,7 @@ std::string ResolveOpenablePhoto(Prompter& prompter, const std::string& path) {
   const std::string folder = folderOf(path);
   if (lowerExtension(name) == ".lmk") {
     name = fileNameOf(lmkSourcePath(name));
-    if (exists(joinPath(folder, name))) {
+    if (pathExists(joinPath(folder, name))) {
       const int answer = prompter.AskYesNo({"現在、Lumika形式（.lmk）の写真を表示中です。",
                                             "Lumika形式（.lmk）ファイルは、今現在、",
                                             "他のソフトで開くことはできません。代わりに",
@@ -124,7 +121,7 @@ std::string ResolveOpenablePhoto(Prompter& prompter, const std::string& path) {
       if (answer != 1) return {};
     }
   }
-  if (!name.empty() && !exists(joinPath(folder, name))) {
+  if (!name.empty() && !pathExists(joinPath(folder, name))) {
     prompter.ShowMessageLines({"現在表示中の写真は、書庫ファイル内の写真か",
                                "もしくはファイルが移動されているため",
                                "他のソフトで開くことはできません。"});

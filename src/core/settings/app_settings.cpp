@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "core/text/cp932.h"
+#include "core/text/posix_file.h"
 #include "core/text/text_file.h"
 
 namespace lumika {
@@ -93,10 +94,6 @@ std::string makeReservedValue() {
   return value;
 }
 
-bool isDirectory(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && std::filesystem::is_directory(path, ec);
-}
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 
 #include "core/text/atomic_file.h"
 #include "core/text/cp932.h"
+#include "core/text/posix_file.h"
 
 namespace lumika {
 
@@ -23,20 +24,6 @@ void setError(std::string* error, const std::string& text) {
   if (error) *error = text;
 }
 
-// An open file descriptor, closed when it goes.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 }  // namespace
 
@@ -44,7 +31,7 @@ std::optional<std::vector<std::string>> readTextLines(const std::filesystem::pat
                                                       std::string* error, size_t maxBytes) {
   // Opened without waiting, and read only when it is a plain file: a fifo or a device in its
   // place would otherwise hold the program before any window is up.
-  Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) {
     setError(error, std::strerror(errno));
     return std::nullopt;
@@ -209,17 +196,9 @@ void AtomicFileWriter::abandon(int err) {
 
 bool AtomicFileWriter::write(std::string_view bytes) {
   if (fd_ < 0) return false;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t w = ::write(fd_, bytes.data() + done, bytes.size() - done);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      abandon(errno);
-      return false;
-    }
-    done += static_cast<size_t>(w);
-  }
-  return true;
+  if (writeFully(fd_, bytes.data(), bytes.size())) return true;
+  abandon(errno);
+  return false;
 }
 
 bool AtomicFileWriter::flush() {

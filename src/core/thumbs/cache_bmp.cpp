@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/text/posix_file.h"
 #include "core/thumbs/thumbnail_fit.h"
 #include "core/viewing/bmp_reader.h"
 #include "core/viewing/bmp_writer.h"
@@ -32,17 +33,11 @@ bool writeWhole(const std::string& path, const std::string& bytes, std::string* 
     return false;
   };
   if (fd < 0) return fail(errno);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int code = n < 0 ? errno : EIO;
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return fail(code);
-    }
-    done += static_cast<size_t>(n);
+  if (!writeFully(fd, bytes.data(), bytes.size())) {
+    const int code = errno;
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return fail(code);
   }
   if (::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
     const int code = errno;
@@ -66,15 +61,9 @@ CacheRead readCacheBmp(const std::string& path, Bitmap& bitmap) {
   constexpr int kRowBytes = kThumbWidth * 3;
   constexpr size_t kOwnSize = kHeaderSize + size_t{kRowBytes} * kThumbHeight;
   uint8_t buffer[kOwnSize + 1];
-  size_t got = 0;
-  while (got < sizeof buffer) {
-    const ssize_t n = ::read(fd, buffer + got, sizeof buffer - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
+  const ssize_t got = readFully(fd, buffer, sizeof buffer);
   ::close(fd);
-  if (got == kOwnSize && buffer[0] == 'B' && buffer[1] == 'M' && get32(buffer + 14) == 40 &&
+  if (got == static_cast<ssize_t>(kOwnSize) && buffer[0] == 'B' && buffer[1] == 'M' && get32(buffer + 14) == 40 &&
       static_cast<int32_t>(get32(buffer + 18)) == kThumbWidth && get16(buffer + 28) == 24 &&
       get32(buffer + 30) == 0 && get32(buffer + 10) == kHeaderSize) {
     const int32_t height = static_cast<int32_t>(get32(buffer + 22));

@@ -12,6 +12,7 @@
 #include "core/plugins/spi_errors.h"
 #include "core/services/problem_text.h"
 #include "core/text/cp932.h"
+#include "core/text/posix_file.h"
 #include "core/text/text_file.h"
 #include "core/thumbs/cache_bmp.h"
 #include "core/thumbs/cache_path.h"
@@ -26,10 +27,6 @@ void makeBlack(Bitmap& b) {
   b.fill({0, 0, 0});
 }
 
-bool exists(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0;
-}
 
 const Bitmap kNoBitmap;
 
@@ -54,7 +51,7 @@ std::string thumbnailFailureText(const std::string& path, const std::string& err
 }
 
 std::optional<uint8_t> readSideFileRotation(const std::string& sideFile) {
-  if (!exists(sideFile)) return std::nullopt;
+  if (!pathExists(sideFile)) return std::nullopt;
   const auto lines = readTextLines(sideFile, nullptr, 1u << 16);
   if (!lines || lines->size() < 2) return uint8_t{0};
   std::string s = (*lines)[1];

@@ -8,6 +8,7 @@
 #include "core/library/photo_source.h"
 #include "core/library/read_access.h"
 #include "core/text/cp932.h"
+#include "core/text/posix_file.h"
 #include "core/viewing/file_name_labels.h"
 #include "core/viewing/panorama_layout.h"
 #include "core/viewing/jpeg_decoder.h"
@@ -21,10 +22,6 @@ constexpr const char* kLoadingText = "(読み込み中)";
 constexpr const char* kLoadErrorText = "読み込みエラー";
 constexpr const char* kPanoramaName = "【パノラマ】";
 
-bool isRegularFile(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 }  // namespace
 
