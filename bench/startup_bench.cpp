@@ -303,14 +303,12 @@ static int child(int argc, char** argv, const std::string& dataDir) {
   prompter.setMainWindow(&windows.mainForm());
   platform.setParentWidget(&windows.mainForm());
   // The strip draws the listed folder first; the figure is taken after it.
-  auto drawStrip = session.onListChanged;
-  session.onListChanged = [&] {
-    if (drawStrip) drawStrip();
+  const lumika::HookSubscription drawn = session.listChanged.subscribe([&] {
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     std::printf("%.1f %d\n", ms, session.list.count());
     std::fflush(stdout);
     QTimer::singleShot(0, &app, [] { QApplication::exit(0); });
-  };
+  });
   windows.mainForm().show();
   return app.exec();
 }

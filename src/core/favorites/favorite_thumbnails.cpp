@@ -19,11 +19,11 @@ void makeBlack(Bitmap& b) {
 
 FavoriteThumbnails::FavoriteThumbnails(ThumbnailCache& cache, const FavoritesStore& store)
     : cache_(cache), store_(store) {
-  cache_.onOtherOutcomes = [this] { deliverFinished(); };
+  otherOutcomes_ = cache_.otherOutcomes.subscribe([this] { deliverFinished(); });
 }
 
 FavoriteThumbnails::~FavoriteThumbnails() {
-  cache_.onOtherOutcomes = nullptr;
+  otherOutcomes_.reset();
   for (const Pending& p : pending_) cache_.cancelOnWorkers(p.ticket);
 }
 
@@ -107,7 +107,7 @@ void FavoriteThumbnails::deliverFinished() {
     e = entry(p.index);
     if (!e || e->source != p.source) continue;
     finish(p.index, made);
-    if (onReady) onReady(p.index);
+    ready(p.index);
   }
   delivering_ = false;
 }

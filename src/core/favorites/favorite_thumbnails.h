@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/hook.h"
 #include "core/favorites/favorites_store.h"
 #include "core/thumbs/thumbnail_cache.h"
 
@@ -24,10 +25,10 @@ class FavoriteThumbnails : public ThumbnailTarget {
   void setListing(std::vector<FavoriteEntry>* entries, const std::string& folder);
 
   // Loads the thumbnail of entry i (1-based) unless it is loaded: true when it is loaded now;
-  // false while it is being made on the workers (onReady(i) follows).
+  // false while it is being made on the workers (ready(i) follows).
   bool load(int i);
-  // Runs on the window's thread when a thumbnail made on the workers is in its entry.
-  std::function<void(int)> onReady;
+  // Told on the window's thread when a thumbnail made on the workers is in its entry.
+  Hook<int> ready;
 
   // A new page is drawn: requests that no worker has started are forgotten.
   void beginRequests();
@@ -54,6 +55,7 @@ class FavoriteThumbnails : public ThumbnailTarget {
   void finish(int i, bool made);
 
   ThumbnailCache& cache_;
+  HookSubscription otherOutcomes_;
   const FavoritesStore& store_;
   std::vector<FavoriteEntry>* entries_ = nullptr;
   std::string folder_;

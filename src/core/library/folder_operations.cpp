@@ -5,7 +5,7 @@
 #include "core/library/folder_path.h"
 #include "core/library/folder_tree.h"
 #include "core/services/shf_operation.h"
-#include "core/text/posix_file.h"
+#include "core/base/posix_file.h"
 
 namespace lumika {
 

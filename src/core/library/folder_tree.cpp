@@ -15,7 +15,7 @@
 #include "core/library/zip_archive.h"
 #include "core/services/folder_dlg.h"
 #include "core/text/cp932.h"
-#include "core/text/posix_file.h"
+#include "core/base/posix_file.h"
 
 namespace lumika {
 

@@ -17,7 +17,7 @@
 #include "core/library/read_access.h"
 #include "core/library/sort_list.h"
 #include "core/library/zip_archive.h"
-#include "core/text/posix_file.h"
+#include "core/base/posix_file.h"
 
 namespace lumika {
 

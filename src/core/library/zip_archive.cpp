@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "core/text/cp932.h"
-#include "core/text/posix_file.h"
+#include "core/base/posix_file.h"
 
 namespace lumika {
 

@@ -1,6 +1,6 @@
 #include "core/services/file_copy.h"
 
-#include "core/text/posix_file.h"
+#include "core/base/posix_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>

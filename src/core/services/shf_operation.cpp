@@ -15,7 +15,7 @@
 
 #include "core/services/file_copy.h"
 #include "core/services/platform.h"
-#include "core/text/posix_file.h"
+#include "core/base/posix_file.h"
 
 namespace lumika {
 
@@ -200,7 +200,7 @@ int TShfOperation::Execute() {
   int result = kShfOk;
   for (size_t i = 0; i < FromFFList.size(); ++i) {
     const std::string source = stripTrailingSlashes(FromFFList[i]);
-    if (OnProgress) OnProgress(source);
+    progress(source);
     bool pattern = false;
     const auto items = expandSource(source, Options.FILESONLY, &pattern);
     std::string destination;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/base/hook.h"
+
 namespace lumika {
 
 class Platform;
@@ -70,8 +72,8 @@ class TShfOperation {
   bool fAbort = false;
   // Title of a progress window; the core has none and keeps it for the forms.
   std::string ProgressTitle;
-  // Called with each source path before it is handled, when set.
-  std::function<void(const std::string&)> OnProgress;
+  // Told each source path before it is handled.
+  Hook<const std::string&> progress;
 
   // Runs the operation: 0 when every item succeeded, else the ShfResult of the first
   // failure. Throws ShfOperationError before touching anything when FromFFList is empty,

@@ -124,8 +124,8 @@ void MainSession::buildExtensions() { extensions = PhotoExtensions(plugins); }
 void MainSession::scanCurrentFolder() {
   ScanContext context{extensions, settings.sortMode, settings.stripDirection, prompter};
   context.displayed = &displayed;
-  context.setBusyCursor = onBusy;
-  context.watchFolder = onWatchFolder;
+  context.setBusyCursor = [this](bool on) { busy(on); };
+  context.watchFolder = [this](const std::string& folder) { folderToWatch(folder); };
   for (int k = 1; k <= 3; ++k)
     context.slotRoots[static_cast<size_t>(k)] = settings.folder[static_cast<size_t>(k - 1)];
   scanFolder(list, context);
@@ -140,7 +140,7 @@ void MainSession::openFirstFolder() {
   } else {
     tree.activateSlot(1);
   }
-  if (onListChanged) onListChanged();
+  listChanged();
 }
 
 bool MainSession::takeWelcomeDue() {
@@ -167,7 +167,7 @@ bool MainSession::saveSettings(WindowPos currentPos) {
 bool MainSession::closeQuery(WindowPos currentPos) {
   if (!appReady) return false;
   appReady = false;
-  if (onBusy) onBusy(true);
+  busy(true);
 
   const std::string key = monthKey(today);
   if (!paths.thumbDir.empty() && pruningDue(key, settings.lastPruneMonth)) {
@@ -176,7 +176,7 @@ bool MainSession::closeQuery(WindowPos currentPos) {
   }
   saveSettings(currentPos);
   if (takeDataFolder()) emptyTempFolder();
-  if (onBusy) onBusy(false);
+  busy(false);
   return true;
 }
 
@@ -225,7 +225,7 @@ void MainSession::setSortMode(int mode, WindowPos currentPos) {
   saveSettings(currentPos);
   scanCurrentFolder();
   list.setPosition(list.position);
-  if (onListChanged) onListChanged();
+  listChanged();
 }
 
 void MainSession::setStripDirection(int direction, WindowPos currentPos) {
@@ -233,7 +233,7 @@ void MainSession::setStripDirection(int direction, WindowPos currentPos) {
   saveSettings(currentPos);
   scanCurrentFolder();
   list.setPosition(list.position);
-  if (onListChanged) onListChanged();
+  listChanged();
 }
 
 }  // namespace lumika

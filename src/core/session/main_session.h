@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/hook.h"
 #include "core/library/folder_tree.h"
 #include "core/library/photo_extensions.h"
 #include "core/library/photo_list.h"
@@ -100,12 +101,12 @@ class MainSession {
   bool ownsInstance = false;
   std::vector<MessageLines> pendingMessages;
 
-  // Called after a scan that the strips must show (the strip arrives with the browsing code).
-  std::function<void()> onListChanged;
-  // Busy cursor around long work.
-  std::function<void(bool)> onBusy;
+  // After a scan that the strips must show.
+  Hook<> listChanged;
+  // Busy cursor around long work: true as it starts, false as it ends.
+  Hook<bool> busy;
   // Every scan hands the folder to watch to the change watcher.
-  std::function<void(const std::string&)> onWatchFolder;
+  Hook<const std::string&> folderToWatch;
 
  private:
   std::string lastSaveError_;  // the last failed save's error, told once

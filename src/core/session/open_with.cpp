@@ -9,7 +9,7 @@
 #include "core/services/platform.h"
 #include "core/services/prompter.h"
 #include "core/settings/app_settings.h"
-#include "core/text/posix_file.h"
+#include "core/base/posix_file.h"
 
 namespace lumika {
 

@@ -7,7 +7,7 @@
 #include <type_traits>
 
 #include "core/text/cp932.h"
-#include "core/text/posix_file.h"
+#include "core/base/posix_file.h"
 #include "core/text/text_file.h"
 
 namespace lumika {

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "core/text/posix_file.h"
+#include "core/base/posix_file.h"
 #include "core/thumbs/thumbnail_fit.h"
 #include "core/viewing/bmp_reader.h"
 #include "core/viewing/bmp_writer.h"

@@ -12,7 +12,7 @@
 #include "core/plugins/spi_errors.h"
 #include "core/services/problem_text.h"
 #include "core/text/cp932.h"
-#include "core/text/posix_file.h"
+#include "core/base/posix_file.h"
 #include "core/text/text_file.h"
 #include "core/thumbs/cache_bmp.h"
 #include "core/thumbs/cache_path.h"
@@ -132,7 +132,7 @@ void ThumbnailCache::beginRequests() {
 }
 
 void ThumbnailCache::deliverFinished() {
-  if (onOtherOutcomes) onOtherOutcomes();
+  otherOutcomes();
   // An error box shown while applying lets the window's thread run again: the outer call
   // goes on with the outcomes that come meanwhile.
   if (!workers_ || delivering_ || held_) return;

@@ -18,6 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/base/hook.h"
 #include "core/library/photo_list.h"
 #include "core/thumbs/thumbnail_maker.h"
 #include "core/thumbs/thumbnail_workers.h"
@@ -131,13 +132,13 @@ class ThumbnailCache {
   // The workers for another window's thumbnails (the favorites window's grid): a request
   // goes behind the others and its outcome is taken once it is made; the window applies it
   // with applyOutcome. submitToWorkers gives 0 when no workers run (make it at once with
-  // generateThumbnail then). onOtherOutcomes runs whenever outcomes may be ready.
+  // generateThumbnail then). otherOutcomes is told whenever outcomes may be ready.
   bool workersRunning() const { return workers_ != nullptr; }
   uint64_t submitToWorkers(ThumbnailRequest request);
   std::optional<ThumbnailOutcome> takeFromWorkers(uint64_t ticket);
   bool cancelOnWorkers(uint64_t ticket);
   void waitOnWorkers(uint64_t ticket);
-  std::function<void()> onOtherOutcomes;
+  Hook<> otherOutcomes;
 
  private:
   class ListTarget : public ThumbnailTarget {

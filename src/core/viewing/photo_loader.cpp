@@ -8,7 +8,7 @@
 #include "core/library/photo_source.h"
 #include "core/library/read_access.h"
 #include "core/text/cp932.h"
-#include "core/text/posix_file.h"
+#include "core/base/posix_file.h"
 #include "core/viewing/file_name_labels.h"
 #include "core/viewing/panorama_layout.h"
 #include "core/viewing/jpeg_decoder.h"

@@ -170,7 +170,7 @@ void TOkiniForm::FormCreate() {
   });
   buildMenu();
   bindButtons();
-  thumbs_.onReady = [this](int index) { paintEntry(index); };
+  thumbsReady_ = thumbs_.ready.subscribe([this](int index) { paintEntry(index); });
   thumbs_.setListing(&listing_, favorites_.currentFolder);
   // Keyboard preview, and the mouse of every control of the window.
   QApplication::instance()->installEventFilter(this);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/hook.h"
 #include "core/favorites/favorite_thumbnails.h"
 #include "core/favorites/favorites_grid.h"
 #include "core/favorites/favorites_page.h"
@@ -172,6 +173,7 @@ class TOkiniForm : public QDialog {
   QWidget* mainWindow_;
   std::unique_ptr<FavoritesFolderTree> tree_;
   FavoriteThumbnails thumbs_;
+  HookSubscription thumbsReady_;
 
   FavoritesGrid grid_;
   std::vector<FavoriteEntry> listing_;

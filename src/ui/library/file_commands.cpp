@@ -30,7 +30,8 @@ FileCommands::FileCommands(MainFrame& form, MainSession& session, PhotoView& vie
       // Until the first scan names a folder, the program's own folder is watched.
       watcher_(new TDirectoryWatcher(session.paths.dataDir, this)) {
   watcher_->OnChange = [this](const std::string& directory) { DirWatcherChange(directory); };
-  session_.onWatchFolder = [this](const std::string& folder) { watcher_->setDirectory(folder); };
+  folderToWatch_ = session_.folderToWatch.subscribe(
+      [this](const std::string& folder) { watcher_->setDirectory(folder); });
 
   CommandRegistry& c = form_.commands();
   c.add(CommandId::kDeletePhoto, [this] { deletePhoto(); });
@@ -47,7 +48,7 @@ FileCommands::FileCommands(MainFrame& form, MainSession& session, PhotoView& vie
   form_.viewImage().installEventFilter(this);
 }
 
-FileCommands::~FileCommands() { session_.onWatchFolder = nullptr; }
+FileCommands::~FileCommands() = default;
 
 FileOpsContext FileCommands::context() {
   FileOpsContext c{session_.list, session_.prompter, session_.platform, session_.displayed, *this};

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "core/base/hook.h"
 #include "core/files/file_ops_context.h"
 #include "core/files/watch_reconcile.h"
 
@@ -65,6 +66,7 @@ class FileCommands : public QObject, private FileOpsHost, private ReconcileHost 
 
   MainFrame& form_;
   MainSession& session_;
+  HookSubscription folderToWatch_;
   PhotoView& view_;
   std::function<void(int, bool)> redrawStrips_;
   TDirectoryWatcher* watcher_;

@@ -33,16 +33,16 @@ TMainForm::TMainForm(MainSession& session, const std::string& startPath, QWidget
   setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
-  session_.onBusy = [](bool busy) {
+  busy_ = session_.busy.subscribe([](bool busy) {
     if (busy)
       QApplication::setOverrideCursor(Qt::WaitCursor);
     else
       QApplication::restoreOverrideCursor();
-  };
+  });
   FormCreate(startPath);
 }
 
-TMainForm::~TMainForm() { session_.onBusy = nullptr; }
+TMainForm::~TMainForm() = default;
 
 void TMainForm::FormCreate(const std::string& startPath) {
   StartupEnvironment env;

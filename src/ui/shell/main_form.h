@@ -3,6 +3,7 @@
 // session holds, in the frame the features see (ui/frame/main_frame.h).
 #include <string>
 
+#include "core/base/hook.h"
 #include "ui/frame/main_frame.h"
 
 namespace lumika {
@@ -37,6 +38,7 @@ class TMainForm : public MainFrame {
   bool shownOnce_ = false;
   bool realBoundsPlaced_ = false;
   WindowPos startPos_;  // where the frame goes at start
+  HookSubscription busy_;
 };
 
 }  // namespace lumika

@@ -80,7 +80,7 @@ ThumbStrip::ThumbStrip(MainFrame& form, MainSession& session, ThumbnailSource& t
     showNameLabel(4);
   };
   view_.onTakeDownThumbNameLabel = [this] { hideNameLabel(); };
-  session_.onListChanged = [this] { redrawStrips(1, true); };
+  listChanged_ = session_.listChanged.subscribe([this] { redrawStrips(1, true); });
   form_.onActivate = [this] {
     if (wideVisible()) hideWideWindow();
   };
@@ -90,7 +90,6 @@ ThumbStrip::~ThumbStrip() {
   if (QApplication::instance()) QApplication::instance()->removeEventFilter(this);
   view_.onReshowThumbNameLabel = nullptr;
   view_.onTakeDownThumbNameLabel = nullptr;
-  session_.onListChanged = nullptr;
   form_.onActivate = nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <functional>
 
+#include "core/base/hook.h"
 #include "core/session/key_map.h"
 #include "core/thumbs/name_tag.h"
 #include "core/thumbs/strip_model.h"
@@ -127,6 +128,7 @@ class ThumbStrip : public QObject {
   MainFrame& form_;
   const MainFrame::StripControls ui_;  // the strip's controls
   MainSession& session_;
+  HookSubscription listChanged_;
   ThumbnailSource& thumbnails_;
   PhotoView& view_;
   TWideThumbForm* wide_ = nullptr;  // owned by the main window

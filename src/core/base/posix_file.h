@@ -1,7 +1,7 @@
 #pragma once
 // The few POSIX pieces every layer uses: a file descriptor and a directory stream closed when
 // they go, reads and writes that carry on after a signal or a short count, and what a path
-// names. Kept in the lowest layer so the text files' own reader and writer use them too.
+// names.
 #include <dirent.h>
 #include <sys/types.h>
 

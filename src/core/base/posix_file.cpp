@@ -1,4 +1,4 @@
-#include "core/text/posix_file.h"
+#include "core/base/posix_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
