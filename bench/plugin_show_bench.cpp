@@ -242,7 +242,8 @@ int main(int argc, char** argv) {
   prompter.setMainWindow(&form);
   lumika::PhotoView view(form, session);
   platform.setParentWidget(&form);
-  form.onFirstFolderOpened = [&] { QTimer::singleShot(0, &app, [] { QApplication::exit(0); }); };
+  QObject::connect(&form, &lumika::MainFrame::firstFolderOpened, &app,
+                   [&] { QTimer::singleShot(0, &app, [] { QApplication::exit(0); }); });
   form.show();
   app.exec();
   const int count = static_cast<int>(formats.size());

@@ -360,7 +360,8 @@ int main(int argc, char** argv) {
   lumika::PhotoView view(form, session);
   platform.setParentWidget(&form);
   // The folder is opened by the first activation; the shows are timed from here on.
-  form.onFirstFolderOpened = [&] { QTimer::singleShot(0, &app, [] { QApplication::exit(0); }); };
+  QObject::connect(&form, &lumika::MainFrame::firstFolderOpened, &app,
+                   [&] { QTimer::singleShot(0, &app, [] { QApplication::exit(0); }); });
   form.show();
   app.exec();
   if (session.list.count() != kSteps || form.DisplayWidth() != 800 || form.DisplayHeight() != 600) {

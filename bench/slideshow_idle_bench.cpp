@@ -122,7 +122,8 @@ int main(int argc, char** argv) {
   lumika::ViewerWindows windows(session, {});
   lumika::TMainForm& form = windows.mainForm();
   lumika::SlideshowRunner& runner = windows.slideshow();
-  form.onFirstFolderOpened = [&] { QTimer::singleShot(0, &app, [] { QApplication::exit(0); }); };
+  QObject::connect(&form, &lumika::MainFrame::firstFolderOpened, &app,
+                   [&] { QTimer::singleShot(0, &app, [] { QApplication::exit(0); }); });
   form.show();
   app.exec();
   if (session.list.count() != kPhotos) {

@@ -302,7 +302,7 @@ TEST_F(MainLayoutTest, ViewStripAndHistogramPictures) {
   MainSession session(platform, prompter, data.str());
   TMainForm form(session, {});
   int redraws = 0;
-  form.onLayoutChanged = [&] { ++redraws; };
+  QObject::connect(&form, &MainFrame::layoutChanged, [&] { ++redraws; });
   form.show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return session.activatedOnce; }, 2000));
 

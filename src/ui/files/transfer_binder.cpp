@@ -50,11 +50,7 @@ TransferBinder::TransferBinder(MainFrame& form, MainSession& session, PhotoView&
   if (QMenu* menu = form_.menu(QStringLiteral("TensouMenu"))) {
     QObject::connect(menu, &QMenu::aboutToShow, menu, [this] { UpdateTransferMenuCaptions(); });
   }
-  std::function<void()> previous = form_.onFormShow;
-  form_.onFormShow = [this, previous] {
-    if (previous) previous();
-    UpdateTransferMenuCaptions();
-  };
+  QObject::connect(&form_, &MainFrame::formShown, &form_, [this] { UpdateTransferMenuCaptions(); });
   UpdateTransferMenuCaptions();
 }
 
@@ -135,7 +131,7 @@ void TransferBinder::clearViewOfCurrentFolder() {
 }
 
 void TransferBinder::hideCommentImages() {
-  if (form_.onHideComments) form_.onHideComments();
+  view_.hideCommentImages();
 }
 void TransferBinder::clearHistogram() { view_.clearHistogram(); }
 void TransferBinder::clearView() {

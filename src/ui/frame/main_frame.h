@@ -118,22 +118,26 @@ class MainFrame : public QMainWindow, private MainFormControls {
   // The commands of the window: every feature binds its own here.
   CommandRegistry& commands() { return *commands_; }
 
-  // Hooks for the photo display. onLayoutChanged runs at the end of ApplyLayout while a photo
-  // is displayed (render it again for the new view); onHideComments when the view is emptied.
-  std::function<void()> onLayoutChanged;
-  std::function<void()> onHideComments;
-  // The first activation has opened the first folder (the start path's or configured folder 1).
-  std::function<void()> onFirstFolderOpened;
-  // The same moment, for the view to prepare for the first photo.
-  std::function<void()> onFirstFolderForView;
-  // Every activation, before anything else (the wide thumbnail window hides).
-  std::function<void()> onActivate;
-  // The end of FormShow: captions of the transfer and open-with items.
-  std::function<void()> onFormShow;
   // A close request, before anything else: false refuses it (a running slideshow stops).
-  std::function<bool()> onCloseRequest;
+  // One guard at most; an empty one lets the window close.
+  void setCloseGuard(std::function<bool()> guard) { closeGuard_ = std::move(guard); }
+  // True unless the guard refuses the close.
+  bool closeAllowed() { return !closeGuard_ || closeGuard_(); }
 
  signals:
+  // At the end of ApplyLayout while a photo is displayed: render it again for the new view.
+  void layoutChanged();
+  // The view was emptied: its comment images go.
+  void viewEmptied();
+  // The first activation has opened the first folder (the start path's or configured folder
+  // 1): first for the view to prepare for the first photo, then for everyone else.
+  void firstFolderForView();
+  void firstFolderOpened();
+  // Every activation, before anything else (the wide thumbnail window hides).
+  void activated();
+  // The end of FormShow: captions of the transfer and open-with items.
+  void formShown();
+
   // A press on "Ｌ"/"Ｒ" of the strip direction.
   void directionCaptionPressed();
 
@@ -155,6 +159,8 @@ class MainFrame : public QMainWindow, private MainFormControls {
 
  private:
   void applyGeometry();
+
+  std::function<bool()> closeGuard_;
 
   QWidget* client_ = nullptr;
   MainMenus menus_;

@@ -70,7 +70,7 @@ void MainFrame::ApplyLayout() {
   ViewImg->clearPicture();
   if (!session_.firstRun) {
     ViewImg->pictureChanged();
-    if (onHideComments) onHideComments();
+    emit viewEmptied();
     ClearHistogram();
   }
   viewPicture_.resize(display_.width, display_.height);
@@ -83,7 +83,7 @@ void MainFrame::ApplyLayout() {
   // A larger display size may have pushed the window off the screen.
   if (isVisible()) placeOnScreen(currentPos());
   repaint();
-  if (session_.displayed.shown() && onLayoutChanged) onLayoutChanged();
+  if (session_.displayed.shown()) emit layoutChanged();
 }
 
 void MainFrame::applyGeometry() {

@@ -51,22 +51,22 @@ PhotoView::PhotoView(MainFrame& form, MainSession& session)
                  [this] { return session_.panoramaMode; }}) {
   loader_.setLmkEditsReader(this);
 
-  form_.onHideComments = [this] { hideCommentImages(); };
+  connect(&form_, &MainFrame::viewEmptied, this, [this] { hideCommentImages(); });
   // The photo most likely shown first is the one at the position: its memory is faulted in
   // while the user looks at the thumbnails.
-  form_.onFirstFolderForView = [this] {
+  connect(&form_, &MainFrame::firstFolderForView, this, [this] {
     if (session_.displayed.shown()) return;
     loader_.makeRoomFor(std::max(session_.list.position, 1));
-  };
+  });
   comments_.onMouseDown = [this] {
     if (form_.commands().slideFlags().running) form_.commands().stopSlideshow();
   };
-  form_.onLayoutChanged = [this] {
+  connect(&form_, &MainFrame::layoutChanged, this, [this] {
     setBusy(true);
     rerender();
     activeComments().RedrawComments();
     setBusy(false);
-  };
+  });
   ModePanel& modes = form_.modePanel();
   connect(&modes, &ModePanel::histogramPressed, this,
           [this] { HistogramAreaClick(*this); });  // checks the ready flag itself

@@ -144,7 +144,7 @@ void TMainForm::FormShow() {
   checkMenusFromSettings();
   UpdateFolderCaptions();
   resetCaptions();
-  if (onFormShow) onFormShow();
+  emit formShown();
 }
 
 void TMainForm::changeEvent(QEvent* event) {
@@ -161,7 +161,7 @@ void TMainForm::changeEvent(QEvent* event) {
 }
 
 void TMainForm::FormActivate() {
-  if (onActivate) onActivate();
+  emit activated();
   QCursor::setPos(QCursor::pos());  // hover effects are recomputed
   if (session_.activatedOnce) return;
   placeOnScreen(startPos_);
@@ -172,8 +172,8 @@ void TMainForm::FormActivate() {
     session_.prompter.ShowMessageLines(lines);
   session_.pendingMessages.clear();
   session_.openFirstFolder();
-  if (onFirstFolderForView) onFirstFolderForView();
-  if (onFirstFolderOpened) onFirstFolderOpened();
+  emit firstFolderForView();
+  emit firstFolderOpened();
   // The welcome of a first run comes right after the first paint of the opened folder.
   repaint();
   QTimer::singleShot(0, this, [this] { ShowWelcome(); });
@@ -188,14 +188,14 @@ void TMainForm::ShowWelcome() {
     return;
   }
   // The grey view has no photo, so no comment either.
-  if (onHideComments) onHideComments();
+  emit viewEmptied();
   viewPicture().fill({128, 128, 128});
   viewPictureChanged();
   update();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  if ((onCloseRequest && !onCloseRequest()) || !session_.closeQuery(currentPos())) {
+  if (!closeAllowed() || !session_.closeQuery(currentPos())) {
     event->ignore();
     return;
   }

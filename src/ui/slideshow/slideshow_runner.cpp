@@ -52,16 +52,16 @@ SlideshowRunner::SlideshowRunner(MainFrame& form, MainSession& session, PhotoVie
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
     if (s != Qt::ApplicationActive && engine_.SlideRunning) engine_.stopByInput();
   });
-  form_.onCloseRequest = [this] {
+  form_.setCloseGuard([this] {
     if (!engine_.SlideInTransition && !engine_.SlideWaiting) return true;
     engine_.stopByInput();
     return false;
-  };
+  });
   form_.installEventFilter(this);
 }
 
 SlideshowRunner::~SlideshowRunner() {
-  form_.onCloseRequest = nullptr;
+  form_.setCloseGuard({});
   view_.setSlideFrameSource(nullptr);
   form_.commands().setSlideshow(nullptr);
 }

@@ -81,16 +81,15 @@ ThumbStrip::ThumbStrip(MainFrame& form, MainSession& session, ThumbnailSource& t
   };
   view_.onTakeDownThumbNameLabel = [this] { hideNameLabel(); };
   listChanged_ = session_.listChanged.subscribe([this] { redrawStrips(1, true); });
-  form_.onActivate = [this] {
+  connect(&form_, &MainFrame::activated, this, [this] {
     if (wideVisible()) hideWideWindow();
-  };
+  });
 }
 
 ThumbStrip::~ThumbStrip() {
   if (QApplication::instance()) QApplication::instance()->removeEventFilter(this);
   view_.onReshowThumbNameLabel = nullptr;
   view_.onTakeDownThumbNameLabel = nullptr;
-  form_.onActivate = nullptr;
 }
 
 TImage* ThumbStrip::slotImage(int slot) const {
