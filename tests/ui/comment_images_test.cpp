@@ -259,7 +259,7 @@ TEST_F(CommentImagesTest, PressIsTheWindowsHookAndMovesReachTheWindow) {
   displayed.comment = "海";
   comments.DrawComment(1);
   int presses = 0;
-  comments.onMouseDown = [&] { ++presses; };
+  QObject::connect(&comments, &CommentImages::pressed, [&] { ++presses; });
   TImage* image = comments.image(1);
   QTest::mousePress(image, Qt::LeftButton, {}, QPoint(3, 3));
   EXPECT_EQ(presses, 1);

@@ -41,9 +41,9 @@ class FolderPanelTest : public test::MainFormFixture {
   void start() {
     makeMainForm();
     panel = new FolderPanel(*form, *session, platform);
-    panel->onRedrawStrips = [this](int first, bool reset) {
+    QObject::connect(panel, &FolderPanel::stripsToRedraw, [this](int first, bool reset) {
       redraws.push_back(std::to_string(first) + (reset ? "t" : "f"));
-    };
+    });
     panel->openFolderDialog = [this](const std::string& folder, QPoint) {
       dialogFolders.push_back(folder);
     };
@@ -179,9 +179,10 @@ TEST_F(FolderPanelTest, AThumbnailDroppedOnANodeNamesThePhotoAndTheNodesFolder) 
   start();
   click(item("b"));  // x.jpg and y.jpg listed
   std::vector<std::string> drops;
-  panel->onDropPhotoOnFolder = [&](const std::string& photo, const std::string& folder) {
-    drops.push_back(photo + " " + folder);
-  };
+  QObject::connect(panel, &FolderPanel::photoDroppedOnFolder,
+                   [&](const std::string& photo, const std::string& folder) {
+                     drops.push_back(photo + " " + folder);
+                   });
   QWidget* viewport = test::controlsOf(*form).FolderTree->viewport();
   auto on = [&](const QString& path) {
     return test::controlsOf(*form).FolderTree->visualItemRect(item(path)).center();

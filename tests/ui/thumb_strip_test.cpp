@@ -199,9 +199,10 @@ TEST_F(ThumbStripTest, ADraggedThumbnailCarriesItsEntryToTheFolderTree) {
   withFolderPanel = true;
   start();
   std::vector<std::string> dropped;
-  panel->onDropPhotoOnFolder = [&](const std::string& photo, const std::string& folder) {
-    dropped.push_back(photo + " " + folder);
-  };
+  QObject::connect(panel, &FolderPanel::photoDroppedOnFolder,
+                   [&](const std::string& photo, const std::string& folder) {
+                     dropped.push_back(photo + " " + folder);
+                   });
   int drags = 0;
   std::optional<ThumbDragItem> carried;
   QImage picture;

@@ -135,11 +135,14 @@ ViewerWindows::ViewerWindows(MainSession& session, const std::string& startPath)
     QMetaObject::invokeMethod(form, [cache] { cache->deliverFinished(); }, Qt::QueuedConnection);
   });
   commandsFirst_ = std::make_unique<CommandsFirst>(cache_);
-  form_->commands().onKeyOrWheelCommand = [this] { commandsFirst_->commandStarts(); };
+  QObject::connect(&form_->commands(), &CommandRegistry::keyOrWheelCommandStarts, form_.get(),
+                   [this] { commandsFirst_->commandStarts(); });
 
-  folders_->onShowPhoto = [this](int index) { view_->ShowPhoto(index); };
-  folders_->onRedrawStrips = [this](int dir, bool moveMouse) { strip_->redrawStrips(dir, moveMouse); };
-  folders_->onPaintStripGrey = [this] { strip_->paintSlotsGrey(); };
+  QObject::connect(folders_.get(), &FolderPanel::photoToShow, form_.get(),
+                   [this](int index) { view_->ShowPhoto(index); });
+  QObject::connect(folders_.get(), &FolderPanel::stripsToRedraw, form_.get(),
+                   [this](int dir, bool moveMouse) { strip_->redrawStrips(dir, moveMouse); });
+  QObject::connect(folders_.get(), &FolderPanel::stripToGrey, form_.get(), [this] { strip_->paintSlotsGrey(); });
   session.tree.renameCacheFolder = [this](int slot, const std::string& oldFolder,
                                           const std::string& newFolder) {
     const std::string& root = session_.settings.folder[static_cast<size_t>(slot - 1)];
@@ -175,8 +178,9 @@ ViewerWindows::ViewerWindows(MainSession& session, const std::string& startPath)
   slideshow_ = std::make_unique<SlideshowRunner>(*form_, session, *view_, *strip_, *folders_);
   fullScreen_ =
       std::make_unique<FullScreenCommands>(*form_, session, *view_, *strip_, *slideshow_);
-  folders_->onSlideRunning = [this] { return slideshow_->engine().SlideRunning; };
-  folders_->onStopSlideshow = [this] { slideshow_->stopSlideshow(); };
+  folders_->setSlideRunning([this] { return slideshow_->engine().SlideRunning; });
+  QObject::connect(folders_.get(), &FolderPanel::slideshowToStop, form_.get(),
+                   [this] { slideshow_->stopSlideshow(); });
   favoritesWindow_ = std::make_unique<FavoritesWindowBinder>(*form_, session, favoritesStore_,
                                                              favoritesSession_, cache_);
   favoritesAdd_ =

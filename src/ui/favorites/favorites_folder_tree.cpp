@@ -126,7 +126,7 @@ class FavoritesFolderTree::Impl : public QObject {
     current_ = path;
     if (!treeEvent_) node->expanded = true;
     sync();
-    if (owner_.onFolderOpened) owner_.onFolderOpened(path);
+    emit owner_.folderOpened(path);
   }
 
   void walk(FolderNode* target) {
@@ -226,7 +226,7 @@ class FavoritesFolderTree::Impl : public QObject {
     if (!renamed) return joinFavoritesPath(favoriteFolderOf(folder), name) == folder;
     current_ = *renamed;
     build(*renamed);
-    if (owner_.onFolderOpened) owner_.onFolderOpened(*renamed);
+    emit owner_.folderOpened(*renamed);
     return true;
   }
 
@@ -260,7 +260,7 @@ class FavoritesFolderTree::Impl : public QObject {
     current_ = next;
     store_.DeleteFavoritesFolder(folder);
     build(next);
-    if (owner_.onFolderOpened) owner_.onFolderOpened(next);
+    emit owner_.folderOpened(next);
   }
 
   void createNewFolder(const std::string& folder, QPoint screenPos) {
@@ -284,7 +284,7 @@ class FavoritesFolderTree::Impl : public QObject {
       build(*made);
     }
     setReady(wasReady);
-    if (made && owner_.onFolderOpened) owner_.onFolderOpened(*made);
+    if (made) emit owner_.folderOpened(*made);
     return made.has_value();
   }
 

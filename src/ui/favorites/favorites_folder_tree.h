@@ -22,6 +22,8 @@ class FavoritesStore;
 class Prompter;
 
 class FavoritesFolderTree : public QObject {
+  Q_OBJECT
+
  public:
   // current: the window's favorites folder (CurrentFavoritesFolder, or the add dialog's own
   // folder); the tree reads and sets it.
@@ -32,8 +34,6 @@ class FavoritesFolderTree : public QObject {
   // Hooks of the window. Empty hooks do nothing (appReady: true).
   std::function<bool()> appReady;
   std::function<void(bool)> setAppReady;
-  // A folder other than the current one was opened (current is already set to it).
-  std::function<void(const std::string& path)> onFolderOpened;
   // Moves the focus to the window's focus sink.
   std::function<void()> focusSink;
   // The window's own lines after "…外したい場合は" when a folder to delete is not empty.
@@ -50,7 +50,7 @@ class FavoritesFolderTree : public QObject {
 
   // Opens a node: nothing when its path is the current folder; else current := its path, the
   // node is expanded (unless the tree itself just expanded or collapsed it) and
-  // onFolderOpened runs.
+  // folderOpened is told.
   void openItem(QTreeWidgetItem* item);
   // The walks of E/D, the arrow keys and the wheel.
   void previousFolder();
@@ -62,6 +62,10 @@ class FavoritesFolderTree : public QObject {
   // MakeBtn: TMakeFolderForm until a name that is new or a cancel; the new folder becomes the
   // current one and the tree is rebuilt. The new path, or nullopt when cancelled.
   std::optional<std::string> makeFolderWithDialog();
+
+ signals:
+  // A folder other than the current one was opened (current is already set to it).
+  void folderOpened(const std::string& path);
 
  private:
   class Impl;

@@ -104,10 +104,10 @@ void TOkiniForm::FormCreate() {
   tree_->focusSink = [this] { focusSink(); };
   tree_->deleteInstructionLines = {"「Ctrl+A」キーを押して全てを選択し",
                                    "「メニュー」ボタンを押すことで外すことができます。"};
-  tree_->onFolderOpened = [this](const std::string&) {
+  connect(tree_.get(), &FavoritesFolderTree::folderOpened, this, [this](const std::string&) {
     listCurrentFolder();
     DrawPage(1, true);
-  };
+  });
 
   OkiniThumbPnl = new QWidget(this);
   OkiniThumbPnl->setObjectName("OkiniThumbPnl");
@@ -249,7 +249,7 @@ void TOkiniForm::bindButtons() {
   connect(MakeBtn, &QPushButton::clicked, this, [this] {
     focusSink();
     if (!ready()) return;
-    // The new folder becomes the current one and is listed through onFolderOpened.
+    // The new folder becomes the current one and is listed through folderOpened.
     tree_->makeFolderWithDialog();
   });
 }

@@ -62,7 +62,7 @@ bool CommandRegistry::run(CommandId id, const CommandCall& call,
       session_.prompter.ShowMessageLines(*lines);
   } else {
     if (call.source == CommandSource::kKey) form_.focusSink();
-    if (keyboardOrWheel && onKeyOrWheelCommand) onKeyOrWheelCommand();
+    if (keyboardOrWheel) emit keyOrWheelCommandStarts();
     if (prepare) prepare();
     if (const Handler& handler = handlers_[slot(id)]) {
       handler(call);

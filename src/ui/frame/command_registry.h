@@ -43,6 +43,8 @@ struct CommandCall {
 };
 
 class CommandRegistry : public QObject {
+  Q_OBJECT
+
  public:
   using Handler = std::function<void(const CommandCall&)>;
 
@@ -60,8 +62,6 @@ class CommandRegistry : public QObject {
   // Runs a command through the gate. prepare runs after the gate let the command through and
   // before its handler. Returns whether the handler ran.
   bool run(CommandId id, const CommandCall& call, const std::function<void()>& prepare = {});
-  // Runs when a key or wheel command passes the gate, before it is prepared and run.
-  std::function<void()> onKeyOrWheelCommand;
 
   // The input flush that the gate uses after key and wheel commands.
   InputFlush& inputFlush() { return *flush_; }
@@ -71,6 +71,10 @@ class CommandRegistry : public QObject {
   SlideFlags slideFlags() const;
   void stopSlideshow();
   void skipSlideWait();
+
+ signals:
+  // A key or wheel command passed the gate and is about to be prepared and run.
+  void keyOrWheelCommandStarts();
 
  private:
   MainFrame& form_;

@@ -38,13 +38,14 @@ FileCommands::FileCommands(MainFrame& form, MainSession& session, PhotoView& vie
   c.add(CommandId::kRenamePhoto, [this] { renamePhoto(); });
   // The move runs after the drop has ended, so that its windows are not opened inside the
   // drag.
-  folders.onDropPhotoOnFolder = [this](const std::string& photoPath, const std::string& folder) {
+  connect(&folders, &FolderPanel::photoDroppedOnFolder, this,
+          [this](const std::string& photoPath, const std::string& folder) {
     QTimer::singleShot(0, this,
                        [this, photoPath, folder] { moveDraggedPhotoToFolder(photoPath, folder); });
-  };
-  folders.onDropViewOnFolder = [this](const std::string& folder) {
+          });
+  connect(&folders, &FolderPanel::viewDroppedOnFolder, this, [this](const std::string& folder) {
     QTimer::singleShot(0, this, [this, folder] { moveViewToFolder(folder); });
-  };
+  });
   form_.viewImage().installEventFilter(this);
 }
 

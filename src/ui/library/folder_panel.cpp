@@ -78,7 +78,6 @@ FolderPanel::FolderPanel(MainFrame& form, MainSession& session, Platform& platfo
   openFolderDialog = [this](const std::string& folder, QPoint pos) {
     runFolderDialog(folder, pos);
   };
-  onStandardMessage = [this](const std::string& text) { platform_.showErrorBox(text); };
 }
 
 FolderPanel::~FolderPanel() {
@@ -211,9 +210,9 @@ bool FolderPanel::FolderTreeDragEvent(QEvent* event) {
       }
       drop->acceptProposedAction();
       if (fromView) {
-        if (onDropViewOnFolder) onDropViewOnFolder(tree_.nodeFolder(node));
-      } else if (onDropPhotoOnFolder) {
-        onDropPhotoOnFolder(entry->path, tree_.nodeFolder(node));
+        emit viewDroppedOnFolder(tree_.nodeFolder(node));
+      } else {
+        emit photoDroppedOnFolder(entry->path, tree_.nodeFolder(node));
       }
       return true;
     }
@@ -302,15 +301,15 @@ void FolderPanel::focusDummy() { form_.focusSink(); }
 void FolderPanel::updateFolderCaptions() { form_.UpdateFolderCaptions(); }
 
 void FolderPanel::paintStripGrey() {
-  if (onPaintStripGrey) onPaintStripGrey();
+  emit stripToGrey();
 }
 
 void FolderPanel::redrawStrips(int first, bool resetSelection) {
-  if (onRedrawStrips) onRedrawStrips(first, resetSelection);
+  emit stripsToRedraw(first, resetSelection);
 }
 
 void FolderPanel::showPhoto(int index) {
-  if (onShowPhoto) onShowPhoto(index);
+  emit photoToShow(index);
 }
 
 void FolderPanel::setBusy(bool busy) {
@@ -325,14 +324,14 @@ void FolderPanel::setBusy(bool busy) {
 
 void FolderPanel::showStandardMessage(const std::string& text) {
   form_.repaint();
-  if (onStandardMessage) onStandardMessage(text);
+  platform_.showErrorBox(text);
   form_.repaint();
 }
 
-bool FolderPanel::slideRunning() { return onSlideRunning && onSlideRunning(); }
+bool FolderPanel::slideRunning() { return slideRunning_ && slideRunning_(); }
 
 void FolderPanel::stopSlideshow() {
-  if (onStopSlideshow) onStopSlideshow();
+  emit slideshowToStop();
 }
 
 }  // namespace lumika

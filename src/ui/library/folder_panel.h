@@ -22,27 +22,17 @@ namespace lumika {
 class MainSession;
 
 class FolderPanel : public QObject, public FolderTreeView {
+  Q_OBJECT
+
  public:
   FolderPanel(MainFrame& form, MainSession& session, Platform& platform);
   ~FolderPanel() override;
 
-  // Hooks for the parts of the window that live elsewhere. Empty hooks do nothing.
-  std::function<void(int first, bool resetSelection)> onRedrawStrips;
-  std::function<void(int index)> onShowPhoto;
-  std::function<void()> onPaintStripGrey;
-  std::function<bool()> onSlideRunning;
-  std::function<void()> onStopSlideshow;
+  // Whether a slideshow runs (none without it).
+  void setSlideRunning(std::function<bool()> running) { slideRunning_ = std::move(running); }
   // The folder dialog for the current folder at a screen point; the default shows
   // TFolderForm and carries out its delete and create results.
   std::function<void(const std::string& folder, QPoint screenPos)> openFolderDialog;
-  // The desktop's message box; replaceable so that tests are not blocked by it.
-  std::function<void(const std::string& text)> onStandardMessage;
-  // A thumbnail of the strip dropped on a node of the tree while a configured folder is
-  // shown: the dragged photo's path and the node's folder. Empty: the drop does nothing.
-  std::function<void(const std::string& photoPath, const std::string& folder)> onDropPhotoOnFolder;
-  // The big view dropped on a node of the tree while a configured folder is shown: the
-  // node's folder. Empty: the drop does nothing.
-  std::function<void(const std::string& folder)> onDropViewOnFolder;
 
   // The tree item of a node and back (null when the tree does not show it).
   QTreeWidgetItem* itemOf(const FolderNode* node) const { return items_.value(node, nullptr); }
@@ -68,6 +58,19 @@ class FolderPanel : public QObject, public FolderTreeView {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
+ signals:
+  // For the parts of the window that live elsewhere: the strips, the view, the slideshow.
+  void stripsToRedraw(int first, bool resetSelection);
+  void photoToShow(int index);
+  void stripToGrey();
+  void slideshowToStop();
+  // A thumbnail of the strip dropped on a node of the tree while a configured folder is
+  // shown: the dragged photo's path and the node's folder.
+  void photoDroppedOnFolder(const std::string& photoPath, const std::string& folder);
+  // The big view dropped on a node of the tree while a configured folder is shown: the
+  // node's folder.
+  void viewDroppedOnFolder(const std::string& folder);
+
  private:
   void FolderTreeMouseDown(QMouseEvent* event);
   // Drag events over the tree: a strip thumbnail is taken over a node while a configured
@@ -84,6 +87,7 @@ class FolderPanel : public QObject, public FolderTreeView {
   const MainFrame::FolderControls ui_;  // the folder area's controls
   MainSession& session_;
   Platform& platform_;
+  std::function<bool()> slideRunning_;
   FolderTree& tree_;
   // The tree widget and its viewport, as the event filter knows them.
   const QObject* treeWidget_ = nullptr;

@@ -12,23 +12,23 @@ namespace lumika {
 
 namespace {
 
-// A comment image: a press is the window's hook; moves pass through to the window.
+// A comment image: a press is told by its set; moves pass through to the window.
 class CommentImage : public TImage {
  public:
-  CommentImage(QWidget* parent, const std::function<void()>& onMouseDown)
-      : TImage(parent), onMouseDown_(onMouseDown) {
+  CommentImage(QWidget* parent, std::function<void()> pressed)
+      : TImage(parent), pressed_(std::move(pressed)) {
     setMouseTracking(true);  // so that moves reach the window through it
   }
 
  protected:
   void mousePressEvent(QMouseEvent* event) override {
-    if (onMouseDown_) onMouseDown_();
+    pressed_();
     event->accept();
   }
   void mouseMoveEvent(QMouseEvent* event) override { event->ignore(); }  // on to the window
 
  private:
-  const std::function<void()>& onMouseDown_;
+  std::function<void()> pressed_;
 };
 
 QImage blackImage(int width, int height) {
@@ -119,7 +119,7 @@ void drawVertical(TImage* image, const QRect& view, const std::string& comment,
 CommentImages::CommentImages(QWidget* window, std::function<QRect()> viewRect, CommentSource source)
     : viewRect_(std::move(viewRect)), source_(std::move(source)) {
   for (QPointer<TImage>& image : images_) {
-    image = new CommentImage(window, onMouseDown);
+    image = new CommentImage(window, [this] { emit pressed(); });
     image->hide();
   }
 }

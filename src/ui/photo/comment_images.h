@@ -4,6 +4,7 @@
 // the bottom or top edge or down the left or right edge (core/viewing/comment_layout.h).
 // The main window has one set; a window that shows photos elsewhere (the full screen) makes
 // its own over its own view.
+#include <QObject>
 #include <QPointer>
 #include <QRect>
 #include <array>
@@ -23,13 +24,15 @@ struct CommentSource {
   std::function<int()> panoramaMode;                // 0 one photo, 1 two, 2 two reversed, 3 four
 };
 
-class CommentImages {
+class CommentImages : public QObject {
+  Q_OBJECT
+
  public:
   // The images are children of window; viewRect gives the view's place in it with the full
   // view size.
   CommentImages(QWidget* window, std::function<QRect()> viewRect, CommentSource source);
   // The images go with the set (unless their window went first).
-  ~CommentImages();
+  ~CommentImages() override;
   CommentImages(const CommentImages&) = delete;
   CommentImages& operator=(const CommentImages&) = delete;
 
@@ -44,9 +47,10 @@ class CommentImages {
 
   // The image of panel 1..4.
   TImage* image(int panel) const { return images_.at(static_cast<size_t>(panel - 1)); }
+ signals:
   // A mouse-down on an image (the slideshow stops on it). Mouse moves over the images go to
   // the window as if the images were not there.
-  std::function<void()> onMouseDown;
+  void pressed();
 
  private:
   std::function<QRect()> viewRect_;

@@ -58,9 +58,9 @@ PhotoView::PhotoView(MainFrame& form, MainSession& session)
     if (session_.displayed.shown()) return;
     loader_.makeRoomFor(std::max(session_.list.position, 1));
   });
-  comments_.onMouseDown = [this] {
+  connect(&comments_, &CommentImages::pressed, this, [this] {
     if (form_.commands().slideFlags().running) form_.commands().stopSlideshow();
-  };
+  });
   connect(&form_, &MainFrame::layoutChanged, this, [this] {
     setBusy(true);
     rerender();

@@ -46,6 +46,8 @@ class PhotoView : public QObject,
                   public PhotoViewHost,
                   public ViewerHost,
                   private LmkEditsReader {
+  Q_OBJECT
+
  public:
   PhotoView(MainFrame& form, MainSession& session);
 
@@ -60,9 +62,6 @@ class PhotoView : public QObject,
   // decoded ahead (on unless a test or benchmark turns it off).
   void setPrefetching(bool on);
   PhotoPrefetch& prefetch() { return prefetch_; }
-  // The thumbnail strip's name tag around a load (set by the strip).
-  std::function<void()> onReshowThumbNameLabel;
-  std::function<void()> onTakeDownThumbNameLabel;
   bool wideMode() const { return wideMode_; }
   // The panorama mode changed: the view's pointer follows it.
   void panoramaModeChanged();
@@ -109,12 +108,8 @@ class PhotoView : public QObject,
   void setFileNameLabels(const FileNameLabels& labels) override;
   void setSizeLabel(const std::string& text) override;
   void showInfo(const PhotoInfo& info) override;
-  void reshowThumbNameLabel() override {
-    if (onReshowThumbNameLabel) onReshowThumbNameLabel();
-  }
-  void takeDownThumbNameLabel() override {
-    if (onTakeDownThumbNameLabel) onTakeDownThumbNameLabel();
-  }
+  void reshowThumbNameLabel() override { emit thumbNameLabelToReshow(); }
+  void takeDownThumbNameLabel() override { emit thumbNameLabelToTakeDown(); }
   // The main window's comment images, and the full-screen window's while it is open.
   void hideCommentImages() override;
   void clearHistogram() override;
@@ -140,6 +135,11 @@ class PhotoView : public QObject,
   bool histogramShown() override { return histogramShown_; }
   void drawHistogram() override;
   bool ready() override;
+
+ signals:
+  // The thumbnail strip's name tag around a load.
+  void thumbNameLabelToReshow();
+  void thumbNameLabelToTakeDown();
 
  private:
   void bindMenus();

@@ -74,12 +74,12 @@ ThumbStrip::ThumbStrip(MainFrame& form, MainSession& session, ThumbnailSource& t
   bindButtons();
   bindCommands();
 
-  view_.onReshowThumbNameLabel = [this] {
+  connect(&view_, &PhotoView::thumbNameLabelToReshow, this, [this] {
     if (labelledSlot_ == 0) return;
     hideNameLabel();
     showNameLabel(4);
-  };
-  view_.onTakeDownThumbNameLabel = [this] { hideNameLabel(); };
+  });
+  connect(&view_, &PhotoView::thumbNameLabelToTakeDown, this, [this] { hideNameLabel(); });
   listChanged_ = session_.listChanged.subscribe([this] { redrawStrips(1, true); });
   connect(&form_, &MainFrame::activated, this, [this] {
     if (wideVisible()) hideWideWindow();
@@ -88,8 +88,6 @@ ThumbStrip::ThumbStrip(MainFrame& form, MainSession& session, ThumbnailSource& t
 
 ThumbStrip::~ThumbStrip() {
   if (QApplication::instance()) QApplication::instance()->removeEventFilter(this);
-  view_.onReshowThumbNameLabel = nullptr;
-  view_.onTakeDownThumbNameLabel = nullptr;
 }
 
 TImage* ThumbStrip::slotImage(int slot) const {

@@ -59,9 +59,9 @@ TFullGamenForm::TFullGamenForm(MainFrame& mainForm, MainSession& session, PhotoV
       this, [this] { return QRect(0, 0, screen_.width(), screen_.height()); },
       CommentSource{&session_.settings, &session_.displayed, &view_.loader().panelStore(),
                     [this] { return session_.panoramaMode; }});
-  comments_->onMouseDown = [this] {
+  connect(comments_.get(), &CommentImages::pressed, this, [this] {
     if (slideshow_.engine().SlideRunning) slideshow_.stopSlideshow();
-  };
+  });
   // The wheel anywhere reaches the window while it is open.
   qApp->installEventFilter(this);
   setWindowState(Qt::WindowFullScreen);

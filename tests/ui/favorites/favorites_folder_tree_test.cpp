@@ -33,7 +33,8 @@ class FavoritesFolderTreeTest : public ::testing::Test {
     sink->setGeometry(0, 0, 1, 1);
     sink->lower();
     tree = std::make_unique<FavoritesFolderTree>(*widget, rig.store, rig.prompter, current, window);
-    tree->onFolderOpened = [this](const std::string& path) { opened.push_back(path); };
+    QObject::connect(tree.get(), &FavoritesFolderTree::folderOpened,
+                     [this](const std::string& path) { opened.push_back(path); });
     tree->focusSink = [this] { sink->setFocus(); };
     tree->deleteInstructionLines = {"instruction 1", "instruction 2"};
     window.show();
