@@ -40,7 +40,8 @@ class FolderPanelTest : public test::MainFormFixture {
   // A started main window with the folder panel attached, configured folder 2 = other/.
   void start() {
     makeMainForm();
-    panel = new FolderPanel(*form, *session, platform);
+    ownedPanel = std::make_unique<FolderPanel>(*form, *session, platform);
+    panel = ownedPanel.get();
     QObject::connect(panel, &FolderPanel::stripsToRedraw, [this](int first, bool reset) {
       redraws.push_back(std::to_string(first) + (reset ? "t" : "f"));
     });
@@ -74,6 +75,7 @@ class FolderPanelTest : public test::MainFormFixture {
   }
 
   const std::string picturesPath = pictures().string();
+  std::unique_ptr<FolderPanel> ownedPanel;
   FolderPanel* panel = nullptr;
   std::vector<std::string> redraws;
   std::vector<std::string> dialogFolders;

@@ -83,7 +83,10 @@ class ThumbStripTest : public ::testing::Test {
     form = std::make_unique<TMainForm>(*session, std::string());
     view = std::make_unique<PhotoView>(*form, *session);
     strip = std::make_unique<ThumbStrip>(*form, *session, thumbs, *view);
-    if (withFolderPanel) panel = new FolderPanel(*form, *session, platform);  // the form owns it
+    if (withFolderPanel) {
+      ownedPanel = std::make_unique<FolderPanel>(*form, *session, platform);
+      panel = ownedPanel.get();
+    }
     keys = std::make_unique<MainKeys>(*form, *session, *strip);
     session->settings.stripDirection = direction;
     session->settings.histogramMode = 0;
@@ -158,6 +161,7 @@ class ThumbStripTest : public ::testing::Test {
   std::unique_ptr<ThumbStrip> strip;
   std::unique_ptr<MainKeys> keys;
   bool withFolderPanel = false;
+  std::unique_ptr<FolderPanel> ownedPanel;
   FolderPanel* panel = nullptr;
   std::vector<std::string> calls;
 };

@@ -125,8 +125,8 @@ ViewerWindows::ViewerWindows(MainSession& session, const std::string& startPath)
   folders_ = std::make_unique<FolderPanel>(*form_, session, session.platform);
   strip_ = std::make_unique<ThumbStrip>(*form_, session, *this, *view_);
   keys_ = std::make_unique<MainKeys>(*form_, session, *strip_);
-  help_ = std::make_unique<THelpForm>(session.paths.dataDir, form_.get());
-  form_->setHelpForm(help_.get());
+  help_ = new THelpForm(session.paths.dataDir, form_.get());  // the main window owns it
+  form_->setHelpForm(help_);
 
   cache_.settings.thumbDir = session.paths.thumbDir;
   cache_.settings.tempDir = session.paths.tempDir;
@@ -173,7 +173,7 @@ ViewerWindows::ViewerWindows(MainSession& session, const std::string& startPath)
   customSize_ = std::make_unique<CustomSizeCommand>(*form_, session, *view_);
   save_ = std::make_unique<SaveBinder>(*form_, session, *view_);
   transfer_ = std::make_unique<TransferBinder>(
-      *form_, session, *view_, help_.get(),
+      *form_, session, *view_, help_,
       [this](int first, bool moveMouse) { strip_->redrawStrips(first, moveMouse); });
   slideshow_ = std::make_unique<SlideshowRunner>(*form_, session, *view_, *strip_, *folders_);
   fullScreen_ =

@@ -79,7 +79,7 @@ class ViewerWindows : public ThumbnailSource, private RefreshHost {
   std::unique_ptr<FolderPanel> folders_;
   std::unique_ptr<ThumbStrip> strip_;
   std::unique_ptr<MainKeys> keys_;
-  std::unique_ptr<THelpForm> help_;
+  THelpForm* help_ = nullptr;  // owned by the main window
   std::unique_ptr<ExifRotationItem> exifRotation_;
   std::unique_ptr<RotateBinder> rotate_;
   std::unique_ptr<MissingSourceDialogs> missingSource_;

@@ -22,7 +22,7 @@ namespace lumika {
 FileCommands::FileCommands(MainFrame& form, MainSession& session, PhotoView& view,
                            FolderPanel& folders,
                            std::function<void(int first, bool resetSelection)> redrawStrips)
-    : QObject(&form),
+    : QObject(),
       form_(form),
       session_(session),
       view_(view),

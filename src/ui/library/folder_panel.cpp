@@ -29,7 +29,7 @@ constexpr quintptr kNoNode = 0;
 }  // namespace
 
 FolderPanel::FolderPanel(MainFrame& form, MainSession& session, Platform& platform)
-    : QObject(&form), form_(form), ui_(form.folderControls()), session_(session), platform_(platform), tree_(session.tree) {
+    : QObject(), form_(form), ui_(form.folderControls()), session_(session), platform_(platform), tree_(session.tree) {
   tree_.setView(this);
   tree_.saveSettings = [this] { session_.saveSettings(form_.currentPos()); };
   form_.commands().add(CommandId::kPreviousFolder, [this] { tree_.previousFolder(); });

@@ -36,7 +36,7 @@ QString qs(const std::string& utf8) { return QString::fromStdString(utf8); }
 }  // namespace
 
 PhotoView::PhotoView(MainFrame& form, MainSession& session)
-    : QObject(&form),
+    : QObject(),
       form_(form),
       session_(session),
       loader_(session.list, session.extensions, session.paths.tempDir, session.displayed, *this,

@@ -17,7 +17,7 @@
 namespace lumika {
 
 ViewModes::ViewModes(MainFrame& form, MainSession& session, PhotoView& view)
-    : QObject(&form), form_(form), session_(session), view_(view) {
+    : QObject(), form_(form), session_(session), view_(view) {
   CommandRegistry& c = form_.commands();
   const std::pair<CommandId, int> modes[] = {{CommandId::kPanoramaOff, 0},
                                              {CommandId::kPanorama2, 1},

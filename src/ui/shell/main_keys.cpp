@@ -26,7 +26,7 @@ bool isFocusKey(int key) {
 }  // namespace
 
 MainKeys::MainKeys(MainFrame& form, MainSession& session, ThumbStrip& strip)
-    : QObject(&form), form_(form), session_(session), strip_(strip) {
+    : QObject(), form_(form), session_(session), strip_(strip) {
   QApplication::instance()->installEventFilter(this);
   // Stale input is dropped before any handler sees it.
   form_.commands().inputFlush().raise();

@@ -29,7 +29,7 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 SlideshowRunner::SlideshowRunner(MainFrame& form, MainSession& session, PhotoView& view,
                                  ThumbStrip& strip, FolderPanel& folders)
-    : QObject(&form),
+    : QObject(),
       form_(form),
       session_(session),
       view_(view),

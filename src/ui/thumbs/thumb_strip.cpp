@@ -41,7 +41,7 @@ int shiftState(Qt::KeyboardModifiers m) {
 
 ThumbStrip::ThumbStrip(MainFrame& form, MainSession& session, ThumbnailSource& thumbnails,
                        PhotoView& view)
-    : QObject(&form),
+    : QObject(),
       form_(form),
       ui_(form.stripControls()),
       session_(session),

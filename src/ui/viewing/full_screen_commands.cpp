@@ -14,7 +14,7 @@ namespace lumika {
 
 FullScreenCommands::FullScreenCommands(MainFrame& form, MainSession& session, PhotoView& view,
                                        ThumbStrip& strip, SlideshowRunner& slideshow)
-    : QObject(&form),
+    : QObject(),
       form_(form),
       session_(session),
       view_(view),
