@@ -2,20 +2,10 @@
 
 #include <sys/stat.h>
 
-#include "core/library/lmk_path.h"
 #include "core/viewing/jpeg_decoder.h"
 #include "core/viewing/spi_nkdib.h"
 
 namespace lumika {
-
-PhotoFamily photoFamily(const std::string& path) {
-  const std::string ext = lowerExtension(path).substr(0, PhotoExtensions::kKeyLength);
-  if (ext == ".jpg" || ext == ".jpe" || ext == ".jpeg") return PhotoFamily::kJpeg;
-  if (ext == ".bmp") return PhotoFamily::kBmp;
-  if (ext == ".tif" || ext == ".tiff") return PhotoFamily::kTiff;
-  if (ext == ".lmk") return PhotoFamily::kLumika;
-  return PhotoFamily::kOther;
-}
 
 DecodeResult pluginCapableLoad(const std::string& path, const TSPIs* plugins, Bitmap& bitmap) {
   return TSPINkDIB(plugins, bitmap).LoadFromFile(path);
@@ -39,18 +29,9 @@ DecodeResult decodeByFamily(const std::string& path, const PhotoExtensions& exte
     bitmap.resize(0, 0);
     return DecodeResult::failure("no such file: " + path);
   }
-  switch (photoFamily(path)) {
-    case PhotoFamily::kJpeg:
-      if (extensions.pluginJpg()) break;
-      if (rows && rows->choice && !observer) return decodeJpeg(path, bitmap, *rows);
-      return decodeJpeg(path, bitmap, observer);
-      break;
-    case PhotoFamily::kTiff:
-      if (!extensions.pluginTif()) return decodeTiff(path, extensions.plugins(), bitmap);
-      break;
-    default:
-      break;
-  }
+  DecodeResult result;
+  if (decoderRow(photoFamily(path)).full({path, extensions, observer, rows}, bitmap, result))
+    return result;
   return pluginCapableLoad(path, extensions.plugins(), bitmap);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// Which decoder reads a photo file, by the family of its extension.
+// Reading a photo file whole, through the decoder table (decoder_table.h).
 #include <string>
 
 #include "core/library/photo_extensions.h"
+#include "core/viewing/decoder_table.h"
 #include "core/viewing/bitmap.h"
 #include "core/viewing/decode_observer.h"
 #include "core/viewing/decode_result.h"
@@ -10,13 +11,6 @@
 #include "core/viewing/tiff_reader.h"
 
 namespace lumika {
-
-enum class PhotoFamily { kJpeg, kBmp, kTiff, kLumika, kOther };
-
-// The family of a path by the first 5 characters of its lower-cased extension: ".jpg",
-// ".jpe", ".jpeg" JPEG; ".bmp" BMP; ".tif", ".tiff" TIFF; ".lmk" Lumika-format; anything
-// else other (plug-in formats).
-PhotoFamily photoFamily(const std::string& path);
 
 // The plug-in-capable load (TSPINkDIB): for ".bmp" the BMP reader and then the plug-ins, for
 // any other extension the plug-ins and then the BMP reader; fails when nothing can decode the
