@@ -40,7 +40,9 @@ MainSession::MainSession(Platform& platform, Prompter& prompter, const std::stri
       prompter(prompter),
       paths(DataPaths::under(dataDir)),
       dataFolderLock(paths.dataLockFile, dataLockOptions()),
-      tree(list, settings, displayed, prompter, platform) {
+      tree(list, settings, displayed, prompter, platform),
+      navigator(list, displayed, [this] { return settings.stripDirection; },
+                [this] { return panoramaMode; }) {
   tree.scanFolder = [this] { scanCurrentFolder(); };
   tree.saveSettings = [this] { saveSettings({settings.windowLeft, settings.windowTop}); };
   tree.startupFinished = [this] { return activatedOnce; };

@@ -17,6 +17,7 @@
 #include "core/session/prune_month.h"
 #include "core/session/window_placement.h"
 #include "core/library/displayed_photo.h"
+#include "core/thumbs/photo_navigator.h"
 
 namespace lumika {
 
@@ -92,6 +93,8 @@ class MainSession {
   int panoramaMode = 0;
   // The configured folders, the folder tree and the commands that choose the folder.
   FolderTree tree;
+  // Next, previous, the strip's scrolls: the position's moves, for every window.
+  PhotoNavigator navigator;
 
   std::string startPath;
   LocalDate today;

@@ -52,6 +52,7 @@ PhotoView::PhotoView(MainFrame& form, MainSession& session)
   loader_.setLmkEditsReader(this);
 
   connect(&form_, &MainFrame::viewEmptied, this, [this] { hideCommentImages(); });
+  navigatorShow_ = session_.navigator.show.subscribe([this](int index) { ShowPhoto(index); });
   // The photo most likely shown first is the one at the position: its memory is faulted in
   // while the user looks at the thumbnails.
   connect(&form_, &MainFrame::firstFolderForView, this, [this] {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <utility>
 
+#include "core/base/hook.h"
 #include "core/viewing/bitmap.h"
 #include "core/viewing/effect_commands.h"
 #include "core/viewing/fit_info.h"
@@ -174,6 +175,7 @@ class PhotoView : public QObject,
 
   MainFrame& form_;
   MainSession& session_;
+  HookSubscription navigatorShow_;  // the navigator shows its photos here
   PhotoLoader loader_;
   LmkEditsFromFile lmkEdits_;
   CommentImages comments_;

@@ -214,8 +214,15 @@ void SlideshowRunner::blankView() {
   repaint();
 }
 
-void SlideshowRunner::StepNextPhoto() { strip_.StepNextPhoto(0, true); }
-void SlideshowRunner::StepPreviousPhoto() { strip_.StepPreviousPhoto(0, true); }
+void SlideshowRunner::StepNextPhoto() {
+  form_.focusSink();
+  session_.navigator.nextPhoto(0, true);
+}
+
+void SlideshowRunner::StepPreviousPhoto() {
+  form_.focusSink();
+  session_.navigator.previousPhoto(0, true);
+}
 
 void SlideshowRunner::showPhotoOnScreen(int index) {
   if (index < 1 || index > session_.list.count()) return;

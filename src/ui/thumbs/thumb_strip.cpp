@@ -81,6 +81,12 @@ ThumbStrip::ThumbStrip(MainFrame& form, MainSession& session, ThumbnailSource& t
   });
   connect(&view_, &PhotoView::thumbNameLabelToTakeDown, this, [this] { hideNameLabel(); });
   listChanged_ = session_.listChanged.subscribe([this] { redrawStrips(1, true); });
+  PhotoNavigator& nav = session_.navigator;
+  moved_ = nav.moved.subscribe([this](int dir, bool followPointer) {
+    redrawStrips(dir, followPointer);
+  });
+  showing_ = nav.showing.subscribe([this](bool quiet) { beforeStepShow(quiet); });
+  shown_ = nav.shown.subscribe([this](bool quiet) { afterStepShow(quiet); });
   connect(&form_, &MainFrame::activated, this, [this] {
     if (wideVisible()) hideWideWindow();
   });
@@ -116,8 +122,6 @@ void ThumbStrip::paintSlotsGrey() {
     slot->pictureChanged();
   }
 }
-
-void ThumbStrip::storePosition(int p) { session_.list.setPosition(p); }
 
 QPoint ThumbStrip::selectionFrameCentre() const {
   return ui_.ThumbPnl->mapToGlobal(QPoint(ui_.SelImg->x() + 41, ui_.SelImg->y() + 24));
@@ -251,20 +255,13 @@ void ThumbStrip::hoverCheckAtCursor() {
 // --- Stepping -------------------------------------------------------------------------------
 
 bool ThumbStrip::stepRightOnce(int n) {
-  const PhotoList& list = session_.list;
-  const auto target = stepRightTarget(list.position, list.count(), n, direction(), wideVisible());
-  if (!target) return false;
-  storePosition(*target);
-  redrawStrips(1, true);
+  if (!session_.navigator.stepForward(n, wideVisible())) return false;
   flush_->flush(InputFlush::kKeys);
   return true;
 }
 
 bool ThumbStrip::stepLeftOnce(int n) {
-  const auto target = stepLeftTarget(session_.list.position, n);
-  if (!target) return false;
-  storePosition(*target);
-  redrawStrips(-1, true);
+  if (!session_.navigator.stepBack(n)) return false;
   flush_->flush(InputFlush::kKeys);
   return true;
 }
@@ -273,28 +270,15 @@ void ThumbStrip::stepRight(int n) { stepRightOnce(n); }
 void ThumbStrip::stepLeft(int n) { stepLeftOnce(n); }
 
 void ThumbStrip::toFirst() {
-  if (!startupDone()) return;
-  if (const auto t = toFirstTarget(session_.list.position)) {
-    storePosition(*t);
-    redrawStrips(-1, true);
-  }
+  if (startupDone()) session_.navigator.toFirst();
 }
 
 void ThumbStrip::toLast() {
-  if (!startupDone()) return;
-  if (const auto t = toLastTarget(session_.list.position, session_.list.count())) {
-    storePosition(*t);
-    redrawStrips(1, true);
-  }
+  if (startupDone()) session_.navigator.toLast();
 }
 
 void ThumbStrip::toLastWide() {
-  if (!startupDone()) return;
-  const PhotoList& list = session_.list;
-  if (const auto t = toLastWideTarget(list.position, list.count(), direction())) {
-    storePosition(*t);
-    redrawStrips(1, true);
-  }
+  if (startupDone()) session_.navigator.toLastWide();
 }
 
 void ThumbStrip::startRepeat(QPushButton* button, std::function<bool()> step) {
@@ -363,54 +347,37 @@ void ThumbStrip::hideWideWindow() {
 // --- Selecting ------------------------------------------------------------------------------
 
 void ThumbStrip::selectSlot(int slot) {
-  PhotoList& list = session_.list;
+  const PhotoList& list = session_.list;
   if (!slotHasPhoto(list, slot, direction())) return;
-  const int old = list.position;
-  const int entry = slotEntry(old, slot, direction());
-  storePosition(entry);
-  redrawStrips(entry < old ? -1 : 1, false);
-  view_.ShowPhoto(entry);
+  session_.navigator.select(slotEntry(list.position, slot, direction()));
   ignoreNextMove_ = true;
 }
 
 // --- Next and previous photo ----------------------------------------------------------------
 
-namespace {
-
-PhotoStepInput stepInput(const MainSession& session, const PhotoView& view, int direction,
-                         int shift) {
-  return {&session.list, session.displayed.fileName, direction, view.panoramaMode(), shift};
-}
-
-}  // namespace
-
 void ThumbStrip::StepNextPhoto(int shift, bool quiet) {
   focusSink();
-  showStep(nextPhotoStep(stepInput(session_, view_, direction(), shift)), 1, quiet);
+  session_.navigator.nextPhoto(shift, quiet);
 }
 
 void ThumbStrip::StepPreviousPhoto(int shift, bool quiet) {
   focusSink();
-  showStep(previousPhotoStep(stepInput(session_, view_, direction(), shift)), -1, quiet);
+  session_.navigator.previousPhoto(shift, quiet);
 }
 
-// The display after a step: the strip follows a moved position, and unless quiet the pointer
-// visits the selection frame while the photo is shown, so that hover feedback stays right.
-void ThumbStrip::showStep(const PhotoStep& step, int dir, bool quiet) {
-  if (step.moved) {
-    storePosition(step.position);
-    redrawStrips(dir, false);
-  }
-  if (!step.show) return;
-  const QPoint pointer = QCursor::pos();
-  const int hovered = hoveredSlot_;
+// While a stepped-to photo is shown, unless quiet the pointer visits the selection frame, so
+// that hover feedback stays right, and comes back afterwards.
+void ThumbStrip::beforeStepShow(bool quiet) {
+  stepPointer_ = QCursor::pos();
+  stepHovered_ = hoveredSlot_;
   if (!quiet) QCursor::setPos(selectionFrameCentre());
   hideNameLabel();
-  view_.ShowPhoto(session_.list.position);
-  if (!quiet) {
-    hoveredSlot_ = hovered;
-    QCursor::setPos(pointer);
-  }
+}
+
+void ThumbStrip::afterStepShow(bool quiet) {
+  if (quiet) return;
+  hoveredSlot_ = stepHovered_;
+  QCursor::setPos(stepPointer_);
 }
 
 // --- Wide window keys -----------------------------------------------------------------------

@@ -103,8 +103,8 @@ class ThumbStrip : public QObject {
   bool startupDone() const;
   int direction() const;
   void paintSlot(int slot);
-  void showStep(const PhotoStep& step, int dir, bool quiet);
-  void storePosition(int p);
+  void beforeStepShow(bool quiet);
+  void afterStepShow(bool quiet);
   void hoverOver(QWidget* widget);
   void hoverCheckAtCursor();
   bool slotMouseEvent(int slot, QEvent* event);
@@ -128,7 +128,9 @@ class ThumbStrip : public QObject {
   MainFrame& form_;
   const MainFrame::StripControls ui_;  // the strip's controls
   MainSession& session_;
-  HookSubscription listChanged_;
+  HookSubscription listChanged_, moved_, showing_, shown_;
+  QPoint stepPointer_;  // where the pointer was before a stepped-to photo was shown
+  int stepHovered_ = 0;
   ThumbnailSource& thumbnails_;
   PhotoView& view_;
   TWideThumbForm* wide_ = nullptr;  // owned by the main window
