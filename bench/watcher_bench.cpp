@@ -93,9 +93,9 @@ void measure(const char* what, const fs::path& source, const fs::path& shown,
 
   lumika::TDirectoryWatcher watcher(shown.string());
   const std::array<std::string, 4> roots{};
-  watcher.OnChange = [&](const std::string&) {
+  const lumika::HookSubscription reconciling = watcher.changed.subscribe([&](const std::string&) {
     lumika::reconcileWithFolder(window.list, window.extensions, roots, window);
-  };
+  });
 
   Clock::time_point copyStart = Clock::now(), copyEnd;
   std::atomic<bool> copied = false;

@@ -87,7 +87,7 @@ void TDirectoryWatcher::readNotifications() {
 
 void TDirectoryWatcher::report() {
   timer_.stop();
-  if (OnChange) OnChange(directory_);
+  changed(directory_);
 }
 
 }  // namespace lumika

@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+#include "core/base/hook.h"
+
 class QSocketNotifier;
 
 namespace lumika {
@@ -35,8 +37,8 @@ class TDirectoryWatcher : public QObject {
   int DelayTime() const { return timer_.interval(); }
   void setDelayTime(int milliseconds) { timer_.setInterval(milliseconds); }
 
-  // Raised with the watched folder.
-  std::function<void(const std::string& directory)> OnChange;
+  // Told the watched folder when it changed.
+  Hook<const std::string&> changed;
 
   // True while the kernel reports changes of Directory (false for an empty, missing or
   // unreadable folder).

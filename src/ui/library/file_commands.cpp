@@ -29,7 +29,8 @@ FileCommands::FileCommands(MainFrame& form, MainSession& session, PhotoView& vie
       redrawStrips_(std::move(redrawStrips)),
       // Until the first scan names a folder, the program's own folder is watched.
       watcher_(new TDirectoryWatcher(session.paths.dataDir, this)) {
-  watcher_->OnChange = [this](const std::string& directory) { DirWatcherChange(directory); };
+  watcherChanged_ = watcher_->changed.subscribe(
+      [this](const std::string& directory) { DirWatcherChange(directory); });
   folderToWatch_ = session_.folderToWatch.subscribe(
       [this](const std::string& folder) { watcher_->setDirectory(folder); });
 

@@ -66,7 +66,7 @@ class FileCommands : public QObject, private FileOpsHost, private ReconcileHost 
 
   MainFrame& form_;
   MainSession& session_;
-  HookSubscription folderToWatch_;
+  HookSubscription folderToWatch_, watcherChanged_;
   PhotoView& view_;
   std::function<void(int, bool)> redrawStrips_;
   TDirectoryWatcher* watcher_;

@@ -43,8 +43,9 @@ struct Watcher : ::testing::Test {
   void SetUp() override { ensureApplication(); }
   test::TempDir dir;
   std::vector<std::string> reports;
+  std::vector<HookSubscription> listening;
   void listen(TDirectoryWatcher& w) {
-    w.OnChange = [this](const std::string& d) { reports.push_back(d); };
+    listening.push_back(w.changed.subscribe([this](const std::string& d) { reports.push_back(d); }));
   }
 };
 
