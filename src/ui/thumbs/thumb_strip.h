@@ -32,8 +32,6 @@ class TWideThumbForm;
 
 class ThumbStrip : public QObject {
  public:
-  // The eight images grey, as before the strip draws its thumbnails.
-  void paintSlotsGrey();
   ThumbStrip(MainFrame& form, MainSession& session, ThumbnailSource& thumbnails, PhotoView& view);
   ~ThumbStrip() override;
 
@@ -47,6 +45,8 @@ class ThumbStrip : public QObject {
   void redrawStrips(int dir, bool moveMouse);
   // Paints the slots that show entry index, whose thumbnail has just been made.
   void paintEntry(int index);
+  // The eight images grey, as before the strip draws its thumbnails.
+  void paintSlotsGrey();
 
   // One step of the scroll (keys, wheel; the buttons repeat it while held).
   void stepRight(int n);
