@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <jpeglib.h>
 #include <libraw/libraw.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include <csetjmp>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "lazy_library.h"
 #include "spi_plugin_kit.h"
@@ -25,7 +25,7 @@ namespace {
 
 #define RAW_FUNCTIONS(X)                                                                     \
   X(libraw_init)                                                                             \
-  X(libraw_open_buffer) X(libraw_unpack) X(libraw_dcraw_process) X(libraw_dcraw_make_mem_image) \
+  X(libraw_open_file) X(libraw_open_buffer) X(libraw_unpack) X(libraw_dcraw_process) X(libraw_dcraw_make_mem_image) \
       X(libraw_dcraw_clear_mem) X(libraw_close) X(libraw_unpack_thumb)
 
 struct RawApi {
@@ -81,37 +81,40 @@ bool sniff(const char* path, const uint8_t* h) {
          (std::memcmp(h, "IIII", 4) == 0 && std::memcmp(h + 8, "Raw", 3) == 0);  // Phase One
 }
 
-// The file, mapped read-only from the host's offset on.
-class Mapped {
+// The file, read with pread from the host's offset on. It is never mapped: the program's own
+// plug-ins run inside the viewer, and a mapped file that shrinks or a card pulled out mid-read
+// would end the viewer with a bus error instead of failing one picture.
+class RawFileBytes {
  public:
-  Mapped(const char* path, int32_t offset) {
+  RawFileBytes(const char* path, int32_t offset) : offset_(offset) {
     if (!path || offset < 0) return;
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
+    fd_ = ::open(path, O_RDONLY | O_CLOEXEC);
     struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > offset) {
-      void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-      if (p != MAP_FAILED) {
-        map_ = static_cast<uint8_t*>(p);
-        mapSize_ = static_cast<size_t>(st.st_size);
-        data_ = map_ + offset;
-        size_ = mapSize_ - static_cast<size_t>(offset);
-      }
-    }
-    ::close(fd);
+    if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > offset)
+      size_ = static_cast<size_t>(st.st_size - offset);
   }
-  ~Mapped() {
-    if (map_) ::munmap(map_, mapSize_);
+  ~RawFileBytes() {
+    if (fd_ >= 0) ::close(fd_);
   }
-  Mapped(const Mapped&) = delete;
-  Mapped& operator=(const Mapped&) = delete;
-  const uint8_t* data() const { return data_; }
+  RawFileBytes(const RawFileBytes&) = delete;
+  RawFileBytes& operator=(const RawFileBytes&) = delete;
+  bool ok() const { return size_ > 0; }
   size_t size() const { return size_; }
+  // The n bytes at `at`; false when any lies outside the file or cannot be read.
+  bool read(size_t at, size_t n, uint8_t* out) const {
+    if (at > size_ || n > size_ - at) return false;
+    size_t done = 0;
+    while (done < n) {
+      const ssize_t got = ::pread(fd_, out + done, n - done, static_cast<off_t>(offset_ + at + done));
+      if (got <= 0) return false;
+      done += static_cast<size_t>(got);
+    }
+    return true;
+  }
 
  private:
-  uint8_t* map_ = nullptr;
-  size_t mapSize_ = 0;
-  const uint8_t* data_ = nullptr;
+  int fd_ = -1;
+  int64_t offset_ = 0;
   size_t size_ = 0;
 };
 
@@ -124,27 +127,29 @@ struct Preview {
 
 // The size of a JPEG that libjpeg-turbo decodes: its frame must be baseline, extended or
 // progressive Huffman (a RAW's own data is often lossless JPEG, which it does not decode).
-bool jpegSize(const uint8_t* p, size_t n, int& width, int& height) {
-  if (n < 4 || p[0] != 0xFF || p[1] != 0xD8) return false;
-  size_t at = 2;
-  while (at + 4 <= n) {
-    if (p[at] != 0xFF) return false;
-    const uint8_t marker = p[at + 1];
+// The JPEG lies at `at` in the file, `n` bytes long.
+bool jpegSize(const RawFileBytes& f, size_t at, size_t n, int& width, int& height) {
+  uint8_t b[9];
+  if (n < 4 || !f.read(at, 2, b) || b[0] != 0xFF || b[1] != 0xD8) return false;
+  size_t pos = 2;
+  for (int markers = 0; markers < 64 && pos + 4 <= n; ++markers) {
+    if (!f.read(at + pos, 4, b) || b[0] != 0xFF) return false;
+    const uint8_t marker = b[1];
     if (marker == 0xFF) {
-      ++at;
+      ++pos;
       continue;
     }
-    const size_t length = static_cast<size_t>(p[at + 2]) << 8 | p[at + 3];
-    if (length < 2 || at + 2 + length > n) return false;
+    const size_t length = static_cast<size_t>(b[2]) << 8 | b[3];
+    if (length < 2 || pos + 2 + length > n) return false;
     if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
       if (marker != 0xC0 && marker != 0xC1 && marker != 0xC2) return false;
-      if (length < 7) return false;
-      height = p[at + 5] << 8 | p[at + 6];
-      width = p[at + 7] << 8 | p[at + 8];
+      if (length < 7 || !f.read(at + pos, 9, b)) return false;
+      height = b[5] << 8 | b[6];
+      width = b[7] << 8 | b[8];
       return width > 0 && height > 0;
     }
     if (marker == 0xDA || marker == 0xD9) return false;
-    at += 2 + length;
+    pos += 2 + length;
   }
   return false;
 }
@@ -154,57 +159,63 @@ bool jpegSize(const uint8_t* p, size_t n, int& width, int& height) {
 // JPEG data that is not the sensor's own.
 class PreviewFinder {
  public:
-  PreviewFinder(const uint8_t* data, size_t size) : d_(data), n_(size) {}
+  explicit PreviewFinder(const RawFileBytes& file) : f_(file) {}
 
   Preview find() {
-    if (n_ < 8) return best_;
-    little_ = d_[0] == 'I';
+    uint8_t h[8];
+    if (!f_.read(0, 8, h)) return best_;
     // Olympus and Panasonic write their own magic numbers; the structure is TIFF's.
-    if (!(d_[0] == 'I' && d_[1] == 'I') && !(d_[0] == 'M' && d_[1] == 'M')) return best_;
-    size_t ifd = u32(4);
+    if (!(h[0] == 'I' && h[1] == 'I') && !(h[0] == 'M' && h[1] == 'M')) return best_;
+    little_ = h[0] == 'I';
+    size_t ifd = u32(h + 4);
     for (int k = 0; k < 8 && ifd != 0; ++k) ifd = visit(ifd, 0);
     return best_;
   }
 
  private:
-  uint16_t u16(size_t at) const {
-    if (at + 2 > n_) return 0;
-    return little_ ? static_cast<uint16_t>(d_[at] | d_[at + 1] << 8)
-                   : static_cast<uint16_t>(d_[at] << 8 | d_[at + 1]);
+  uint16_t u16(const uint8_t* p) const {
+    return little_ ? static_cast<uint16_t>(p[0] | p[1] << 8) : static_cast<uint16_t>(p[0] << 8 | p[1]);
   }
-  uint32_t u32(size_t at) const {
-    if (at + 4 > n_) return 0;
-    return little_ ? (uint32_t{d_[at]} | uint32_t{d_[at + 1]} << 8 | uint32_t{d_[at + 2]} << 16 |
-                      uint32_t{d_[at + 3]} << 24)
-                   : (uint32_t{d_[at]} << 24 | uint32_t{d_[at + 1]} << 16 |
-                      uint32_t{d_[at + 2]} << 8 | uint32_t{d_[at + 3]});
+  uint32_t u32(const uint8_t* p) const {
+    return little_ ? (uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24)
+                   : (uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]});
   }
-  // The first value of an entry: a SHORT or LONG held in it or at its offset.
-  uint32_t value(size_t entry) const {
-    const uint16_t type = u16(entry + 2);
-    const uint32_t count = u32(entry + 4);
-    if (count == 0) return 0;
-    if (type == 3) return count <= 2 ? u16(entry + 8) : u16(u32(entry + 8));
-    if (type == 4 || type == 13) return count <= 1 ? u32(entry + 8) : u32(u32(entry + 8));
+  uint32_t u32At(size_t at) const {
+    uint8_t b[4];
+    return f_.read(at, 4, b) ? u32(b) : 0;
+  }
+  // Value k of a SHORT or LONG entry, held in it or at its offset.
+  uint32_t value(const uint8_t* e, uint32_t k = 0) const {
+    const uint16_t type = u16(e + 2);
+    const uint32_t count = u32(e + 4);
+    if (k >= count) return 0;
+    uint8_t b[4];
+    if (type == 3) {
+      if (count <= 2) return u16(e + 8 + 2 * k);
+      return f_.read(u32(e + 8) + 2 * size_t{k}, 2, b) ? u16(b) : 0;
+    }
+    if (type == 4 || type == 13) return count <= 1 ? u32(e + 8) : u32At(u32(e + 8) + 4 * size_t{k});
     return 0;
   }
 
   void consider(size_t offset, size_t length) {
-    if (offset == 0 || length == 0 || offset >= n_ || length > n_ - offset) return;
+    if (offset == 0 || length == 0 || offset >= f_.size() || length > f_.size() - offset) return;
     Preview p{offset, length};
-    if (!jpegSize(d_ + offset, length, p.width, p.height)) return;
+    if (!jpegSize(f_, offset, length, p.width, p.height)) return;
     if (int64_t{p.width} * p.height > int64_t{best_.width} * best_.height) best_ = p;
   }
 
   // Returns the offset of the next directory in the chain.
   size_t visit(size_t at, int depth) {
-    if (at + 2 > n_ || ++visited_ > 64) return 0;
-    const uint16_t count = u16(at);
-    if (at + 2 + size_t{count} * 12 + 4 > n_) return 0;
+    uint8_t c[2];
+    if (++visited_ > 64 || !f_.read(at, 2, c)) return 0;
+    const uint16_t count = u16(c);
+    std::vector<uint8_t> entries(size_t{count} * 12 + 4);
+    if (!f_.read(at + 2, entries.size(), entries.data())) return 0;
     uint32_t jifOffset = 0, jifLength = 0, compression = 0, photometric = 0;
     uint32_t stripOffset = 0, stripLength = 0, strips = 0;
     for (uint16_t i = 0; i < count; ++i) {
-      const size_t e = at + 2 + size_t{i} * 12;
+      const uint8_t* e = entries.data() + size_t{i} * 12;
       switch (u16(e)) {
         case 259: compression = value(e); break;
         case 262: photometric = value(e); break;
@@ -213,12 +224,8 @@ class PreviewFinder {
         case 513: jifOffset = value(e); break;
         case 514: jifLength = value(e); break;
         case 330:  // SubIFDs
-          if (depth < 2) {
-            const uint32_t n = std::min<uint32_t>(u32(e + 4), 8);
-            const bool inEntry = n <= 1;
-            for (uint32_t k = 0; k < n; ++k)
-              visit(inEntry ? u32(e + 8) : u32(u32(e + 8) + 4 * k), depth + 1);
-          }
+          if (depth < 2)
+            for (uint32_t k = 0; k < std::min<uint32_t>(u32(e + 4), 8); ++k) visit(value(e, k), depth + 1);
           break;
         default: break;
       }
@@ -228,21 +235,26 @@ class PreviewFinder {
     if ((compression == 6 || compression == 7) && strips == 1 && photometric != 32803 &&
         photometric != 34892)
       consider(stripOffset, stripLength);
-    return u32(at + 2 + size_t{count} * 12);
+    return u32(entries.data() + size_t{count} * 12);
   }
 
-  const uint8_t* d_;
-  size_t n_;
+  const RawFileBytes& f_;
   bool little_ = true;
   int visited_ = 0;
   Preview best_;
 };
 
 // The preview that is shown: the largest, when it is big enough.
-Preview usablePreview(const uint8_t* data, size_t size) {
-  const Preview p = PreviewFinder(data, size).find();
+Preview usablePreview(const RawFileBytes& file) {
+  const Preview p = PreviewFinder(file).find();
   return std::max(p.width, p.height) >= kLeastPreviewSide ? p : Preview{};
 }
+
+// The preview's bytes: a block kept by each thread for the next picture, as a fresh block of
+// several megabytes costs more to touch the first time than decoding a part of it. Only a
+// modest one is kept.
+constexpr size_t kKeptPreviewBytes = 32u << 20;
+thread_local spi_kit::Bytes previewBytes;
 
 struct JpegError {
   jpeg_error_mgr mgr;
@@ -295,16 +307,20 @@ bool decodePreview(const uint8_t* jpeg, size_t length, spi_kit::Dib24& dib, bool
   return true;
 }
 
-// One libraw session over the mapped file.
+// One libraw session over the file (read through its own file stream; a MacBinary file from
+// a copy of the bytes after the head).
 struct RawFile {
   const RawApi* api = raw();
   libraw_data_t* lr = api ? api->libraw_init(0) : nullptr;
+  spi_kit::Bytes copy;
   ~RawFile() {
     if (lr) api->libraw_close(lr);
   }
-  bool open(const Mapped& file) {
-    return lr && api->libraw_open_buffer(lr, const_cast<uint8_t*>(file.data()), file.size()) ==
-                     LIBRAW_SUCCESS;
+  bool open(const char* path, int32_t offset) {
+    if (!lr) return false;
+    if (offset == 0) return api->libraw_open_file(lr, path) == LIBRAW_SUCCESS;
+    return spi_kit::readFile(path, offset, copy) &&
+           api->libraw_open_buffer(lr, copy.data(), copy.size()) == LIBRAW_SUCCESS;
   }
 };
 
@@ -355,35 +371,36 @@ bool decodeLibrawPreview(RawFile& rf, spi_kit::Dib24& dib, bool allocate, int& w
   if (t.tformat != LIBRAW_THUMBNAIL_JPEG || !t.thumb || t.tlength == 0) return false;
   const auto* bytes = reinterpret_cast<const uint8_t*>(t.thumb);
   int w = 0, h = 0;
-  if (!jpegSize(bytes, t.tlength, w, h) || std::max(w, h) < kLeastPreviewSide) return false;
+  if (!decodePreview(bytes, t.tlength, dib, false, w, h) || std::max(w, h) < kLeastPreviewSide)
+    return false;
   return decodePreview(bytes, t.tlength, dib, allocate, width, height);
 }
 
 // Decodes (or, with allocate false, only measures) the picture that is shown.
 int32_t picture(const char* path, int32_t offset, spi_kit::Dib24& dib, bool allocate, int& width,
                 int& height) {
-  const Mapped file(path, offset);
-  if (!file.data()) return kSpiFileReadError;
-  const Preview p = usablePreview(file.data(), file.size());
-  if (p.length > 0) {
-    if (!allocate) {
-      width = p.width;
-      height = p.height;
-      return kSpiSuccess;
+  {
+    const RawFileBytes file(path, offset);
+    if (!file.ok()) return kSpiFileReadError;
+    const Preview p = usablePreview(file);
+    if (p.length > 0) {
+      if (!allocate) {
+        width = p.width;
+        height = p.height;
+        return kSpiSuccess;
+      }
+      spi_kit::Bytes& bytes = previewBytes;
+      bytes.resize(p.length);
+      const bool decoded = file.read(p.offset, p.length, bytes.data()) &&
+                           decodePreview(bytes.data(), p.length, dib, true, width, height);
+      if (bytes.capacity() > kKeptPreviewBytes) spi_kit::Bytes().swap(bytes);
+      if (decoded) return kSpiSuccess;
     }
-    // Read ahead: the preview is read once, front to back.
-    const uintptr_t page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto start = reinterpret_cast<uintptr_t>(file.data() + p.offset) & ~(page - 1);
-    ::madvise(reinterpret_cast<void*>(start),
-              reinterpret_cast<uintptr_t>(file.data() + p.offset + p.length) - start,
-              MADV_WILLNEED);
-    if (decodePreview(file.data() + p.offset, p.length, dib, true, width, height))
-      return kSpiSuccess;
   }
   RawFile rf;
   if (!rf.api) return kSpiInternalError;
   if (!rf.lr) return kSpiNoMemory;
-  if (!rf.open(file)) return kSpiUnknownFormat;
+  if (!rf.open(path, offset)) return kSpiUnknownFormat;
   if (decodeLibrawPreview(rf, dib, allocate, width, height)) return kSpiSuccess;
   if (!allocate) {
     // The size of the demosaiced picture, the file's orientation not applied.
