@@ -62,8 +62,7 @@ lumika::Bitmap scene() {
       const int n = static_cast<int>(rng() % 9) - 4;
       row[3 * x + 2] = static_cast<uint8_t>(std::clamp(x * 255 / kWidth + n, 0, 255));
       row[3 * x + 1] = static_cast<uint8_t>(std::clamp(y * 255 / kHeight + n, 0, 255));
-      row[3 * x] =
-          static_cast<uint8_t>(std::clamp((x + y) * 255 / (kWidth + kHeight) + n, 0, 255));
+      row[3 * x] = static_cast<uint8_t>(std::clamp((x + y) * 255 / (kWidth + kHeight) + n, 0, 255));
     }
   }
   return b;
@@ -188,8 +187,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::printf("load average %.2f at the start; %d rounds each, the first and the median of the rest\n",
-              loadAverage(), kRounds);
+  std::printf(
+      "load average %.2f at the start; %d rounds each, the first and the median of the rest\n",
+      loadAverage(), kRounds);
   std::vector<double> ref, plugin, decode, show, showJpeg;
   bool ok = true;
   for (int r = 0; r < kRounds; ++r) {
@@ -200,8 +200,9 @@ int main(int argc, char** argv) {
     {
       void* info = nullptr;
       void* bits = nullptr;
-      ok = getPicture(dngFile.c_str(), 0, kSpiSourceFile, &info, &bits, nullptr, 0) == kSpiSuccess &&
-           ok;
+      ok =
+          getPicture(dngFile.c_str(), 0, kSpiSourceFile, &info, &bits, nullptr, 0) == kSpiSuccess &&
+          ok;
       std::free(info);
       std::free(bits);
       plugin.push_back(msSince(t));

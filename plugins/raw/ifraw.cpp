@@ -5,27 +5,30 @@
 // picture is never turned here: the viewer turns it by the file's Exif Orientation when the
 // user asks for that, as it does for JPEG files.
 #include <fcntl.h>
-// jpeglib.h wants FILE declared before it.
-#include <cstdio>
-#include <jpeglib.h>
 #include <libraw/libraw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
+
+// After <cstdio>: jpeglib.h wants FILE declared before it.
+#include <jpeglib.h>
 
 #include "lazy_library.h"
 #include "spi_plugin_kit.h"
 
 namespace {
 
-#define RAW_FUNCTIONS(X)                                                                     \
-  X(libraw_init)                                                                             \
-  X(libraw_open_file) X(libraw_open_buffer) X(libraw_unpack) X(libraw_dcraw_process) X(libraw_dcraw_make_mem_image) \
+#define RAW_FUNCTIONS(X)                                                  \
+  X(libraw_init)                                                          \
+  X(libraw_open_file)                                                     \
+  X(libraw_open_buffer)                                                   \
+  X(libraw_unpack) X(libraw_dcraw_process) X(libraw_dcraw_make_mem_image) \
       X(libraw_dcraw_clear_mem) X(libraw_close) X(libraw_unpack_thumb)
 
 struct RawApi {
@@ -72,12 +75,12 @@ bool sniff(const char* path, const uint8_t* h) {
   const bool tiff = (h[0] == 'I' && h[1] == 'I' && h[2] == 42 && h[3] == 0) ||
                     (h[0] == 'M' && h[1] == 'M' && h[2] == 0 && h[3] == 42);
   if (tiff) return hasRawExtension(path);
-  return std::memcmp(h, "IIRO", 4) == 0 || std::memcmp(h, "IIRS", 4) == 0 ||  // Olympus
-         std::memcmp(h, "MMOR", 4) == 0 || std::memcmp(h, "IIU\0", 4) == 0 ||  // Panasonic
-         std::memcmp(h, "FUJIFILMCCD-RAW", 15) == 0 ||                         // Fujifilm
-         std::memcmp(h + 4, "ftypcrx ", 8) == 0 ||                             // Canon CR3
-         std::memcmp(h, "II\x1a\0\0\0HEAPCCDR", 14) == 0 ||                    // Canon CRW
-         std::memcmp(h, "FOVb", 4) == 0 ||                                     // Sigma
+  return std::memcmp(h, "IIRO", 4) == 0 || std::memcmp(h, "IIRS", 4) == 0 ||     // Olympus
+         std::memcmp(h, "MMOR", 4) == 0 || std::memcmp(h, "IIU\0", 4) == 0 ||    // Panasonic
+         std::memcmp(h, "FUJIFILMCCD-RAW", 15) == 0 ||                           // Fujifilm
+         std::memcmp(h + 4, "ftypcrx ", 8) == 0 ||                               // Canon CR3
+         std::memcmp(h, "II\x1a\0\0\0HEAPCCDR", 14) == 0 ||                      // Canon CRW
+         std::memcmp(h, "FOVb", 4) == 0 ||                                       // Sigma
          (std::memcmp(h, "IIII", 4) == 0 && std::memcmp(h + 8, "Raw", 3) == 0);  // Phase One
 }
 
@@ -105,7 +108,8 @@ class RawFileBytes {
     if (at > size_ || n > size_ - at) return false;
     size_t done = 0;
     while (done < n) {
-      const ssize_t got = ::pread(fd_, out + done, n - done, static_cast<off_t>(offset_ + at + done));
+      const ssize_t got =
+          ::pread(fd_, out + done, n - done, static_cast<off_t>(offset_ + at + done));
       if (got <= 0) return false;
       done += static_cast<size_t>(got);
     }
@@ -174,11 +178,14 @@ class PreviewFinder {
 
  private:
   uint16_t u16(const uint8_t* p) const {
-    return little_ ? static_cast<uint16_t>(p[0] | p[1] << 8) : static_cast<uint16_t>(p[0] << 8 | p[1]);
+    return little_ ? static_cast<uint16_t>(p[0] | p[1] << 8)
+                   : static_cast<uint16_t>(p[0] << 8 | p[1]);
   }
   uint32_t u32(const uint8_t* p) const {
-    return little_ ? (uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24)
-                   : (uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]});
+    return little_ ? (uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
+                      uint32_t{p[3]} << 24)
+                   : (uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 |
+                      uint32_t{p[3]});
   }
   uint32_t u32At(size_t at) const {
     uint8_t b[4];
@@ -217,17 +224,32 @@ class PreviewFinder {
     for (uint16_t i = 0; i < count; ++i) {
       const uint8_t* e = entries.data() + size_t{i} * 12;
       switch (u16(e)) {
-        case 259: compression = value(e); break;
-        case 262: photometric = value(e); break;
-        case 273: stripOffset = value(e); strips = u32(e + 4); break;
-        case 279: stripLength = value(e); break;
-        case 513: jifOffset = value(e); break;
-        case 514: jifLength = value(e); break;
+        case 259:
+          compression = value(e);
+          break;
+        case 262:
+          photometric = value(e);
+          break;
+        case 273:
+          stripOffset = value(e);
+          strips = u32(e + 4);
+          break;
+        case 279:
+          stripLength = value(e);
+          break;
+        case 513:
+          jifOffset = value(e);
+          break;
+        case 514:
+          jifLength = value(e);
+          break;
         case 330:  // SubIFDs
           if (depth < 2)
-            for (uint32_t k = 0; k < std::min<uint32_t>(u32(e + 4), 8); ++k) visit(value(e, k), depth + 1);
+            for (uint32_t k = 0; k < std::min<uint32_t>(u32(e + 4), 8); ++k)
+              visit(value(e, k), depth + 1);
           break;
-        default: break;
+        default:
+          break;
       }
     }
     consider(jifOffset, jifLength);
@@ -354,7 +376,8 @@ int32_t decodeDemosaiced(RawFile& rf, spi_kit::Dib24& dib) {
       if (image->colors == 3) {
         spi_kit::rgbToBgr(src, dst, image->width);
       } else {
-        for (int x = 0; x < image->width; ++x) dst[3 * x] = dst[3 * x + 1] = dst[3 * x + 2] = src[x];
+        for (int x = 0; x < image->width; ++x)
+          dst[3 * x] = dst[3 * x + 1] = dst[3 * x + 2] = src[x];
       }
     }
   }
@@ -364,8 +387,7 @@ int32_t decodeDemosaiced(RawFile& rf, spi_kit::Dib24& dib) {
 
 // A preview that libraw found where the TIFF directories do not lead (CR3, RAF and other
 // kinds of their own): decoded when it is a JPEG big enough.
-bool decodeLibrawPreview(RawFile& rf, spi_kit::Dib24& dib, bool allocate, int& width,
-                         int& height) {
+bool decodeLibrawPreview(RawFile& rf, spi_kit::Dib24& dib, bool allocate, int& width, int& height) {
   if (rf.api->libraw_unpack_thumb(rf.lr) != LIBRAW_SUCCESS) return false;
   const libraw_thumbnail_t& t = rf.lr->thumbnail;
   if (t.tformat != LIBRAW_THUMBNAIL_JPEG || !t.thumb || t.tlength == 0) return false;

@@ -7,8 +7,15 @@ namespace lumika::test {
 
 namespace {
 
-enum Type : uint16_t { kByte = 1, kAscii = 2, kShort = 3, kLong = 4, kRational = 5, kUndefined = 7,
-                       kSRational = 10 };
+enum Type : uint16_t {
+  kByte = 1,
+  kAscii = 2,
+  kShort = 3,
+  kLong = 4,
+  kRational = 5,
+  kUndefined = 7,
+  kSRational = 10
+};
 
 void put16(std::string& out, uint16_t v) {
   out.push_back(static_cast<char>(v & 0xFF));
@@ -38,7 +45,8 @@ class Ifd {
   void ascii(uint16_t tag, const std::string& text) {
     add(tag, kAscii, static_cast<uint32_t>(text.size() + 1), text + '\0');
   }
-  void rationals(uint16_t tag, Type type, std::initializer_list<std::pair<int32_t, int32_t>> values) {
+  void rationals(uint16_t tag, Type type,
+                 std::initializer_list<std::pair<int32_t, int32_t>> values) {
     std::string b;
     for (auto [n, d] : values) {
       put32(b, static_cast<uint32_t>(n));
@@ -63,7 +71,8 @@ class Ifd {
   // The directory placed at offset at, with next as the offset of the following one.
   std::string bytes(uint32_t at, uint32_t next = 0) const {
     std::vector<Entry> sorted = entries_;
-    std::sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) { return a.tag < b.tag; });
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Entry& a, const Entry& b) { return a.tag < b.tag; });
     std::string out, extra;
     const uint32_t extraAt = at + 2 + 12 * static_cast<uint32_t>(sorted.size()) + 4;
     put16(out, static_cast<uint16_t>(sorted.size()));
@@ -121,7 +130,9 @@ std::vector<uint16_t> dngSensorSamples(int width, int height) {
       const int b = (x / 8 + y / 8) % 2 ? 3000 : 600;
       const bool evenRow = y % 2 == 0, evenCol = x % 2 == 0;
       samples[static_cast<size_t>(y) * width + x] =
-          static_cast<uint16_t>(evenRow && evenCol ? r : !evenRow && !evenCol ? b : g);
+          static_cast<uint16_t>(evenRow && evenCol     ? r
+                                : !evenRow && !evenCol ? b
+                                                       : g);
     }
   return samples;
 }
@@ -158,15 +169,22 @@ std::string makeDng(const DngOptions& o) {
   ifd0.longs(278, {static_cast<uint32_t>(h0)});
   ifd0.longs(279, {static_cast<uint32_t>(image0.size())});
   ifd0.shorts(284, {1});
-  ifd0.longs(330, {0});    // SubIFDs: the sensor's data
-  ifd0.longs(34665, {0});  // the Exif directory
+  ifd0.longs(330, {0});                                           // SubIFDs: the sensor's data
+  ifd0.longs(34665, {0});                                         // the Exif directory
   ifd0.add(50706, kByte, 4, std::string("\x01\x04\x00\x00", 4));  // DNG 1.4
   ifd0.ascii(50708, o.make + " " + o.model);
   ifd0.rationals(50721, kSRational,  // ColorMatrix1: XYZ to the camera's colours
-                 {{8000, 10000}, {-2000, 10000}, {-500, 10000}, {-3500, 10000}, {12000, 10000},
-                  {1500, 10000}, {-500, 10000}, {2000, 10000}, {6000, 10000}});
+                 {{8000, 10000},
+                  {-2000, 10000},
+                  {-500, 10000},
+                  {-3500, 10000},
+                  {12000, 10000},
+                  {1500, 10000},
+                  {-500, 10000},
+                  {2000, 10000},
+                  {6000, 10000}});
   ifd0.rationals(50728, kRational, {{5000, 10000}, {10000, 10000}, {7000, 10000}});  // as shot
-  ifd0.shorts(50778, {21});  // D65
+  ifd0.shorts(50778, {21});                                                          // D65
   if (!o.thumbnailJpeg.empty()) {
     ifd0.longs(513, {0});
     ifd0.longs(514, {static_cast<uint32_t>(o.thumbnailJpeg.size())});
@@ -190,14 +208,16 @@ std::string makeDng(const DngOptions& o) {
   raw.shorts(284, {1});
   raw.shorts(33421, {2, 2});
   raw.add(33422, kByte, 4, std::string("\x00\x01\x01\x02", 4));  // R G / G B
-  raw.shorts(50714, {0});     // BlackLevel
-  raw.longs(50717, {4095});   // WhiteLevel
+  raw.shorts(50714, {0});                                        // BlackLevel
+  raw.longs(50717, {4095});                                      // WhiteLevel
 
   Ifd exif;
   exif.add(36864, kUndefined, 4, "0230");
   if (!o.dateTaken.empty()) exif.ascii(36867, o.dateTaken);
-  if (o.exposureDenominator) exif.rationals(33434, kRational, {{1, static_cast<int32_t>(o.exposureDenominator)}});
-  if (o.fNumberTenths) exif.rationals(33437, kRational, {{static_cast<int32_t>(o.fNumberTenths), 10}});
+  if (o.exposureDenominator)
+    exif.rationals(33434, kRational, {{1, static_cast<int32_t>(o.exposureDenominator)}});
+  if (o.fNumberTenths)
+    exif.rationals(33437, kRational, {{static_cast<int32_t>(o.fNumberTenths), 10}});
 
   // The layout: header, IFD0, the raw directory, the Exif directory, the thumbnail, IFD0's
   // picture, the samples.

@@ -18,10 +18,10 @@ struct DngOptions {
   // A second, smaller JPEG that IFD0 names as its JPEGInterchangeFormat, written before the
   // preview (none when empty).
   std::string thumbnailJpeg;
-  int orientation = 1;            // Exif Orientation of IFD0
-  std::string make = "Lumika";    // IFD0 Make
-  std::string model = "TestCam";  // IFD0 Model
-  std::string dateTaken;          // Exif DateTimeOriginal "YYYY:MM:DD hh:mm:ss", none when empty
+  int orientation = 1;               // Exif Orientation of IFD0
+  std::string make = "Lumika";       // IFD0 Make
+  std::string model = "TestCam";     // IFD0 Model
+  std::string dateTaken;             // Exif DateTimeOriginal "YYYY:MM:DD hh:mm:ss", none when empty
   uint32_t exposureDenominator = 0;  // Exif ExposureTime 1/n, none when 0
   uint32_t fNumberTenths = 0;        // Exif FNumber in tenths, none when 0
 };

@@ -239,9 +239,8 @@ TEST_F(TransferMenuTest, TheOptionForTodaysKindsIsKeptBesideTheSettingsAndTakesR
     form.menuAction(QStringLiteral("ExifKaitenMenu"))->trigger();
     EXPECT_EQ(test::readFile(ext), "1\r\n1\r\n");
 
-    test::onModalWindow([](QWidget* w) {
-      w->findChild<QPushButton*>(QStringLiteral("JikkouBtn"))->click();
-    });
+    test::onModalWindow(
+        [](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("JikkouBtn"))->click(); });
     form.menuAction(QStringLiteral("TensouDtoPCMenu1"))->trigger();
     EXPECT_EQ(test::readFile(home.path() / "Pictures/04-0103/IMG_0001.CR2"), "raw");
     EXPECT_EQ(test::readFile(home.path() / "Pictures/04-0103/IMG_0001.JPG"), "jpeg");

@@ -142,7 +142,8 @@ MessageLines leftBehindLines(const LeftBehind& left, int mode, const std::string
   if (left.total() == 0) return {};
   const bool sort = mode == 3;
   MessageLines lines = {"「" + displayText(place) + "」には、" +
-                        (sort ? "振り分けなかった" : "転送しなかった") + "ファイルが残っています。"};
+                        (sort ? "振り分けなかった" : "転送しなかった") +
+                        "ファイルが残っています。"};
   static const std::pair<CameraKind, const char*> kKinds[] = {
       {CameraKind::kRaw, "RAW画像"},
       {CameraKind::kHeif, "HEIF画像"},
@@ -152,7 +153,8 @@ MessageLines leftBehindLines(const LeftBehind& left, int mode, const std::string
     const int n = left.count[static_cast<size_t>(kind)];
     if (n > 0) lines.push_back(std::string("　") + label + "：" + std::to_string(n) + "個");
   }
-  lines.push_back(sort ? "これらのファイルは移動していません。" : "これらのファイルはコピーしていません。");
+  lines.push_back(sort ? "これらのファイルは移動していません。"
+                       : "これらのファイルはコピーしていません。");
   if (!options.otherKinds) {
     lines.push_back("「デジカメ転送」→「（設定）」の");
     lines.push_back("「RAW・HEIF・MP4なども転送する」をチェックすると、");

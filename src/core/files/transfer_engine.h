@@ -5,8 +5,8 @@
 //
 // Mode 1 copies from a camera to the selected folder, mode 2 from the selected folder to a
 // camera, mode 3 sorts a folder into date folders of its own (a move).
-#include <functional>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>

@@ -31,9 +31,12 @@ bool isTransferKind(const std::string& name, bool movies, bool otherKinds) {
   switch (otherKinds ? cameraKindOf(name) : CameraKind::kNone) {
     case CameraKind::kRaw:
     case CameraKind::kHeif:
-    case CameraKind::kOtherImage: return true;
-    case CameraKind::kVideo: return movies;
-    default: return false;
+    case CameraKind::kOtherImage:
+      return true;
+    case CameraKind::kVideo:
+      return movies;
+    default:
+      return false;
   }
 }
 

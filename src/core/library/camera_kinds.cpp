@@ -16,9 +16,9 @@ constexpr std::string_view kVideo[] = {".mp4", ".m4v", ".mts", ".m2ts", ".3gp"};
 constexpr std::string_view kOtherImage[] = {".png", ".gif", ".webp", ".avif", ".jxl"};
 // Canon's CR3 is an ISO media file, CRW a CIFF heap, RAF and X3F have headers of their own,
 // IIQ puts its own block before the TIFF one.
-constexpr std::string_view kTiffRaw[] = {".cr2", ".nef", ".nrw", ".arw", ".srf", ".sr2",
-                                         ".orf", ".rw2", ".pef", ".dng", ".srw", ".3fr",
-                                         ".erf", ".mef", ".mos"};
+constexpr std::string_view kTiffRaw[] = {".cr2", ".nef", ".nrw", ".arw", ".srf",
+                                         ".sr2", ".orf", ".rw2", ".pef", ".dng",
+                                         ".srw", ".3fr", ".erf", ".mef", ".mos"};
 
 template <size_t N>
 bool among(const std::string_view (&list)[N], std::string_view ext) {
@@ -30,7 +30,8 @@ bool among(const std::string_view (&list)[N], std::string_view ext) {
 CameraKind cameraKindOf(const std::string& name) {
   const size_t slash = name.rfind('/');
   const size_t dot = name.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return CameraKind::kNone;
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+    return CameraKind::kNone;
   std::string ext = name.substr(dot);
   if (ext.size() > 5) return CameraKind::kNone;
   for (char& c : ext) {

@@ -96,7 +96,8 @@ void TransferBinder::OpenCameraSettings() {
       if (!UpdateExtraSettings(
               extraPath, [otherKinds](ExtraSettings& s) { s.transferOtherKinds = otherKinds; },
               &error))
-        session_.prompter.ShowMessageLines({"設定ファイルを保存できませんでした。", extraPath, error});
+        session_.prompter.ShowMessageLines(
+            {"設定ファイルを保存できませんでした。", extraPath, error});
     }
     UpdateTransferMenuCaptions();
   }

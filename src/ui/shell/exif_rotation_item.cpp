@@ -37,7 +37,8 @@ void ExifRotationItem::toggle() {
   if (QAction* a = form_.menuAction(kItem)) a->setChecked(settings_.exifRotation);
   std::string error;
   const bool on = settings_.exifRotation;
-  if (!UpdateExtraSettings(path_, [on](ExtraSettings& s) { s.exifRotation = on; }, &error))
+  if (!UpdateExtraSettings(
+          path_, [on](ExtraSettings& s) { s.exifRotation = on; }, &error))
     session_.prompter.ShowMessageLines({"設定ファイルを保存できませんでした。", path_, error});
   cache_.settings.exifRotation = settings_.exifRotation;
   refreshList();

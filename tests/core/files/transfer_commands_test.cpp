@@ -1,7 +1,6 @@
 #include "core/files/transfer_commands.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <stdexcept>
@@ -307,12 +306,12 @@ struct CardFile {
 const time_t kNight = test::localTime(2004, 1, 3, 23, 59, 59);
 const time_t kMorning = test::localTime(2004, 1, 4, 0, 0, 2);
 const CardFile kCard[] = {
-    {"IMG_0001.JPG", kNight, true},    {"IMG_0001.CR2", kMorning, false},
-    {"IMG_0002.JPG", kJun15, true},    {"img_0002.nef", kJun15 + 1, false},
-    {"DSC_0003.ARW", kJan3, false},    {"PXL_0004.DNG", kJan3, false},
-    {"IMG_0005.HEIC", kJan3, false},   {"IMG_0006.HIF", kJan3, false},
-    {"MVI_0007.MP4", kJan3, false},    {"00008.MTS", kJan3, false},
-    {"MVI_0009.MOV", kJan3, true},     {"shot.png", kJan3, false},
+    {"IMG_0001.JPG", kNight, true},  {"IMG_0001.CR2", kMorning, false},
+    {"IMG_0002.JPG", kJun15, true},  {"img_0002.nef", kJun15 + 1, false},
+    {"DSC_0003.ARW", kJan3, false},  {"PXL_0004.DNG", kJan3, false},
+    {"IMG_0005.HEIC", kJan3, false}, {"IMG_0006.HIF", kJan3, false},
+    {"MVI_0007.MP4", kJan3, false},  {"00008.MTS", kJan3, false},
+    {"MVI_0009.MOV", kJan3, true},   {"shot.png", kJan3, false},
 };
 
 void writeCard(const test::TempDir& dir, const fs::path& folder) {
@@ -366,8 +365,8 @@ TEST(TransferCommands, ACardOfTodaysKindsWithTheOptionOffCopiesTheOldKindsAndTel
     EXPECT_EQ(shown[0].lines.at(0), std::string("「") + (toCamera ? "photos" : "Card") +
                                         "」には、転送しなかったファイルが残っています。");
     EXPECT_EQ(std::vector<std::string>(shown[0].lines.begin() + 1, shown[0].lines.begin() + 6),
-              (std::vector<std::string>{"　RAW画像：4個", "　HEIF画像：2個", "　動画（MP4など）：2個",
-                                        "　その他の画像（PNGなど）：1個",
+              (std::vector<std::string>{"　RAW画像：4個", "　HEIF画像：2個",
+                                        "　動画（MP4など）：2個", "　その他の画像（PNGなど）：1個",
                                         "これらのファイルはコピーしていません。"}));
   }
 }

@@ -77,10 +77,10 @@ TEST(TransferKinds, ExtensionsByTheirFirstFourCharacters) {
     bool withMovies;
     bool withoutMovies;
   } others[] = {
-      {"IMG_0001.CR2", true, true}, {"a.Nef", true, true},        {"b.heic", true, true},
-      {"c.HIF", true, true},        {"d.png", true, true},        {"e.MP4", true, false},
-      {"f.m2ts", true, false},      {"g.3gp", true, false},       {"h.mp3", false, false},
-      {"i.heics", false, false},    {"j.cr2.txt", false, false},  {"IMG_0002.JPG", true, true},
+      {"IMG_0001.CR2", true, true}, {"a.Nef", true, true},       {"b.heic", true, true},
+      {"c.HIF", true, true},        {"d.png", true, true},       {"e.MP4", true, false},
+      {"f.m2ts", true, false},      {"g.3gp", true, false},      {"h.mp3", false, false},
+      {"i.heics", false, false},    {"j.cr2.txt", false, false}, {"IMG_0002.JPG", true, true},
   };
   for (const OtherCase& c : others) {
     EXPECT_EQ(isTransferKind(c.name, true, true), c.withMovies) << c.name;

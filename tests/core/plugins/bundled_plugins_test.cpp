@@ -94,8 +94,9 @@ TEST_F(BundledPlugins, AllEightLoadAndAddTheirExtensions) {
     EXPECT_EQ(spis_->plugin(i).kind(), SpiKind::kImport);
     EXPECT_TRUE(spis_->plugin(i).threadSafe());
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"ifavif.spi", "ifgif.spi", "ifheif.spi", "ifjxl.spi",
-                                             "ifpng.spi", "ifraw.spi", "iftiff.spi", "ifwebp.spi"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"ifavif.spi", "ifgif.spi", "ifheif.spi", "ifjxl.spi",
+                                      "ifpng.spi", "ifraw.spi", "iftiff.spi", "ifwebp.spi"}));
   const PhotoExtensions table(spis_.get());
   for (const char* name :
        {"a.png", "a.GIF", "a.webp", "a.heic", "a.heif", "a.avif", "a.jxl", "a.tif", "a.TIFF"})

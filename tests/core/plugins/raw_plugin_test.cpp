@@ -137,7 +137,8 @@ TEST_F(RawPlugin, TheRawsOwnExifIsRead) {
     EXPECT_EQ(shown.width(), 1200);  // not turned by the plug-in
   }
   // A RAW kind of its own structure gives nothing rather than garbage.
-  const std::string raf = write("DSCF0004.RAF", "FUJIFILMCCD-RAW 0201FF383501" + std::string(200, '\0'));
+  const std::string raf =
+      write("DSCF0004.RAF", "FUJIFILMCCD-RAW 0201FF383501" + std::string(200, '\0'));
   EXPECT_EQ(exifRotation(raf), 0);
   EXPECT_EQ(readPhotoInfo(raf).info.camera, "");
 }
@@ -152,9 +153,13 @@ TEST_F(RawPlugin, BrokenRawFilesFailWithoutHarm) {
   } cases[] = {
       {"cut in the preview", whole.substr(0, whole.size() / 3)},
       {"header only", whole.substr(0, 8)},
-      {"directory pointing outside", std::string("II*\0\xF0\xFF\xFF\x7F", 8) + std::string(64, 'x')},
+      {"directory pointing outside",
+       std::string("II*\0\xF0\xFF\xFF\x7F", 8) + std::string(64, 'x')},
       {"a RAF header and nothing", "FUJIFILMCCD-RAW " + std::string(100, '\x55')},
-      {"a CR3 box and nothing", std::string("\0\0\0\x18" "ftypcrx \0\0\0\x01" "crx isom", 24)},
+      {"a CR3 box and nothing", std::string("\0\0\0\x18"
+                                            "ftypcrx \0\0\0\x01"
+                                            "crx isom",
+                                            24)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

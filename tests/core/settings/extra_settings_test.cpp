@@ -22,11 +22,13 @@ TEST(ExtraSettings, UpdatingOneSettingKeepsTheOther) {
   test::TempDir dir;
   const std::string path = (dir.path() / "Lumika2-ext.dat").string();
   std::string error;
-  ASSERT_TRUE(UpdateExtraSettings(path, [](ExtraSettings& s) { s.transferOtherKinds = true; },
-                                  &error));
-  ASSERT_TRUE(UpdateExtraSettings(path, [](ExtraSettings& s) { s.exifRotation = true; }, &error));
+  ASSERT_TRUE(UpdateExtraSettings(
+      path, [](ExtraSettings& s) { s.transferOtherKinds = true; }, &error));
+  ASSERT_TRUE(UpdateExtraSettings(
+      path, [](ExtraSettings& s) { s.exifRotation = true; }, &error));
   EXPECT_EQ(test::readFile(path), "1\r\n1\r\n");
-  ASSERT_TRUE(UpdateExtraSettings(path, [](ExtraSettings& s) { s.exifRotation = false; }, &error));
+  ASSERT_TRUE(UpdateExtraSettings(
+      path, [](ExtraSettings& s) { s.exifRotation = false; }, &error));
   const ExtraSettings s = LoadExtraSettings(path);
   EXPECT_FALSE(s.exifRotation);
   EXPECT_TRUE(s.transferOtherKinds);
