@@ -13,23 +13,27 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 // After <cstdio>: jpeglib.h wants FILE declared before it.
 #include <jpeglib.h>
+// After jpeglib.h: the codes of its messages.
+#include <jerror.h>
 
 #include "lazy_library.h"
 #include "spi_plugin_kit.h"
 
 namespace {
 
-#define RAW_FUNCTIONS(X)                                                  \
-  X(libraw_init)                                                          \
-  X(libraw_open_file)                                                     \
-  X(libraw_open_buffer)                                                   \
-  X(libraw_unpack) X(libraw_dcraw_process) X(libraw_dcraw_make_mem_image) \
-      X(libraw_dcraw_clear_mem) X(libraw_close) X(libraw_unpack_thumb)
+#define RAW_FUNCTIONS(X)  \
+  X(libraw_init)          \
+  X(libraw_open_file)     \
+  X(libraw_open_buffer)   \
+  X(libraw_unpack)        \
+  X(libraw_dcraw_process) \
+  X(libraw_dcraw_make_mem_image) X(libraw_dcraw_clear_mem) X(libraw_close) X(libraw_unpack_thumb)
 
 struct RawApi {
   RAW_FUNCTIONS(LAZY_API_MEMBER)
@@ -272,36 +276,101 @@ Preview usablePreview(const RawFileBytes& file) {
   return std::max(p.width, p.height) >= kLeastPreviewSide ? p : Preview{};
 }
 
-// The preview's bytes: a block kept by each thread for the next picture, as a fresh block of
-// several megabytes costs more to touch the first time than decoding a part of it. Only a
-// modest one is kept.
-constexpr size_t kKeptPreviewBytes = 32u << 20;
-thread_local spi_kit::Bytes previewBytes;
-
 struct JpegError {
   jpeg_error_mgr mgr;
   std::jmp_buf jump;
+  bool cutShort = false;  // the data ended before the picture did
 };
 
 void jpegFail(j_common_ptr cinfo) {
   std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
 }
-void jpegQuiet(j_common_ptr, int) {}
+// Warnings are not shown; a picture whose data ends early is refused rather than shown with its
+// lower part grey (libjpeg's end of a cut file).
+void jpegWarning(j_common_ptr cinfo, int level) {
+  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+    reinterpret_cast<JpegError*>(cinfo->err)->cutShort = true;
+}
 
-// The preview into the picture, row by row, as BGR.
-bool decodePreview(const uint8_t* jpeg, size_t length, spi_kit::Dib24& dib, bool allocate,
-                   int& width, int& height) {
+// libjpeg's source over a part of the file, read a piece at a time with pread into a small
+// block: the preview is never copied whole into a fresh block of megabytes.
+struct FileSource {
+  static constexpr size_t kPiece = 64 * 1024;
+  jpeg_source_mgr pub{};
+  const RawFileBytes* file = nullptr;
+  size_t at = 0;
+  size_t end = 0;
+  bool failed = false;  // a read failed, or the data ran out before the picture's end
+  uint8_t piece[kPiece];
+
+  static boolean fill(j_decompress_ptr cinfo) {
+    auto* src = reinterpret_cast<FileSource*>(cinfo->src);
+    const size_t n = std::min(kPiece, src->end - src->at);
+    if (n == 0 || !src->file->read(src->at, n, src->piece)) {
+      // As libjpeg's own sources do: an end marker lets the decode finish; the caller then
+      // refuses the picture.
+      src->failed = true;
+      src->piece[0] = 0xFF;
+      src->piece[1] = JPEG_EOI;
+      src->pub.next_input_byte = src->piece;
+      src->pub.bytes_in_buffer = 2;
+      return TRUE;
+    }
+    src->at += n;
+    src->pub.next_input_byte = src->piece;
+    src->pub.bytes_in_buffer = n;
+    return TRUE;
+  }
+  static void skip(j_decompress_ptr cinfo, long count) {
+    auto* src = reinterpret_cast<FileSource*>(cinfo->src);
+    if (count <= 0) return;
+    auto n = static_cast<size_t>(count);
+    if (n <= src->pub.bytes_in_buffer) {
+      src->pub.next_input_byte += n;
+      src->pub.bytes_in_buffer -= n;
+      return;
+    }
+    n -= src->pub.bytes_in_buffer;
+    src->pub.bytes_in_buffer = 0;
+    src->at = std::min(src->end, src->at + n);
+  }
+  static void init(j_decompress_ptr) {}
+  static void term(j_decompress_ptr) {}
+
+  void attach(j_decompress_ptr cinfo, const RawFileBytes& f, size_t offset, size_t length) {
+    file = &f;
+    at = offset;
+    end = offset + length;
+    pub.init_source = init;
+    pub.fill_input_buffer = fill;
+    pub.skip_input_data = skip;
+    pub.resync_to_restart = jpeg_resync_to_restart;
+    pub.term_source = term;
+    cinfo->src = &pub;
+  }
+};
+
+// The preview into the picture, row by row, as BGR: from memory (jpeg set), or from the
+// file's bytes at offset.
+bool decodePreview(const uint8_t* jpeg, const RawFileBytes* file, size_t offset, size_t length,
+                   spi_kit::Dib24& dib, bool allocate, int& width, int& height) {
+  // Made before setjmp: a local changed between setjmp and longjmp has no value afterwards.
+  const std::unique_ptr<FileSource> source = file ? std::make_unique<FileSource>() : nullptr;
   jpeg_decompress_struct cinfo;
   JpegError err;
   cinfo.err = jpeg_std_error(&err.mgr);
   err.mgr.error_exit = jpegFail;
-  err.mgr.emit_message = jpegQuiet;
+  err.mgr.emit_message = jpegWarning;
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
   jpeg_create_decompress(&cinfo);
-  jpeg_mem_src(&cinfo, jpeg, static_cast<unsigned long>(length));
+  if (source) {
+    source->attach(&cinfo, *file, offset, length);
+  } else {
+    jpeg_mem_src(&cinfo, jpeg, static_cast<unsigned long>(length));
+  }
   jpeg_read_header(&cinfo, TRUE);
   if (cinfo.num_components != 1 && cinfo.num_components != 3) {
     jpeg_destroy_decompress(&cinfo);
@@ -326,7 +395,7 @@ bool decodePreview(const uint8_t* jpeg, size_t length, spi_kit::Dib24& dib, bool
     jpeg_finish_decompress(&cinfo);
   }
   jpeg_destroy_decompress(&cinfo);
-  return true;
+  return !err.cutShort && (!source || !source->failed);
 }
 
 // One libraw session over the file (read through its own file stream; a MacBinary file from
@@ -393,9 +462,10 @@ bool decodeLibrawPreview(RawFile& rf, spi_kit::Dib24& dib, bool allocate, int& w
   if (t.tformat != LIBRAW_THUMBNAIL_JPEG || !t.thumb || t.tlength == 0) return false;
   const auto* bytes = reinterpret_cast<const uint8_t*>(t.thumb);
   int w = 0, h = 0;
-  if (!decodePreview(bytes, t.tlength, dib, false, w, h) || std::max(w, h) < kLeastPreviewSide)
+  if (!decodePreview(bytes, nullptr, 0, t.tlength, dib, false, w, h) ||
+      std::max(w, h) < kLeastPreviewSide)
     return false;
-  return decodePreview(bytes, t.tlength, dib, allocate, width, height);
+  return decodePreview(bytes, nullptr, 0, t.tlength, dib, allocate, width, height);
 }
 
 // Decodes (or, with allocate false, only measures) the picture that is shown.
@@ -411,11 +481,8 @@ int32_t picture(const char* path, int32_t offset, spi_kit::Dib24& dib, bool allo
         height = p.height;
         return kSpiSuccess;
       }
-      spi_kit::Bytes& bytes = previewBytes;
-      bytes.resize(p.length);
-      const bool decoded = file.read(p.offset, p.length, bytes.data()) &&
-                           decodePreview(bytes.data(), p.length, dib, true, width, height);
-      if (bytes.capacity() > kKeptPreviewBytes) spi_kit::Bytes().swap(bytes);
+      const bool decoded =
+          decodePreview(nullptr, &file, p.offset, p.length, dib, true, width, height);
       if (decoded) return kSpiSuccess;
     }
   }

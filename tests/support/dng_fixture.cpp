@@ -167,7 +167,9 @@ std::string makeDng(const DngOptions& o) {
   ifd0.shorts(274, {static_cast<uint16_t>(o.orientation)});
   ifd0.shorts(277, {3});
   ifd0.longs(278, {static_cast<uint32_t>(h0)});
-  ifd0.longs(279, {static_cast<uint32_t>(image0.size())});
+  ifd0.longs(279, {o.previewRecordedLength != 0 && !o.previewJpeg.empty()
+                       ? o.previewRecordedLength
+                       : static_cast<uint32_t>(image0.size())});
   ifd0.shorts(284, {1});
   ifd0.longs(330, {0});                                           // SubIFDs: the sensor's data
   ifd0.longs(34665, {0});                                         // the Exif directory

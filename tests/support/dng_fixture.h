@@ -15,6 +15,9 @@ struct DngOptions {
   // The preview JPEG (a file's bytes); none when empty: IFD0 then holds a small uncompressed
   // RGB thumbnail instead, as some cameras write.
   std::string previewJpeg;
+  // The preview's length as IFD0 records it, when not its true length (a file cut by a faulty
+  // writer).
+  uint32_t previewRecordedLength = 0;
   // A second, smaller JPEG that IFD0 names as its JPEGInterchangeFormat, written before the
   // preview (none when empty).
   std::string thumbnailJpeg;

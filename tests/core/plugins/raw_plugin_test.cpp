@@ -86,11 +86,15 @@ TEST_F(RawPlugin, ThePreviewGivesLibjpegsOwnPixels) {
 TEST_F(RawPlugin, WithoutAUsablePreviewTheDemosaicedPictureIsLibrawsOwn) {
   if (std::system("command -v dcraw_emu >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "missing dcraw_emu (libraw-bin, scripts/install-deps.sh)";
+  const std::string big = test::makeJpeg(test::testPicture(1200, 800));
   struct Case {
     const char* name;
     std::string preview;
-  } cases[] = {{"no preview", ""},
-               {"a small preview", test::makeJpeg(test::testPicture(320, 240))}};
+    uint32_t recordedLength;
+  } cases[] = {{"no preview", "", 0},
+               {"a small preview", test::makeJpeg(test::testPicture(320, 240)), 0},
+               // The preview ends before its picture does: it is not shown half grey.
+               {"a preview cut short", big, static_cast<uint32_t>(big.size() / 2)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::DngOptions o;
@@ -98,6 +102,7 @@ TEST_F(RawPlugin, WithoutAUsablePreviewTheDemosaicedPictureIsLibrawsOwn) {
     o.height = 150;
     o.orientation = 6;
     o.previewJpeg = c.preview;
+    o.previewRecordedLength = c.recordedLength;
     const std::string path = write("PXL_0002.dng", test::makeDng(o));
     Bitmap shown;
     ASSERT_TRUE(load(path, shown).ok());
