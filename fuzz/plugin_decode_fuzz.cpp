@@ -1,6 +1,7 @@
 // Feeds arbitrary files to the decode entry of one bundled plug-in, chosen by the first byte
-// (0 PNG, 1 GIF, 2 WebP, 3 HEIF, 4 AVIF, 5 JPEG XL), through the host: the plug-in may refuse
-// the file but never crash, and whatever it hands back must pass the host's check.
+// (0 PNG, 1 GIF, 2 WebP, 3 HEIF, 4 AVIF, 5 JPEG XL, 6 TIFF, 7 RAW), through the host: the
+// plug-in may refuse the file but never crash, and whatever it hands back must pass the host's
+// check.
 // Run with LUMIKA_PROGRAM_DIR naming the folder of the built plug-ins (build-fuzz/Lumika2).
 #include <cstdint>
 #include <cstdlib>
@@ -12,7 +13,8 @@
 
 namespace {
 
-const char* const kExtensions[] = {"png", "gif", "webp", "heic", "avif", "jxl"};
+const char* const kExtensions[] = {"png", "gif", "webp", "heic", "avif", "jxl", "tif", "dng"};
+constexpr int kPlugins = sizeof kExtensions / sizeof kExtensions[0];
 
 }  // namespace
 
@@ -23,12 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!dir) abort();
     auto* m = new lumika::TSPIs(lumika::SpiFolders{"", dir, dir});
     m->SearchPlugins("if*.spi");
-    if (m->count() != 6) abort();
+    if (m->count() != kPlugins) abort();
     m->MacBinary = false;
     return m;
   }();
   if (size < 1) return 0;
-  const int which = data[0] % 6;
+  const int which = data[0] % kPlugins;
   const std::string path = (scratch.path / (std::string("input.") + kExtensions[which])).string();
   {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -7,7 +7,7 @@ packages=(cmake g++ pkg-config qt6-base-dev qt6-base-dev-tools libzip-dev libicu
   libjpeg62-turbo-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-ipafont-gothic
   xvfb xauth xdotool imagemagick libjpeg-turbo-progs zip qt6-translations-l10n
   libpng-dev libgif-dev libwebp-dev libheif-dev libavif-dev libjxl-dev libtiff-dev
-  webp libjxl-tools libheif-examples libavif-bin libtiff-tools
+  libraw-dev webp libjxl-tools libheif-examples libavif-bin libtiff-tools libraw-bin
   libglib2.0-dev xdg-utils libimage-exiftool-perl dbus-daemon openbox ccache strace "$@")
 missing=()
 for p in "${packages[@]}"; do

@@ -66,6 +66,11 @@ Dib24::~Dib24() {
 }
 
 bool Dib24::allocate(int width, int height) {
+  // A decoder that falls back to another way after a failed one allocates again.
+  std::free(info_);
+  std::free(bits_);
+  info_ = nullptr;
+  bits_ = nullptr;
   if (width <= 0 || height <= 0) return false;
   if (static_cast<int64_t>(width) * height > 900'000'000) return false;
   stride_ = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;

@@ -161,7 +161,7 @@ TEST_F(RotateBinderTest, ExifItemTurnsCameraTurnedPhotosAndTurningBackIsKept) {
     item->trigger();
     (void)QTest::qWaitFor([&] { return redSide(thumb(5)) == Side::kBottom; }, 2000);
     EXPECT_TRUE(item->isChecked());
-    EXPECT_EQ(test::readFile(extraFile), "1\r\n");
+    EXPECT_EQ(test::readFile(extraFile), "1\r\n0\r\n");  // the transfer option stays off
     EXPECT_EQ(redSide(view()), Side::kTop);       // 6: turned right
     EXPECT_EQ(redSide(thumb(4)), Side::kTop);
     EXPECT_EQ(redSide(thumb(5)), Side::kBottom);  // 8: turned left

@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 
 #include "core/files/transfer_kinds.h"
@@ -208,6 +209,46 @@ TEST_F(TransferMenuTest, TransferFromACameraThenSortTheFolder) {
     EXPECT_FALSE(fs::exists(home.path() / "Pictures/old.jpg"));
     EXPECT_EQ(session.list.currentFolder, (home.path() / "Pictures/02-0615").string());
     EXPECT_EQ(session.settings.transferMovies, 1);
+  });
+}
+
+// The box of today's kinds is kept beside the settings file, whose 54 lines stay as they are,
+// and the Exif option's menu item, which rewrites that file too, keeps it.
+TEST_F(TransferMenuTest, TheOptionForTodaysKindsIsKeptBesideTheSettingsAndTakesRawPairs) {
+  home.write("card/IMG_0001.JPG", "jpeg");
+  home.write("card/IMG_0001.CR2", "raw");
+  test::setFileTime(home.path() / "card/IMG_0001.JPG", test::localTime(2004, 1, 3, 23, 59, 59));
+  test::setFileTime(home.path() / "card/IMG_0001.CR2", test::localTime(2004, 1, 4, 0, 0, 1));
+  const fs::path ext = data.path() / "Lumika2-ext.dat";
+  const fs::path ini = data.path() / "Lumika2-ini.dat";
+  run([&](MainSession& session, TMainForm& form) {
+    session.settings.cameraName[0] = "Card";
+    session.settings.cameraFolder[0] = (home.path() / "card").string();
+    test::onModalWindow([](QWidget* w) {
+      auto* box = w->findChild<QCheckBox*>(QStringLiteral("OtherKindsChk"));
+      ASSERT_NE(box, nullptr);
+      EXPECT_FALSE(box->isChecked());
+      EXPECT_EQ(box->text(), QStringLiteral("RAW・HEIF・MP4なども転送する"));
+      box->setChecked(true);
+      w->findChild<QPushButton*>(QStringLiteral("KetteiBtn"))->click();
+    });
+    form.menuAction(QStringLiteral("TensouSetteiMenu"))->trigger();
+    EXPECT_EQ(test::readFile(ext), "0\r\n1\r\n");
+    const std::string settings = test::readFile(ini);
+    EXPECT_EQ(std::count(settings.begin(), settings.end(), '\n'), 54);
+    form.menuAction(QStringLiteral("ExifKaitenMenu"))->trigger();
+    EXPECT_EQ(test::readFile(ext), "1\r\n1\r\n");
+
+    test::onModalWindow(
+        [](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("JikkouBtn"))->click(); });
+    form.menuAction(QStringLiteral("TensouDtoPCMenu1"))->trigger();
+    EXPECT_EQ(test::readFile(home.path() / "Pictures/04-0103/IMG_0001.CR2"), "raw");
+    EXPECT_EQ(test::readFile(home.path() / "Pictures/04-0103/IMG_0001.JPG"), "jpeg");
+    // Nothing stayed on the card, so nothing is told about it (the welcome and the fake
+    // photo's load error are the only windows).
+    for (const test::ShownWindow& w : prompter.shown)
+      EXPECT_EQ(w.lines.at(0).find("残っています"), std::string::npos) << w.lines.at(0);
+    EXPECT_EQ(prompter.shown.size(), 2u);
   });
 }
 

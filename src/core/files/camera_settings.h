@@ -18,6 +18,10 @@ struct TransferOptions {
   bool copyLocked = false;  // also transfer files without write permission
   bool movies = true;       // movie files too
   bool dateFolders = true;  // into a folder named after each file's date (from a camera)
+  // Also RAW, HEIF, other images and today's video ("RAW・HEIF・MP4なども転送する"). Kept
+  // beside the settings file, not among its lines: the options dialog neither shows nor
+  // returns it.
+  bool otherKinds = false;
   bool operator==(const TransferOptions&) const = default;
 };
 

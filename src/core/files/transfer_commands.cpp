@@ -90,30 +90,22 @@ class OptionsRestorer {
   TransferOptions saved_;
 };
 
-}  // namespace
+std::string folderLeaf(const std::string& folder) {
+  if (!folder.empty() && folder.back() == ':') return folder;
+  std::string trimmed = folder;
+  while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+  const size_t slash = trimmed.rfind('/');
+  std::string leaf = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+  return leaf.empty() ? folder : leaf;
+}
 
-void TransferFromCamera(TransferCommandContext& c, int n) {
-  c.host.repaintMain();
-  if (!c.host.mainIdle()) return;
-  const auto camera =
-      checkedCameraFolder(c, n, "転送先のフォルダが選択されていません。",
-                          {"書庫(ZIP)ファイル内に", "写真を転送することはできません。"});
-  if (!camera) return;
-  const std::string label1 = "「" + cameraLabel(c.settings, n) + "」から";
-  const std::string label2 = "「" + c.host.fittedFolderCaption(c.list.currentFolder, 34) + "」へ";
-  const auto options =
-      c.host.askTransferOptions(label1, label2, transferOptionsOf(c.settings), false);
-  if (!options) return;
-  storeTransferOptions(c.settings, *options);
-
-  TransferJob job{1, *camera, c.list.currentFolder, false, *options};
-  const std::string watched = watchedFolder(c);
-  const TransferResult result = c.host.runTransfer(job);
-  markOwnChange(c, watched, result);
+// The main window after a transfer from a camera: the date folder of the earliest photo, or
+// the first transferred photo in the list's order.
+void showTransferred(TransferCommandContext& c, const TransferResult& result, bool dateFolders) {
   if (result.earliest.empty()) return;
 
   std::string earliestName = result.earliest;
-  if (options->dateFolders) {
+  if (dateFolders) {
     showDateFolderOf(c, result.earliest);
     earliestName.clear();
   }
@@ -132,6 +124,71 @@ void TransferFromCamera(TransferCommandContext& c, int n) {
   if (c.list.count() > 0) c.host.showPhoto(c.list.position);
 }
 
+// After a run that went to its end, the files of today's kinds it did not take are told, so
+// that nobody clears a card believing everything on it was copied.
+void tellLeftBehind(TransferCommandContext& c, const TransferJob& job, const TransferResult& result,
+                    const std::string& place) {
+  if (result.failed || result.cancelled) return;
+  const LeftBehind left =
+      countLeftBehind(job.sourceFolder, job.options.movies, job.options.otherKinds);
+  const MessageLines lines = leftBehindLines(left, job.mode, place, job.options);
+  if (!lines.empty()) c.prompter.ShowMessageLines(lines);
+}
+
+}  // namespace
+
+MessageLines leftBehindLines(const LeftBehind& left, int mode, const std::string& place,
+                             const TransferOptions& options) {
+  if (left.total() == 0) return {};
+  const bool sort = mode == 3;
+  MessageLines lines = {"「" + displayText(place) + "」には、" +
+                        (sort ? "振り分けなかった" : "転送しなかった") +
+                        "ファイルが残っています。"};
+  static const std::pair<CameraKind, const char*> kKinds[] = {
+      {CameraKind::kRaw, "RAW画像"},
+      {CameraKind::kHeif, "HEIF画像"},
+      {CameraKind::kVideo, "動画（MP4など）"},
+      {CameraKind::kOtherImage, "その他の画像（PNGなど）"}};
+  for (const auto& [kind, label] : kKinds) {
+    const int n = left.count[static_cast<size_t>(kind)];
+    if (n > 0) lines.push_back(std::string("　") + label + "：" + std::to_string(n) + "個");
+  }
+  lines.push_back(sort ? "これらのファイルは移動していません。"
+                       : "これらのファイルはコピーしていません。");
+  if (!options.otherKinds) {
+    lines.push_back("「デジカメ転送」→「（設定）」の");
+    lines.push_back("「RAW・HEIF・MP4なども転送する」をチェックすると、");
+    lines.push_back(std::string(sort ? "振り分け" : "転送") + "できます。");
+  } else if (!options.movies) {
+    lines.push_back("動画は「動画ファイル（.mov，.avi，.mpg）も転送する」を");
+    lines.push_back("チェックすると転送できます。");
+  }
+  return lines;
+}
+
+void TransferFromCamera(TransferCommandContext& c, int n) {
+  c.host.repaintMain();
+  if (!c.host.mainIdle()) return;
+  const auto camera =
+      checkedCameraFolder(c, n, "転送先のフォルダが選択されていません。",
+                          {"書庫(ZIP)ファイル内に", "写真を転送することはできません。"});
+  if (!camera) return;
+  const std::string label1 = "「" + cameraLabel(c.settings, n) + "」から";
+  const std::string label2 = "「" + c.host.fittedFolderCaption(c.list.currentFolder, 34) + "」へ";
+  const auto options =
+      c.host.askTransferOptions(label1, label2, transferOptionsOf(c.settings), false);
+  if (!options) return;
+  storeTransferOptions(c.settings, *options);
+
+  TransferJob job{1, *camera, c.list.currentFolder, false, *options};
+  job.options.otherKinds = c.otherKinds;
+  const std::string watched = watchedFolder(c);
+  const TransferResult result = c.host.runTransfer(job);
+  markOwnChange(c, watched, result);
+  showTransferred(c, result, options->dateFolders);
+  tellLeftBehind(c, job, result, cameraLabel(c.settings, n));
+}
+
 void TransferToCamera(TransferCommandContext& c, int n) {
   c.host.repaintMain();
   if (!c.host.mainIdle()) return;
@@ -146,8 +203,11 @@ void TransferToCamera(TransferCommandContext& c, int n) {
   if (!options) return;
   storeTransferOptions(c.settings, *options);
   TransferJob job{2, c.list.currentFolder, *camera, false, *options};
+  job.options.otherKinds = c.otherKinds;
   const std::string watched = watchedFolder(c);
-  markOwnChange(c, watched, c.host.runTransfer(job));
+  const TransferResult result = c.host.runTransfer(job);
+  markOwnChange(c, watched, result);
+  tellLeftBehind(c, job, result, folderLeaf(c.list.currentFolder));
 }
 
 void sortIntoDateFolders(TransferCommandContext& c) {
@@ -164,18 +224,13 @@ void sortIntoDateFolders(TransferCommandContext& c) {
          "ファイルを振り分けることができます。", "（振り分け対象…JPEG,TIFF,BMP,MOV,AVI,MPEG）"});
     return;
   }
-  std::string leaf = folder;
-  if (leaf.empty() || leaf.back() != ':') {
-    std::string trimmed = folder;
-    while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
-    const size_t slash = trimmed.rfind('/');
-    leaf = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
-    if (leaf.empty()) leaf = folder;
-  }
-  const int answer = c.prompter.AskYesNo({"選択中フォルダ「" + displayText(leaf) + "」",
-                                          "の中に、「ファイル日付」フォルダを自動作成し",
-                                          "選択中フォルダ内の写真ファイルを、全て振り分けます。",
-                                          "（振り分け対象…JPEG,TIFF,BMP,MOV,AVI,MPEG）"});
+  const std::string leaf = folderLeaf(folder);
+  MessageLines question = {"選択中フォルダ「" + displayText(leaf) + "」",
+                           "の中に、「ファイル日付」フォルダを自動作成し",
+                           "選択中フォルダ内の写真ファイルを、全て振り分けます。",
+                           "（振り分け対象…JPEG,TIFF,BMP,MOV,AVI,MPEG）"};
+  if (c.otherKinds) question.push_back("（RAW・HEIF・MP4なども振り分けます）");
+  const int answer = c.prompter.AskYesNo(question);
   c.host.repaintMain();
   if (answer != 1) return;
   c.host.clearViewOfCurrentFolder();
@@ -183,14 +238,17 @@ void sortIntoDateFolders(TransferCommandContext& c) {
   OptionsRestorer restore(c.settings);
   storeTransferOptions(c.settings, {true, true, true});
   TransferJob job{3, folder, folder, true, transferOptionsOf(c.settings)};
+  job.options.otherKinds = c.otherKinds;
   const std::string watched = watchedFolder(c);
   const TransferResult result = c.host.runTransfer(job);
   markOwnChange(c, watched, result);
-  if (result.earliest.empty()) return;
-  showDateFolderOf(c, result.earliest);
-  c.host.scanFolder();
-  c.host.redrawStrips(1, false);
-  if (c.list.count() > 0) c.host.showPhoto(c.list.position);
+  if (!result.earliest.empty()) {
+    showDateFolderOf(c, result.earliest);
+    c.host.scanFolder();
+    c.host.redrawStrips(1, false);
+    if (c.list.count() > 0) c.host.showPhoto(c.list.position);
+  }
+  tellLeftBehind(c, job, result, leaf);
 }
 
 }  // namespace lumika

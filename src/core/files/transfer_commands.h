@@ -6,6 +6,7 @@
 
 #include "core/files/camera_settings.h"
 #include "core/files/transfer_engine.h"
+#include "core/files/transfer_kinds.h"
 #include "core/library/photo_list.h"
 #include "core/services/prompter.h"
 #include "core/settings/app_settings.h"
@@ -43,7 +44,16 @@ struct TransferCommandContext {
   PhotoList& list;
   Prompter& prompter;
   TransferCommandHost& host;
+  // "RAW・HEIF・MP4なども転送する" of the camera settings (kept beside the settings file).
+  bool otherKinds = false;
 };
+
+// The message after a run that left files of today's camera kinds in its source folder: where
+// they are, how many of each kind, that they were not copied (moved, for a sort) and how to
+// take them. Empty when nothing of those kinds was left. place is the camera's name or the
+// folder's last component; mode as in TransferJob.
+MessageLines leftBehindLines(const LeftBehind& left, int mode, const std::string& place,
+                             const TransferOptions& options);
 
 void TransferFromCamera(TransferCommandContext& c, int n);
 void TransferToCamera(TransferCommandContext& c, int n);

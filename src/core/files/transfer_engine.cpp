@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <unordered_map>
 
 #include "core/files/transfer_kinds.h"
 #include "core/library/file_date.h"
@@ -98,7 +99,7 @@ void TransferRun::start() {
       const std::string name = e->d_name;
       if (name == "." || name == "..") continue;
       if (hasLmkExtension(name)) sourceHasLmk_ = true;
-      if (!isTransferKind(name, job_.options.movies)) continue;
+      if (!isTransferKind(name, job_.options.movies, job_.options.otherKinds)) continue;
       bool regular = e->d_type == DT_REG;
       if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
         struct stat st;
@@ -108,10 +109,43 @@ void TransferRun::start() {
     }
     ::closedir(dir);
   }
+  notePairs();
   remaining_ = static_cast<int>(files_.size());
   result_ = {};
   cancel_ = false;
   decision_ = Decision::kAsk;
+}
+
+// A camera writes a RAW (or HEIF) file and its JPEG one after the other, seconds apart and
+// sometimes on either side of midnight: the file of today's kinds goes into the date folder of
+// the photo (else the movie) of the same name, so that a pair is never split. The times are
+// taken now, as a sort moves the photo away before its RAW may come.
+void TransferRun::notePairs() {
+  pairTimes_.clear();
+  if (!job_.options.otherKinds || !job_.options.dateFolders || job_.mode == 2) return;
+  auto stemOf = [](const std::string& name) {
+    std::string stem = name.substr(0, name.rfind('.'));
+    for (char& c : stem) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return stem;
+  };
+  // The same name's photo wins over its movie.
+  std::unordered_map<std::string, std::pair<bool, std::string>> anchors;
+  for (const std::string& name : files_) {
+    if (cameraKindOf(name) != CameraKind::kNone) continue;
+    const bool photo = !isMovieKind(name);
+    auto [it, added] = anchors.try_emplace(stemOf(name), photo, name);
+    if (!added && photo && !it->second.first) it->second = {photo, name};
+  }
+  for (const std::string& name : files_) {
+    if (cameraKindOf(name) == CameraKind::kNone) continue;
+    const auto it = anchors.find(stemOf(name));
+    if (it == anchors.end()) continue;
+    struct stat st;
+    if (::stat(join(job_.sourceFolder, it->second.second).c_str(), &st) == 0)
+      pairTimes_[name] = st.st_mtime;
+  }
 }
 
 void TransferRun::cancel() {
@@ -164,7 +198,9 @@ bool TransferRun::prepareTarget(const std::string& name) {
   }
   std::string folder = job_.targetFolder;
   if (job_.options.dateFolders && job_.mode != 2) {
-    const std::string dateName = dateFolderName(st.st_mtime);
+    const auto paired = pairTimes_.find(name);
+    const std::string dateName =
+        dateFolderName(paired != pairTimes_.end() ? paired->second : st.st_mtime);
     folder = join(job_.targetFolder, dateName);
     if (::mkdir(folder.c_str(), 0777) == 0) {
       noteChange(job_.targetFolder);

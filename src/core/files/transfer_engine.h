@@ -5,8 +5,10 @@
 //
 // Mode 1 copies from a camera to the selected folder, mode 2 from the selected folder to a
 // camera, mode 3 sorts a folder into date folders of its own (a move).
+#include <ctime>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/files/camera_settings.h"
@@ -111,6 +113,7 @@ class TransferRun {
   bool prepareTarget(const std::string& name);
   void moveCompanions(const std::vector<std::string>& lmkFiles);
   void recordEarliest();
+  void notePairs();
   void noteChange(const std::string& folder);
 
   TransferJob job_;
@@ -118,6 +121,8 @@ class TransferRun {
   TransferHost defaultHost_;
   std::vector<std::string> files_;
   bool sourceHasLmk_ = false;
+  // Files of today's camera kinds that follow the date of the photo of the same name.
+  std::unordered_map<std::string, time_t> pairTimes_;
   int remaining_ = 0;
   bool cancel_ = false;
   Decision decision_ = Decision::kAsk;

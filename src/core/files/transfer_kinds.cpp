@@ -1,5 +1,6 @@
 #include "core/files/transfer_kinds.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -19,13 +20,46 @@ std::string extensionKey(const std::string& name) {
 
 bool isMovieKind(const std::string& name) {
   const std::string key = extensionKey(name);
-  return key == ".mov" || key == ".avi" || key == ".mpg" || key == ".mpe";
+  return key == ".mov" || key == ".avi" || key == ".mpg" || key == ".mpe" ||
+         cameraKindOf(name) == CameraKind::kVideo;
 }
 
-bool isTransferKind(const std::string& name, bool movies) {
+bool isTransferKind(const std::string& name, bool movies, bool otherKinds) {
   const std::string key = extensionKey(name);
   if (key == ".jpg" || key == ".jpe" || key == ".bmp" || key == ".tif") return true;
-  return movies && isMovieKind(name);
+  if (key == ".mov" || key == ".avi" || key == ".mpg" || key == ".mpe") return movies;
+  switch (otherKinds ? cameraKindOf(name) : CameraKind::kNone) {
+    case CameraKind::kRaw:
+    case CameraKind::kHeif:
+    case CameraKind::kOtherImage:
+      return true;
+    case CameraKind::kVideo:
+      return movies;
+    default:
+      return false;
+  }
+}
+
+int LeftBehind::total() const {
+  int n = 0;
+  for (int c : count) n += c;
+  return n;
+}
+
+LeftBehind countLeftBehind(const std::string& folder, bool movies, bool otherKinds) {
+  LeftBehind left;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return left;
+  const int fd = ::dirfd(dir);
+  while (const dirent* e = ::readdir(dir)) {
+    const CameraKind kind = cameraKindOf(e->d_name);
+    if (kind == CameraKind::kNone || isTransferKind(e->d_name, movies, otherKinds)) continue;
+    struct stat st;
+    if (::fstatat(fd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode))
+      ++left.count[static_cast<size_t>(kind)];
+  }
+  ::closedir(dir);
+  return left;
 }
 
 std::string dateFolderName(time_t lastWrite) {

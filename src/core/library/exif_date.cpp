@@ -8,6 +8,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "core/library/camera_kinds.h"
 #include "core/library/exif_segment.h"
 #include "core/library/lmk_path.h"
 #include "core/library/tiff_directory.h"
@@ -146,7 +147,7 @@ std::string exifDateKeyAt(int dirFd, const std::string& path) {
   bool tiff;
   if (ext == ".jpg" || ext == ".jpe" || ext == ".jpeg")
     tiff = false;
-  else if (ext == ".tif" || ext == ".tiff")
+  else if (ext == ".tif" || ext == ".tiff" || isTiffRawExtension(ext))
     tiff = true;
   else
     return kNoExifDate;

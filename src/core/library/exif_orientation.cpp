@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "core/library/camera_kinds.h"
 #include "core/library/lmk_path.h"
 #include "core/library/tiff_directory.h"
 
@@ -64,7 +65,7 @@ uint8_t exifRotationFromReader(const ByteReader& reader, bool jpeg) {
 uint8_t exifRotation(const std::string& path) {
   const std::string ext = lowerExtension(path);
   const bool jpeg = ext == ".jpg" || ext == ".jpe" || ext == ".jpeg";
-  if (!jpeg && ext != ".tif" && ext != ".tiff") return 0;
+  if (!jpeg && ext != ".tif" && ext != ".tiff" && !isTiffRawExtension(ext)) return 0;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return 0;
   const uint8_t rotation = exifRotationFromReader(FileReader(fd), jpeg);

@@ -31,8 +31,8 @@ std::string searchableFolder(const std::string& folder) {
 
 // The plug-ins the program ships in its own folder.
 bool isBundledName(const std::string& name) {
-  static const char* const kNames[] = {"ifavif.spi", "ifgif.spi",  "ifheif.spi", "ifjxl.spi",
-                                       "ifpng.spi",  "iftiff.spi", "ifwebp.spi"};
+  static const char* const kNames[] = {"ifavif.spi", "ifgif.spi", "ifheif.spi", "ifjxl.spi",
+                                       "ifpng.spi",  "ifraw.spi", "iftiff.spi", "ifwebp.spi"};
   return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
 }
 

@@ -14,11 +14,20 @@ ExtraSettings LoadExtraSettings(const std::string& path) {
   ExtraSettings s;
   const auto lines = readTextLines(path, nullptr, 1u << 16);
   if (lines && !lines->empty()) s.exifRotation = (*lines)[0] == "1";
+  if (lines && lines->size() >= 2) s.transferOtherKinds = (*lines)[1] == "1";
   return s;
 }
 
 bool SaveExtraSettings(const std::string& path, const ExtraSettings& s, std::string* error) {
-  return writeTextLinesAtomic(path, {s.exifRotation ? "1" : "0"}, error);
+  return writeTextLinesAtomic(path, {s.exifRotation ? "1" : "0", s.transferOtherKinds ? "1" : "0"},
+                              error);
+}
+
+bool UpdateExtraSettings(const std::string& path, const std::function<void(ExtraSettings&)>& change,
+                         std::string* error) {
+  ExtraSettings s = LoadExtraSettings(path);
+  change(s);
+  return SaveExtraSettings(path, s, error);
 }
 
 }  // namespace lumika

@@ -11,6 +11,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "core/library/camera_kinds.h"
 #include "core/library/exif_segment.h"
 #include "core/library/lmk_path.h"
 #include "core/library/tiff_directory.h"
@@ -350,8 +351,8 @@ PhotoInfoResult readPhotoInfo(const ByteReader& reader, uint64_t fileSize, const
     info.exif.app1Offset = exif->app1Offset;
     info.exif.app1Length = exif->length;
     base = exif->tiffHeader();
-  } else if (ext == ".tif" || ext == ".tiff") {
-    base = 0;
+  } else if (ext == ".tif" || ext == ".tiff" || isTiffRawExtension(ext)) {
+    base = 0;  // a RAW kind built on TIFF keeps its Exif like a TIFF file
   } else {
     return result;
   }

@@ -1,5 +1,6 @@
 #include "ui/files/tensou_set_form.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,7 +27,8 @@ TTensouSetForm::TTensouSetForm(const AppSettings& settings, Platform& platform, 
   setWindowTitle(QStringLiteral("転送デジタルカメラ（またはカードリーダーなど）の設定"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
-  setFixedSize(604, 168);
+  // The dialog is 24 pixels taller than the three rows need, for the box of today's kinds.
+  setFixedSize(604, 192);
   setFont(proportionalGothic(12));
   auto button = [this](const QString& name, const QString& text, QRect r) {
     return dialogButton(this, name, text, r);
@@ -73,12 +75,21 @@ TTensouSetForm::TTensouSetForm(const AppSettings& settings, Platform& platform, 
       this);
   Label4->setGeometry(8, 146, 420, 14);
   for (QLabel* l : {Label3, Label4}) l->setToolTip(QString::fromUtf8(kHint));
+  OtherKindsChk = new QCheckBox(QStringLiteral("RAW・HEIF・MP4なども転送する"), this);
+  OtherKindsChk->setObjectName(QStringLiteral("OtherKindsChk"));
+  OtherKindsChk->setGeometry(8, 168, 420, 18);
+  OtherKindsChk->setToolTip(QStringLiteral(
+      "カメラやスマートフォンのRAW画像（.cr2，.nef，.arw，.dngなど）、HEIF画像（.heic，.hif）、"
+      "動画（.mp4，.mtsなど）、PNGなどの画像も、写真や動画と同じように転送・振り分けします。"));
   CancelBtn = button("CancelBtn", QStringLiteral("キャンセル"), {436, 136, 78, 25});
   KetteiBtn = button("KetteiBtn", QStringLiteral("決定"), {518, 136, 78, 25});
   KetteiBtn->setDefault(true);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(KetteiBtn, &QPushButton::clicked, this, &QDialog::accept);
 }
+
+void TTensouSetForm::setOtherKinds(bool on) { OtherKindsChk->setChecked(on); }
+bool TTensouSetForm::otherKinds() const { return OtherKindsChk->isChecked(); }
 
 void TTensouSetForm::showRow(int n) {
   const size_t k = static_cast<size_t>(n - 1);

@@ -5,6 +5,7 @@
 
 #include "core/files/camera_settings.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -21,6 +22,9 @@ class TTensouSetForm : public QDialog {
 
   // The working copy, with the edits' texts taken in once the dialog has closed.
   const CameraSettingsModel& model() const { return model_; }
+  // "RAW・HEIF・MP4なども転送する", kept beside the settings file rather than among its lines.
+  void setOtherKinds(bool on);
+  bool otherKinds() const;
 
   std::array<QLineEdit*, 3> CameraEdit{};
   std::array<QPushButton*, 3> ClearNBtn{};
@@ -29,6 +33,7 @@ class TTensouSetForm : public QDialog {
   std::array<QPushButton*, 3> FolderBtn{};
   QLabel* Label3;
   QLabel* Label4;
+  QCheckBox* OtherKindsChk;
   QPushButton* CancelBtn;
   QPushButton* KetteiBtn;
 

@@ -4,13 +4,14 @@
 #include <QMenu>
 
 #include "core/session/main_session.h"
-#include "ui/widgets/dialog_placement.h"
+#include "core/settings/extra_settings.h"
 #include "ui/files/tensou2_form.h"
 #include "ui/files/tensou_form.h"
 #include "ui/files/tensou_set_form.h"
 #include "ui/frame/command_registry.h"
 #include "ui/frame/main_frame.h"
 #include "ui/photo/photo_view.h"
+#include "ui/widgets/dialog_placement.h"
 
 namespace lumika {
 
@@ -54,6 +55,12 @@ TransferBinder::TransferBinder(MainFrame& form, MainSession& session, PhotoView&
   UpdateTransferMenuCaptions();
 }
 
+TransferCommandContext TransferBinder::context() {
+  // Read at each command: the file is small, and the Exif option's menu item rewrites it too.
+  const ExtraSettings extra = LoadExtraSettings(extraSettingsPath(session_.paths.settingsFile));
+  return {settings(), list(), prompter(), *this, extra.transferOtherKinds};
+}
+
 AppSettings& TransferBinder::settings() { return session_.settings; }
 PhotoList& TransferBinder::list() { return session_.list; }
 Prompter& TransferBinder::prompter() { return session_.prompter; }
@@ -70,13 +77,24 @@ void TransferBinder::UpdateTransferMenuCaptions() {
 void TransferBinder::OpenCameraSettings() {
   const bool helpOpen = help_ && help_->isVisible();
   if (helpOpen) help_->hide();
+  const std::string extraPath = extraSettingsPath(session_.paths.settingsFile);
   TTensouSetForm dialog(session_.settings, session_.platform, &form_);
+  dialog.setOtherKinds(LoadExtraSettings(extraPath).transferOtherKinds);
   centreDialogOn(&dialog, &form_);
   const int result = dialog.exec();
   form_.repaint();
   if (result == QDialog::Accepted) {
     dialog.model().store(session_.settings);
     session_.saveSettings(form_.currentPos());
+    const bool otherKinds = dialog.otherKinds();
+    if (otherKinds != LoadExtraSettings(extraPath).transferOtherKinds) {
+      std::string error;
+      if (!UpdateExtraSettings(
+              extraPath, [otherKinds](ExtraSettings& s) { s.transferOtherKinds = otherKinds; },
+              &error))
+        session_.prompter.ShowMessageLines(
+            {"設定ファイルを保存できませんでした。", extraPath, error});
+    }
     UpdateTransferMenuCaptions();
   }
   if (helpOpen) help_->show();

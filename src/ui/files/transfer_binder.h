@@ -25,7 +25,7 @@ class TransferBinder : private TransferCommandHost, private ReloadView {
   void UpdateTransferMenuCaptions();
   // The camera settings dialog; saves and refreshes the captions on OK.
   void OpenCameraSettings();
-  TransferCommandContext context() { return {settings(), list(), prompter(), *this}; }
+  TransferCommandContext context();
 
  private:
   AppSettings& settings();

@@ -36,7 +36,9 @@ void ExifRotationItem::toggle() {
   // The check follows the setting, not the click.
   if (QAction* a = form_.menuAction(kItem)) a->setChecked(settings_.exifRotation);
   std::string error;
-  if (!SaveExtraSettings(path_, settings_, &error))
+  const bool on = settings_.exifRotation;
+  if (!UpdateExtraSettings(
+          path_, [on](ExtraSettings& s) { s.exifRotation = on; }, &error))
     session_.prompter.ShowMessageLines({"設定ファイルを保存できませんでした。", path_, error});
   cache_.settings.exifRotation = settings_.exifRotation;
   refreshList();

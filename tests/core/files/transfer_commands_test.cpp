@@ -1,6 +1,7 @@
 #include "core/files/transfer_commands.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <stdexcept>
 
@@ -292,6 +293,146 @@ TEST(TransferCommands, AfterARunWhoseOldestFileIsAMovieTheOldestPhotosFolderIsSh
     EXPECT_EQ(rig.list.currentFolder, rig.photos.string() + "/04-0103");
     ASSERT_EQ(rig.list.count(), 1);
     EXPECT_EQ(rig.list.entry(1).name, "new.jpg");
+  }
+}
+
+// A card as today's cameras and phones write it: JPEG beside RAW (one pair written on either
+// side of midnight), HEIF, MP4 and MTS video, a QuickTime movie, a PNG and a text file.
+struct CardFile {
+  const char* name;
+  time_t time;
+  bool oldKind;  // taken with the option off (movies on)
+};
+const time_t kNight = test::localTime(2004, 1, 3, 23, 59, 59);
+const time_t kMorning = test::localTime(2004, 1, 4, 0, 0, 2);
+const CardFile kCard[] = {
+    {"IMG_0001.JPG", kNight, true},  {"IMG_0001.CR2", kMorning, false},
+    {"IMG_0002.JPG", kJun15, true},  {"img_0002.nef", kJun15 + 1, false},
+    {"DSC_0003.ARW", kJan3, false},  {"PXL_0004.DNG", kJan3, false},
+    {"IMG_0005.HEIC", kJan3, false}, {"IMG_0006.HIF", kJan3, false},
+    {"MVI_0007.MP4", kJan3, false},  {"00008.MTS", kJan3, false},
+    {"MVI_0009.MOV", kJan3, true},   {"shot.png", kJan3, false},
+};
+
+void writeCard(const test::TempDir& dir, const fs::path& folder) {
+  for (const CardFile& f : kCard)
+    writePhoto(dir, fs::relative(folder / f.name, dir.path()), std::string("bytes of ") + f.name,
+               f.time);
+  writePhoto(dir, fs::relative(folder / "notes.txt", dir.path()), "n", kJan3);
+}
+
+std::string dateFolderFor(const CardFile& f) {
+  // A RAW goes with the JPEG of its name.
+  if (std::string(f.name) == "IMG_0001.CR2") return dateFolderName(kNight);
+  return dateFolderName(f.time);
+}
+
+TEST(TransferCommands, LeftBehindMessageCountsEachKindAndTellsHowToTakeThem) {
+  LeftBehind left;
+  left.count[static_cast<size_t>(CameraKind::kRaw)] = 4;
+  left.count[static_cast<size_t>(CameraKind::kVideo)] = 2;
+  EXPECT_EQ(leftBehindLines(left, 1, "Card", {}),
+            (MessageLines{"「Card」には、転送しなかったファイルが残っています。", "　RAW画像：4個",
+                          "　動画（MP4など）：2個", "これらのファイルはコピーしていません。",
+                          "「デジカメ転送」→「（設定）」の",
+                          "「RAW・HEIF・MP4なども転送する」をチェックすると、", "転送できます。"}));
+  TransferOptions on;
+  on.otherKinds = true;
+  on.movies = false;  // only the video stays: the movies box takes it
+  const MessageLines sorted = leftBehindLines(left, 3, "photos", on);
+  EXPECT_EQ(sorted.front(), "「photos」には、振り分けなかったファイルが残っています。");
+  EXPECT_EQ(sorted.at(3), "これらのファイルは移動していません。");
+  EXPECT_EQ(sorted.at(4), "動画は「動画ファイル（.mov，.avi，.mpg）も転送する」を");
+  EXPECT_TRUE(leftBehindLines(LeftBehind{}, 1, "Card", {}).empty());
+}
+
+TEST(TransferCommands, ACardOfTodaysKindsWithTheOptionOffCopiesTheOldKindsAndTellsTheRest) {
+  for (bool toCamera : {false, true}) {
+    SCOPED_TRACE(toCamera ? "to the camera" : "from the camera");
+    Rig rig;
+    writeCard(rig.dir, toCamera ? rig.photos : rig.camera);
+    if (toCamera)
+      TransferToCamera(rig.context, 1);
+    else
+      TransferFromCamera(rig.context, 1);
+    const fs::path to = toCamera ? rig.camera : rig.photos;
+    for (const CardFile& f : kCard) {
+      const fs::path target = toCamera ? to / f.name : to / dateFolderName(f.time) / f.name;
+      EXPECT_EQ(fs::exists(target), f.oldKind) << f.name;
+    }
+    const std::vector<test::ShownWindow>& shown = rig.prompter.shown;
+    ASSERT_EQ(shown.size(), 1u);  // one window, after the run
+    EXPECT_EQ(shown[0].lines.at(0), std::string("「") + (toCamera ? "photos" : "Card") +
+                                        "」には、転送しなかったファイルが残っています。");
+    EXPECT_EQ(std::vector<std::string>(shown[0].lines.begin() + 1, shown[0].lines.begin() + 6),
+              (std::vector<std::string>{"　RAW画像：4個", "　HEIF画像：2個",
+                                        "　動画（MP4など）：2個", "　その他の画像（PNGなど）：1個",
+                                        "これらのファイルはコピーしていません。"}));
+  }
+}
+
+TEST(TransferCommands, ACardOfTodaysKindsWithTheOptionOnIsCopiedWholeWithPairsTogether) {
+  Rig rig;
+  rig.context.otherKinds = true;
+  writeCard(rig.dir, rig.camera);
+  TransferFromCamera(rig.context, 1);
+  for (const CardFile& f : kCard) {
+    const fs::path target = rig.photos / dateFolderFor(f) / f.name;
+    ASSERT_TRUE(fs::exists(target)) << f.name;
+    EXPECT_EQ(test::readFile(target), std::string("bytes of ") + f.name);
+    EXPECT_EQ(test::mtimeOf(target), f.time) << f.name;
+    EXPECT_TRUE(fs::exists(rig.camera / f.name));  // a card is only read
+  }
+  EXPECT_FALSE(fs::exists(rig.photos / dateFolderName(kMorning)));  // the CR2 went with its JPEG
+  EXPECT_TRUE(rig.prompter.shown.empty());
+  // The folder shown is the oldest photo's, with the JPEG and its RAW side by side.
+  EXPECT_EQ(rig.list.currentFolder, (rig.photos / "02-0615").string());
+  EXPECT_EQ(rig.list.count(), 2);
+}
+
+TEST(TransferCommands, SortingATodaysFolderTakesTheSameKindsAsATransfer) {
+  for (bool otherKinds : {false, true}) {
+    SCOPED_TRACE(otherKinds ? "option on" : "option off");
+    Rig rig;
+    rig.context.otherKinds = otherKinds;
+    writeCard(rig.dir, rig.photos);
+    rig.prompter.answers = {1};
+    sortIntoDateFolders(rig.context);
+    EXPECT_EQ(rig.prompter.shown.at(0).lines.size(), otherKinds ? 5u : 4u);
+    for (const CardFile& f : kCard) {
+      const bool moved = f.oldKind || otherKinds;
+      EXPECT_EQ(fs::exists(rig.photos / f.name), !moved) << f.name;
+      if (moved) {
+        EXPECT_EQ(test::readFile(rig.photos / dateFolderFor(f) / f.name),
+                  std::string("bytes of ") + f.name);
+      }
+    }
+    EXPECT_TRUE(fs::exists(rig.photos / "notes.txt"));
+    ASSERT_EQ(rig.prompter.shown.size(), otherKinds ? 1u : 2u);
+    if (!otherKinds) {
+      const MessageLines& told = rig.prompter.shown[1].lines;
+      EXPECT_EQ(told.at(0), "「photos」には、振り分けなかったファイルが残っています。");
+      EXPECT_EQ(told.at(1), "　RAW画像：4個");
+      EXPECT_EQ(told.back(), "振り分けできます。");
+    }
+  }
+}
+
+TEST(TransferCommands, NothingIsToldAfterAFailedRunOrWhenNothingStayed) {
+  {
+    Rig rig;  // a file holds the name of a date folder: its message is the only one
+    writeCard(rig.dir, rig.camera);
+    rig.dir.write("photos/04-0103", "not a folder");
+    TransferFromCamera(rig.context, 1);
+    ASSERT_EQ(rig.prompter.shown.size(), 1u);
+    EXPECT_EQ(rig.prompter.shown[0].lines.at(0), "「04-0103」フォルダを作成できませんでした。");
+  }
+  {
+    Rig rig;
+    writePhoto(rig.dir, "card/IMG_0001.JPG", "j", kJan3);
+    writePhoto(rig.dir, "card/notes.txt", "t", kJan3);
+    TransferFromCamera(rig.context, 1);
+    EXPECT_TRUE(rig.prompter.shown.empty());
   }
 }
 

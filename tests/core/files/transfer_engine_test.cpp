@@ -70,6 +70,27 @@ TEST(TransferKinds, ExtensionsByTheirFirstFourCharacters) {
     EXPECT_EQ(isTransferKind(c.name, true), c.withMovies) << c.name;
     EXPECT_EQ(isTransferKind(c.name, false), c.withoutMovies) << c.name;
   }
+  // Today's kinds, taken only with their option: RAW, HEIF and other images as photos, video
+  // under the movies option. Their whole extension counts.
+  struct OtherCase {
+    const char* name;
+    bool withMovies;
+    bool withoutMovies;
+  } others[] = {
+      {"IMG_0001.CR2", true, true}, {"a.Nef", true, true},       {"b.heic", true, true},
+      {"c.HIF", true, true},        {"d.png", true, true},       {"e.MP4", true, false},
+      {"f.m2ts", true, false},      {"g.3gp", true, false},      {"h.mp3", false, false},
+      {"i.heics", false, false},    {"j.cr2.txt", false, false}, {"IMG_0002.JPG", true, true},
+  };
+  for (const OtherCase& c : others) {
+    EXPECT_EQ(isTransferKind(c.name, true, true), c.withMovies) << c.name;
+    EXPECT_EQ(isTransferKind(c.name, false, true), c.withoutMovies) << c.name;
+    if (std::string(c.name) != "IMG_0002.JPG") {
+      EXPECT_FALSE(isTransferKind(c.name, true)) << c.name;
+    }
+  }
+  EXPECT_TRUE(isMovieKind("e.MP4"));
+  EXPECT_FALSE(isMovieKind("a.nef"));
   EXPECT_EQ(dateFolderName(kJan3), "04-0103");
   EXPECT_EQ(dateFolderName(kJun15), "02-0615");
 }

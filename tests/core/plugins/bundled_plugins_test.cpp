@@ -87,15 +87,16 @@ class BundledPlugins : public ::testing::Test {
   std::string source_;
 };
 
-TEST_F(BundledPlugins, AllSevenLoadAndAddTheirExtensions) {
+TEST_F(BundledPlugins, AllEightLoadAndAddTheirExtensions) {
   std::vector<std::string> names;
   for (int i = 0; i < spis_->count(); ++i) {
     names.push_back(std::filesystem::path(spis_->plugin(i).FileName()).filename().string());
     EXPECT_EQ(spis_->plugin(i).kind(), SpiKind::kImport);
     EXPECT_TRUE(spis_->plugin(i).threadSafe());
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"ifavif.spi", "ifgif.spi", "ifheif.spi", "ifjxl.spi",
-                                             "ifpng.spi", "iftiff.spi", "ifwebp.spi"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"ifavif.spi", "ifgif.spi", "ifheif.spi", "ifjxl.spi",
+                                      "ifpng.spi", "ifraw.spi", "iftiff.spi", "ifwebp.spi"}));
   const PhotoExtensions table(spis_.get());
   for (const char* name :
        {"a.png", "a.GIF", "a.webp", "a.heic", "a.heif", "a.avif", "a.jxl", "a.tif", "a.TIFF"})
