@@ -57,18 +57,20 @@ struct SplitDecode {
 };
 
 // Starts the lower part of a big photo on the second thread (only the rows of rows->rows from
-// there on, when rows is given); the first row it decodes, or the photo's height.
+// there on, when rows is given); the first row this decoder leaves to it, or the photo's
+// height.
 JDIMENSION startLowerPart(SplitDecode& split, jpeg_decompress_struct* cinfo, Bitmap& bitmap,
                           const RowRequest* rows, bool rendered) {
-  const int first = JpegLowerPart::splitRow(cinfo, bitmap, rendered);
-  if (first <= 0) return cinfo->output_height;
+  const JpegLowerPart::Split where = JpegLowerPart::chooseSplit(cinfo, bitmap, rendered);
+  if (where.first <= 0) return cinfo->output_height;
+  const int end = where.upperEnd();
   std::vector<int> lowerRows;
   if (rows)
-    lowerRows.assign(std::lower_bound(rows->rows.begin(), rows->rows.end(), first),
+    lowerRows.assign(std::lower_bound(rows->rows.begin(), rows->rows.end(), end),
                      rows->rows.end());
-  if (!split.lower.start(split.fd, bitmap, first, std::move(lowerRows)))
+  if (!split.lower.start(split.fd, bitmap, where, std::move(lowerRows)))
     return cinfo->output_height;
-  return static_cast<JDIMENSION>(first);
+  return static_cast<JDIMENSION>(end);
 }
 
 // While the lower part is left to a second decoder that keeps up: end is where this one stops.

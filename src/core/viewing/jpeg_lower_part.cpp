@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstring>
+#include <numeric>
 #include <system_error>
 
 #include "core/viewing/jpeg_sources.h"
@@ -22,6 +25,12 @@ constexpr long long kMinSplitPixels = 4'000'000;
 // part takes more: r = 1.1 / (2 - 0.6).
 constexpr double kUpperShare = 0.72;
 constexpr double kUpperShareRendered = 0.78;
+// From a restart marker both decoders do the same work per row: half each, and a little more
+// for the caller when its rows are rendered as they come in (the render of the lower part
+// waits for its end). A split point far from the half still pays; one near an end does not.
+constexpr double kUpperShareRestart = 0.5;
+constexpr double kUpperShareRestartRendered = 0.54;
+constexpr double kRestartShareMin = 0.2, kRestartShareMax = 0.8;
 
 // How much lower the second decoder's priority is than the caller's (a nice value).
 constexpr int kNiceness = 10;
@@ -101,6 +110,170 @@ bool decodeRows(int fd, Bitmap* bitmap, JDIMENSION first, const std::vector<int>
   return true;
 }
 
+bool preadAll(int fd, unsigned char* p, size_t n, off_t at, size_t* got) {
+  size_t done = 0;
+  while (done < n) {
+    const ssize_t r = ::pread(fd, p + done, n - done, at + static_cast<off_t>(done));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    done += static_cast<size_t>(r);
+  }
+  *got = done;
+  return done == n;
+}
+
+// The file's headers up to its image data (to the end of the start-of-scan segment), with the
+// frame's height set to height; false when they cannot be read.
+bool readHeaders(int fd, int height, std::vector<unsigned char>& header) {
+  constexpr size_t kStep = 64 * 1024;
+  header.clear();
+  // Makes the first n bytes readable.
+  auto have = [&](size_t n) {
+    while (header.size() < n) {
+      const size_t old = header.size();
+      header.resize(old + kStep);
+      size_t got = 0;
+      preadAll(fd, header.data() + old, kStep, static_cast<off_t>(old), &got);
+      header.resize(old + got);
+      if (got == 0) return false;
+    }
+    return true;
+  };
+  if (!have(2) || header[0] != 0xFF || header[1] != 0xD8) return false;
+  size_t pos = 2;
+  bool frame = false;
+  for (;;) {
+    // A marker: one or more 0xFF, then its code.
+    if (!have(pos + 1) || header[pos] != 0xFF) return false;
+    while (have(pos + 1) && header[pos] == 0xFF) ++pos;
+    if (!have(pos + 3)) return false;
+    const unsigned char code = header[pos++];
+    if (code == 0x01 || (code >= JPEG_RST0 && code <= JPEG_RST0 + 7)) continue;
+    const size_t length = static_cast<size_t>(header[pos]) << 8 | header[pos + 1];
+    if (length < 2 || !have(pos + length)) return false;
+    const bool sof = code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
+    if (sof) {
+      if (length < 7) return false;
+      header[pos + 3] = static_cast<unsigned char>(height >> 8);
+      header[pos + 4] = static_cast<unsigned char>(height & 0xFF);
+      frame = true;
+    }
+    pos += length;
+    if (code == 0xDA) {
+      header.resize(pos);
+      return frame;
+    }
+  }
+}
+
+// The offset just after the restart marker that ends interval `interval` - 1 of the image
+// data starting at `from`; -1 when another marker comes first or the marker's number is not
+// the one due.
+off_t restartOffset(int fd, off_t from, int interval) {
+  std::vector<unsigned char> buffer(256 * 1024);
+  off_t at = from;
+  bool ff = false;
+  int seen = 0;
+  for (;;) {
+    size_t n = 0;
+    preadAll(fd, buffer.data(), buffer.size(), at, &n);
+    if (n == 0) return -1;
+    const unsigned char* p = buffer.data();
+    size_t i = 0;
+    while (i < n) {
+      if (ff) {
+        const unsigned char code = p[i++];
+        if (code == 0xFF) continue;
+        ff = false;
+        if (code == 0) continue;  // a stuffed byte
+        if (code < JPEG_RST0 || code > JPEG_RST0 + 7) return -1;
+        if (++seen == interval)
+          return code == JPEG_RST0 + ((interval - 1) & 7) ? at + static_cast<off_t>(i) : -1;
+        continue;
+      }
+      const void* next = std::memchr(p + i, 0xFF, n - i);
+      if (!next) break;
+      i = static_cast<size_t>(static_cast<const unsigned char*>(next) - p) + 1;
+      ff = true;
+    }
+    at += static_cast<off_t>(n);
+  }
+}
+
+// The lower part from a restart marker: header (the file's headers, the frame's height the
+// lower part's) and then the image data from dataOffset on. Its first row lacks the rows above
+// it and is the caller's; rows first+1.. are written. Only trivially destructible objects live
+// in this frame.
+bool decodeFromRestart(int fd, const std::vector<unsigned char>* header, off_t dataOffset,
+                       int interval, Bitmap* bitmap, int first, const std::vector<int>* wanted,
+                       const std::atomic<bool>* cancel, std::atomic<int>* state, int passing,
+                       int decoding, char* message) {
+  jpeg_decompress_struct cinfo;
+  JpegErrors err;
+  useJpegErrors(&cinfo, &err);
+  if (setjmp(err.jump)) {
+    std::memcpy(message, err.message, sizeof err.message);
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  jpeg_create_decompress(&cinfo);
+  limitJpegScans(&cinfo, &err);
+  setJpegRestartSource(&cinfo, header->data(), header->size(), fd, dataOffset, interval);
+  jpeg_read_header(&cinfo, TRUE);
+  setExactJpegOutput(&cinfo);
+  jpeg_calc_output_dimensions(&cinfo);
+  if (static_cast<int>(cinfo.output_width) != bitmap->width() ||
+      static_cast<int>(cinfo.output_height) != bitmap->height() - first || isCmykJpeg(&cinfo)) {
+    std::snprintf(message, JMSG_LENGTH_MAX, "the file changed while it was decoded");
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  jpeg_start_decompress(&cinfo);
+  err.stage = JpegStage::kRows;
+  const JDIMENSION height = cinfo.output_height;
+  int expected = passing;
+  bool ok = state->compare_exchange_strong(expected, decoding);
+  if (ok && wanted->empty()) {
+    JSAMPARRAY scratch = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo),
+                                                    JPOOL_IMAGE, cinfo.output_width * 3, 1);
+    jpeg_read_scanlines(&cinfo, scratch, 1);
+    constexpr JDIMENSION kMaxRows = 16;
+    JSAMPROW rows[kMaxRows];
+    while (ok && cinfo.output_scanline < height) {
+      const JDIMENSION n = std::min(kMaxRows, height - cinfo.output_scanline);
+      for (JDIMENSION i = 0; i < n; ++i)
+        rows[i] = bitmap->row(first + static_cast<int>(cinfo.output_scanline + i));
+      jpeg_read_scanlines(&cinfo, rows, n);
+      ok = !cancel->load(std::memory_order_relaxed);
+    }
+  } else if (ok) {
+    for (const int y : *wanted) {
+      const JDIMENSION local = static_cast<JDIMENSION>(y - first);
+      if (y <= first || local < cinfo.output_scanline) continue;
+      if (cancel->load(std::memory_order_relaxed)) {
+        ok = false;
+        break;
+      }
+      if (local > cinfo.output_scanline) jpeg_skip_scanlines(&cinfo, local - cinfo.output_scanline);
+      if (cinfo.output_scanline != local) {
+        ok = false;
+        break;
+      }
+      JSAMPROW row = bitmap->row(y);
+      jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+  }
+  if (!ok) {
+    std::snprintf(message, JMSG_LENGTH_MAX, "the decode was stopped");
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  err.stage = JpegStage::kDone;
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return true;
+}
+
 }  // namespace
 
 JpegLowerPart::~JpegLowerPart() {
@@ -110,33 +283,52 @@ JpegLowerPart::~JpegLowerPart() {
   finish(ignored);
 }
 
-int JpegLowerPart::splitRow(jpeg_decompress_struct* cinfo, const Bitmap& bitmap, bool rendered) {
+JpegLowerPart::Split JpegLowerPart::chooseSplit(jpeg_decompress_struct* cinfo,
+                                                const Bitmap& bitmap, bool rendered) {
   // Fresh memory is being faulted in on the other core: a second decoder would only take
   // turns with that.
-  if (bitmap.faultingIn()) return 0;
+  if (bitmap.faultingIn()) return {};
   const long long pixels =
       static_cast<long long>(cinfo->output_width) * static_cast<long long>(cinfo->output_height);
   if (pixels < kMinSplitPixels || jpeg_has_multiple_scans(cinfo) || isCmykJpeg(cinfo) ||
       cinfo->scale_denom != 1)
-    return 0;
-  if (std::thread::hardware_concurrency() < 2) return 0;
-  // At the start of a row of MCUs, so that the rows above are passed over whole.
+    return {};
+  if (std::thread::hardware_concurrency() < 2) return {};
+  const int height = static_cast<int>(cinfo->output_height);
+  // At the start of a row of MCUs.
   const int mcuRows = cinfo->max_v_samp_factor * DCTSIZE;
+  // A restart interval that begins a row of MCUs: with k intervals of r MCUs before it and n
+  // MCUs in a row, k r is a multiple of n, so k is a multiple of n / gcd(r, n), every
+  // r / gcd(r, n) rows of MCUs. (A scan of one component is read a block at a time: only
+  // one whose blocks are its rows of MCUs is split there.)
+  const long long interval = cinfo->restart_interval, perRow = cinfo->MCUs_per_row;
+  if (interval > 0 && perRow > 0 && (cinfo->comps_in_scan > 1 || cinfo->max_v_samp_factor == 1)) {
+    const long long g = std::gcd(interval, perRow);
+    const long long intervalsPerStep = perRow / g, mcuRowsPerStep = interval / g;
+    const double share = rendered ? kUpperShareRestartRendered : kUpperShareRestart;
+    const long long steps = std::llround(height * share / mcuRows / mcuRowsPerStep);
+    const long long first = steps * mcuRowsPerStep * mcuRows;
+    if (steps > 0 && first >= height * kRestartShareMin && first <= height * kRestartShareMax &&
+        steps * intervalsPerStep <= INT_MAX)
+      return {static_cast<int>(first), static_cast<int>(steps * intervalsPerStep)};
+  }
+  // So that the rows above are passed over whole.
   const int first =
-      static_cast<int>(cinfo->output_height * (rendered ? kUpperShareRendered : kUpperShare)) /
-      mcuRows * mcuRows;
-  return first > 0 && first < static_cast<int>(cinfo->output_height) ? first : 0;
+      static_cast<int>(height * (rendered ? kUpperShareRendered : kUpperShare)) / mcuRows * mcuRows;
+  if (first <= 0 || first >= height) return {};
+  return {first, 0};
 }
 
-bool JpegLowerPart::start(int fd, Bitmap& bitmap, int first, std::vector<int> wanted) {
+bool JpegLowerPart::start(int fd, Bitmap& bitmap, const Split& split, std::vector<int> wanted) {
   bool expected = false;
   if (started() || !splitRunning.compare_exchange_strong(expected, true)) return false;
   started_ = true;
   state_ = kPassing;
-  passed_ = 0;
+  // A decoder that starts at a restart marker passes over nothing: it is never behind.
+  passed_ = split.restartInterval > 0 ? INT_MAX / 2 : 0;
   fd_ = fd;
   bitmap_ = &bitmap;
-  first_ = first;
+  split_ = split;
   wanted_ = std::move(wanted);
   cancel_ = false;
   ok_ = false;
@@ -152,6 +344,25 @@ bool JpegLowerPart::start(int fd, Bitmap& bitmap, int first, std::vector<int> wa
 }
 
 void JpegLowerPart::run() {
+  if (split_.restartInterval > 0) {
+    // Nothing is decoded twice: at the caller's priority, so a core shared with other work
+    // still gives the decode its share.
+    const int lowerHeight = bitmap_->height() - split_.first;
+    const off_t offset =
+        readHeaders(fd_, lowerHeight, header_)
+            ? restartOffset(fd_, static_cast<off_t>(header_.size()), split_.restartInterval)
+            : -1;
+    if (offset < 0) {
+      // No marker where the header said: the caller decodes the rest itself.
+      int expected = kPassing;
+      state_.compare_exchange_strong(expected, kWithdrawn);
+      ok_ = true;
+      return;
+    }
+    ok_ = decodeFromRestart(fd_, &header_, offset, split_.restartInterval, bitmap_, split_.first,
+                            &wanted_, &cancel_, &state_, kPassing, kDecoding, message_);
+    return;
+  }
   // Below the caller in priority: on a free core it runs at full speed all the same, but on a
   // core shared with the caller or other work it yields, falls behind and is withdrawn, so
   // the caller is never slowed by it for long.
@@ -159,8 +370,8 @@ void JpegLowerPart::run() {
   errno = 0;
   const int nice = getpriority(PRIO_PROCESS, self);
   if (errno == 0) setpriority(PRIO_PROCESS, self, std::min(nice + kNiceness, 19));
-  ok_ = decodeRows(fd_, bitmap_, static_cast<JDIMENSION>(first_), &wanted_, &cancel_, &state_,
-                   kPassing, kDecoding, &passed_, message_);
+  ok_ = decodeRows(fd_, bitmap_, static_cast<JDIMENSION>(split_.first), &wanted_, &cancel_,
+                   &state_, kPassing, kDecoding, &passed_, message_);
 }
 
 bool JpegLowerPart::withdraw() {

@@ -1,6 +1,6 @@
 // A big photo is decoded in two parts on two threads: the lower part on a second decoder that
-// passes over the upper part's data. The pixels, the failures and their messages must be
-// those of one plain decode.
+// starts at a restart marker, or in a file without them passes over the upper part's data.
+// The pixels, the failures and their messages must be those of one plain decode.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -40,7 +40,18 @@ const test::JpegKind kPhotos[] = {
     {"4:2:0, odd size", 2311, 1733, {}},
     {"4:4:4", 2048, 2048, {.subsample = false}},
     {"greyscale", 2000, 2100, {.grayscale = true}},
-    {"restart markers", 2400, 1800, {.restartRows = 3}},
+    // Restart markers: the lower part starts at one (the rows next to the split need the rows
+    // across it for the chroma's upsampling).
+    {"restart markers every 3 MCU rows", 2400, 1800, {.restartRows = 3}},
+    {"4:2:0, odd size, a restart marker every MCU row", 2311, 1733, {.restartRows = 1}},
+    {"4:2:2, a restart marker every MCU row", 2310, 1900, {.restartRows = 1, .lumaH = 2, .lumaV = 1}},
+    {"4:4:0, a restart marker every MCU row", 2310, 1900, {.restartRows = 1, .lumaH = 1, .lumaV = 2}},
+    {"4:4:4, restart markers", 2048, 2048, {.subsample = false, .restartRows = 2}},
+    {"greyscale, restart markers", 2000, 2100, {.grayscale = true, .restartRows = 1}},
+    // 145 MCUs a row, 29 to an interval: every fifth interval begins a row.
+    {"restart markers inside rows", 2320, 1900, {.restartMcus = 29}},
+    // 3 MCUs to an interval and 145 to a row: a row begins an interval every 3 rows.
+    {"restart intervals across rows", 2320, 1900, {.restartMcus = 3}},
 };
 
 TEST(JpegSplitDecode, BigPhotosGetThePlainDecodesPixelsWholeAndInSampledRows) {
@@ -51,7 +62,10 @@ TEST(JpegSplitDecode, BigPhotosGetThePlainDecodesPixelsWholeAndInSampledRows) {
     const std::string path = dir.write("big.jpg", bytes).string();
     const Bitmap reference = referenceDecode(bytes);
 
+    // A bitmap whose memory is fresh is not split while its pages are faulted in: each decode
+    // goes into memory that a decode of the photo has used before.
     Bitmap whole;
+    ASSERT_TRUE(decodeJpeg(path, whole).ok());
     RowsSeen observer;
     ASSERT_TRUE(decodeJpeg(path, whole, &observer).ok());
     EXPECT_TRUE(whole.samePixels(reference));
@@ -66,7 +80,7 @@ TEST(JpegSplitDecode, BigPhotosGetThePlainDecodesPixelsWholeAndInSampledRows) {
       for (int y = 3; y < height; y += 7) rows.push_back(y);
       return std::optional(rows);
     });
-    Bitmap sampled;
+    Bitmap sampled = testPicture(p.width, p.height);
     ASSERT_TRUE(decodeJpeg(path, sampled, request).ok());
     ASSERT_TRUE(request.partial());
     ASSERT_EQ(request.rows.back(), p.height - 1);
@@ -125,7 +139,7 @@ TEST(JpegSplitDecode, TheLowerPartMakesItsRowsOrWritesNoneWhenWithdrawn) {
     b.fill({1, 2, 3});
     const Bitmap untouched = b;
     JpegLowerPart lower;
-    ASSERT_TRUE(lower.start(fd, b, kFirst, {}));
+    ASSERT_TRUE(lower.start(fd, b, {kFirst, 0}, {}));
     // It cannot have passed over more rows than the photo has.
     EXPECT_FALSE(lower.keepsUp(b.height() + JpegLowerPart::kPassStep + 1));
     const bool handedOver = withdraw ? lower.handOver() : true;
@@ -138,6 +152,56 @@ TEST(JpegSplitDecode, TheLowerPartMakesItsRowsOrWritesNoneWhenWithdrawn) {
     }
   }
   ::close(fd);
+}
+
+// The second decoder from a restart marker on its own: left to run, it makes the rows below
+// the split row (that row is the caller's), the pixels of one plain decode, the markers after
+// it renumbered whatever interval it starts with; withdrawn before it starts, it writes none.
+// Told of a marker a file does not have, it withdraws itself.
+TEST(JpegSplitDecode, TheLowerPartFromARestartMarkerMakesTheRowsBelowTheSplitRow) {
+  test::TempDir dir;
+  // 4:2:0, a marker after every row of 16 pixels.
+  const std::string marked = makeJpeg(testPicture(2311, 1733), {.restartRows = 1});
+  const std::string unmarked = makeJpeg(testPicture(2311, 1733));
+  const Bitmap reference = referenceDecode(marked);
+  struct Case {
+    const char* what;
+    const std::string& bytes;
+    int interval;  // the split row is the interval's first
+    bool withdraw;
+  };
+  const Case cases[] = {
+      {"interval 53 (markers renumbered)", marked, 53, false},
+      {"interval 64 (numbers as they are)", marked, 64, false},
+      {"interval 99, near the end", marked, 99, false},
+      {"withdrawn as it starts", marked, 53, true},
+      {"a file without markers", unmarked, 53, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.write("r.jpg", c.bytes).string();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const int first = 16 * c.interval;
+    Bitmap b;
+    ASSERT_TRUE(b.resize(reference.width(), reference.height()));
+    b.fill({1, 2, 3});
+    const Bitmap untouched = b;
+    JpegLowerPart lower;
+    ASSERT_TRUE(lower.start(fd, b, {first, c.interval}, {}));
+    // Withdrawn at once, it is mostly still reading the headers; when it has begun its rows,
+    // it makes them all.
+    const bool handedOver = c.withdraw ? lower.handOver() : true;
+    std::string why;
+    ASSERT_TRUE(lower.finish(why)) << why;
+    const bool made = handedOver && &c.bytes == &marked;
+    EXPECT_EQ(lower.madeRows(), made);
+    for (int y = 0; y < b.height(); ++y) {
+      const Bitmap& expected = made && y > first ? reference : untouched;
+      ASSERT_TRUE(rowsEqual(b, expected, y)) << "row " << y;
+    }
+    ::close(fd);
+  }
 }
 
 }  // namespace
