@@ -9,7 +9,8 @@
 // the next of twenty copies of the photo and the paint that follows, with a 300 ms pause after
 // each, with the next photo decoded ahead and without. A four-photo panorama of four copies is
 // set against four djpeg runs one after another. Peak memory (VmHWM) is checked against the
-// decoded photo's size. Beside every wall figure the CPU time of the show is printed and judged:
+// decoded photo's size. The steady shows are timed again with the photo written with a restart
+// marker after every row of MCUs, as many cameras write. Beside every wall figure the CPU time of the show is printed and judged:
 // the CPU of every thread the show runs on (the window's thread and the threads it starts),
 // and of the whole process, over ShowPhoto and the paint that follows, set against the CPU of
 // the reference decode beside it.
@@ -106,7 +107,7 @@ double peakMemoryMb() {
 // Writes the photo row by row (no whole picture in memory, so that the peak memory stays the
 // viewer's): two crossed colour gradients, a soft ring pattern and a few levels of noise, the
 // kind of content a camera photo compresses like.
-bool writePhoto(const fs::path& file) {
+bool writePhoto(const fs::path& file, int restartRows = 0) {
   std::FILE* out = std::fopen(file.c_str(), "wb");
   if (!out) return false;
   jpeg_compress_struct cinfo;
@@ -120,6 +121,7 @@ bool writePhoto(const fs::path& file) {
   cinfo.in_color_space = JCS_RGB;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, 90, TRUE);
+  cinfo.restart_in_rows = restartRows;
   // 4:2:0, as cameras write.
   cinfo.comp_info[0].h_samp_factor = 2;
   cinfo.comp_info[0].v_samp_factor = 2;
@@ -480,6 +482,29 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     hqBusy = measureShows(view, ref, allShown);
   }
+  // The same photo with restart markers, in the same place.
+  ShowFigures hqMarked, fastMarked, hqMarkedBusy, fastMarkedBusy;
+  std::string markedLoad;
+  {
+    const fs::path marked = root / "marked.jpg";
+    if (!writePhoto(marked, 1)) {
+      std::fprintf(stderr, "cannot write %s\n", marked.c_str());
+      return 1;
+    }
+    fs::rename(marked, photo);
+    std::ifstream in(photo, std::ios::binary);
+    ref.file.assign(std::istreambuf_iterator<char>(in), {});
+    markedLoad = loadAverage();
+    hqMarked = measureShows(view, ref, allShown);
+    view.QualityModeCommand(1);
+    QApplication::processEvents();
+    fastMarked = measureShows(view, ref, allShown);
+    BusyCore busy;
+    fastMarkedBusy = measureShows(view, ref, allShown);
+    view.QualityModeCommand(0);
+    QApplication::processEvents();
+    hqMarkedBusy = measureShows(view, ref, allShown);
+  }
   if (!allShown || session.settings.qualityMode != 0) {
     std::fprintf(stderr, "a show failed: %s\n", view.loader().lastError().c_str());
     return 1;
@@ -520,6 +545,11 @@ int main(int argc, char** argv) {
               firstCpu, firstCpu / hq.referenceCpu.median,
               verdict(firstCpu / hq.referenceCpu.median, 1.3), firstProcessCpu);
   printShow("fast (after)", fast, 0.9, fastBusy);
+  std::printf("the photo with a restart marker after every row of MCUs (%.1f MB), load average "
+              "%s:\n",
+              static_cast<double>(ref.file.size()) / 1e6, markedLoad.c_str());
+  printShow("high quality", hqMarked, 1.0, hqMarkedBusy);
+  printShow("fast (after)", fastMarked, 0.9, fastMarkedBusy);
   std::printf(
       "stepping through %d photos, 300 ms pause after each, high quality (show and paint):\n"
       "  decoded ahead: median %6.1f ms, best %6.1f ms (goal median <= 20 ms) %s\n"
