@@ -154,11 +154,12 @@ TEST(JpegSplitDecode, TheLowerPartMakesItsRowsOrWritesNoneWhenWithdrawn) {
   ::close(fd);
 }
 
-// The second decoder from a restart marker on its own: left to run, it makes the rows below
-// the split row (that row is the caller's), the pixels of one plain decode, the markers after
-// it renumbered whatever interval it starts with; withdrawn before it starts, it writes none.
-// Told of a marker a file does not have, it withdraws itself.
-TEST(JpegSplitDecode, TheLowerPartFromARestartMarkerMakesTheRowsBelowTheSplitRow) {
+// The second decoder in chunks on its own, the caller taking chunks as far as a row: the
+// second decoder makes every row below the caller's limit (the row where its first chunk
+// begins is the caller's), the pixels of one plain decode, the markers renumbered whatever
+// interval a chunk starts with. Told of markers a file does not have, it takes no chunk and
+// the caller may read every row.
+TEST(JpegSplitDecode, ChunksFromRestartMarkersMakeTheRowsTheCallerLeaves) {
   test::TempDir dir;
   // 4:2:0, a marker after every row of 16 pixels.
   const std::string marked = makeJpeg(testPicture(2311, 1733), {.restartRows = 1});
@@ -167,38 +168,43 @@ TEST(JpegSplitDecode, TheLowerPartFromARestartMarkerMakesTheRowsBelowTheSplitRow
   struct Case {
     const char* what;
     const std::string& bytes;
-    int interval;  // the split row is the interval's first
-    bool withdraw;
+    int interval;   // the intervals to a chunk (and rows of MCUs: a marker every row)
+    int callerRow;  // the caller takes chunks up to this row
   };
   const Case cases[] = {
-      {"interval 53 (markers renumbered)", marked, 53, false},
-      {"interval 64 (numbers as they are)", marked, 64, false},
-      {"interval 99, near the end", marked, 99, false},
-      {"withdrawn as it starts", marked, 53, true},
-      {"a file without markers", unmarked, 53, false},
+      {"chunks of 13 intervals (markers renumbered)", marked, 13, 0},
+      {"chunks of 16 intervals (numbers as they are)", marked, 16, 0},
+      {"the caller takes chunks to the middle", marked, 13, 900},
+      {"the caller takes every chunk", marked, 13, 1732},
+      {"a file without markers", unmarked, 13, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string path = dir.write("r.jpg", c.bytes).string();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
-    const int first = 16 * c.interval;
     Bitmap b;
     ASSERT_TRUE(b.resize(reference.width(), reference.height()));
     b.fill({1, 2, 3});
     const Bitmap untouched = b;
     JpegLowerPart lower;
-    ASSERT_TRUE(lower.start(fd, b, {first, c.interval}, {}));
-    // Withdrawn at once, it is mostly still reading the headers; when it has begun its rows,
-    // it makes them all.
-    const bool handedOver = c.withdraw ? lower.handOver() : true;
+    const JpegLowerPart::Split split{16 * c.interval, c.interval, 16};
+    ASSERT_TRUE(lower.start(fd, b, split, {}));
+    int limit = split.upperEnd();
+    if (c.callerRow >= limit) limit = lower.claimRows(c.callerRow);
+    EXPECT_TRUE(lower.handOver());
     std::string why;
     ASSERT_TRUE(lower.finish(why)) << why;
-    const bool made = handedOver && &c.bytes == &marked;
-    EXPECT_EQ(lower.madeRows(), made);
+    if (&c.bytes == &unmarked) {
+      EXPECT_FALSE(lower.madeRows());
+      // Nothing was taken: the caller may take every chunk now.
+      EXPECT_EQ(lower.claimRows(b.height() - 1), b.height());
+    }
+    const bool made = lower.madeRows();
+    EXPECT_EQ(made, &c.bytes == &marked && limit < b.height());
     for (int y = 0; y < b.height(); ++y) {
-      const Bitmap& expected = made && y > first ? reference : untouched;
-      ASSERT_TRUE(rowsEqual(b, expected, y)) << "row " << y;
+      const Bitmap& expected = made && y >= limit ? reference : untouched;
+      ASSERT_TRUE(rowsEqual(b, expected, y)) << "row " << y << ", the caller's limit " << limit;
     }
     ::close(fd);
   }
