@@ -3,8 +3,9 @@
 // says otherwise), 8 x 10 grid (79 slots):
 // - cold: no thumbnail files; the window is opened and paged through to the end, each page
 //   waiting for its thumbnails, until all 300 are made on the thumbnail cache's workers and
-//   written. Against `vipsthumbnail --size 80x60` of the same 300 files in one process with
-//   as many threads (goal: ratio <= 1.0).
+//   written. Against `vipsthumbnail --size 80x60` of the same 300 files in as many processes
+//   at once as the cache has workers, each on its share of the files (goal: ratio <= 0.6);
+//   one process with as many threads, which works file by file, is printed beside it.
 // - warm: every thumbnail file there; from the opening until the first grid is drawn (goal
 //   under 50 ms).
 // First run and median of each; the machine's load is printed with them.
@@ -30,6 +31,7 @@
 #include "platform/qt_platform.h"
 #include "scene_photos.h"
 #include "scratch_folder.h"
+#include "vips_shares.h"
 #include "ui/app/viewer_windows.h"
 #include "ui/favorites/favorites_window_binder.h"
 #include "ui/favorites/okini_form.h"
@@ -82,22 +84,12 @@ void writeStore(const fs::path& data) {
   }
 }
 
-// vipsthumbnail of the 300 photos with the given threads; -1 when it failed or wrote nothing.
-double vips(const fs::path& out, unsigned threads) {
-  fs::remove_all(out);
-  fs::create_directories(out);
-  std::string command = "VIPS_CONCURRENCY=" + std::to_string(threads) +
-                        " vipsthumbnail --size 80x60 -o " + (out / "%s_v.jpg").string();
-  for (int i = 0; i < kCount; ++i) command += " " + (kPhotos / photoName(i)).string();
-  const auto start = Clock::now();
-  const int rc = std::system(command.c_str());
-  const double ms = msSince(start);
-  if (rc != 0) return -1;
-  for (int i = 0; i < kCount; ++i) {
-    const std::string name = photoName(i);
-    if (!fs::exists(out / (name.substr(0, name.size() - 4) + "_v.jpg"))) return -1;
-  }
-  return ms;
+// vipsthumbnail of the 300 photos in `processes` processes on shares of them, each on
+// `threads` threads; -1 when it failed or left a thumbnail out.
+double vips(const fs::path& out, unsigned processes, unsigned threads) {
+  std::vector<fs::path> files;
+  for (int i = 0; i < kCount; ++i) files.push_back(kPhotos / photoName(i));
+  return bench_vips::thumbnailShares(files, out, processes, threads);
 }
 
 }  // namespace
@@ -131,7 +123,7 @@ int main(int argc, char** argv) {
   const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
   const fs::path privateThumbs = data / "Thumbnail" / "OK";
 
-  std::vector<double> cold, reference, warm;
+  std::vector<double> cold, reference, oneProcess, warm;
   bool allMade = true, vipsOk = true;
   for (int round = 0; round < kRounds; ++round) {
     // Cold: no thumbnail files; open and page through to the end.
@@ -151,9 +143,11 @@ int main(int argc, char** argv) {
     for (const auto& f : fs::recursive_directory_iterator(privateThumbs))
       if (f.path().extension() == ".bmp") ++files;
     if (files != kCount) allMade = false;
-    const double v = vips(scratch.root / "vips", threads);
-    if (v < 0) vipsOk = false;
+    const double v = vips(scratch.root / "vips", threads, 1);
+    const double one = vips(scratch.root / "vips", 1, threads);
+    if (v < 0 || one < 0) vipsOk = false;
     reference.push_back(v);
+    oneProcess.push_back(one);
 
     // Warm: every thumbnail file is there; until the first grid is drawn.
     start = Clock::now();
@@ -167,11 +161,17 @@ int main(int argc, char** argv) {
   std::printf("  load average: %s (%u cores)\n", loadAverage().c_str(), threads);
   std::printf("  cold, every thumbnail made:      first %7.0f ms  median %7.0f ms\n", cold[0],
               median(cold));
-  std::printf("  vipsthumbnail --size 80x60 (%u): first %7.0f ms  median %7.0f ms\n", threads,
-              reference[0], median(reference));
+  std::printf("  vipsthumbnail --size 80x60, %u processes on shares: first %7.0f ms  median %7.0f "
+              "ms\n",
+              threads, reference[0], median(reference));
+  std::printf("  vipsthumbnail --size 80x60, 1 process, %u threads:  first %7.0f ms  median %7.0f "
+              "ms\n",
+              threads, oneProcess[0], median(oneProcess));
   const double ratio = median(cold) / median(reference);
-  std::printf("  ratio (median): %.2f (goal <= 1.0) %s; first run %.2f\n", ratio,
-              ratio <= 1.0 ? "met" : "MISSED", cold[0] / reference[0]);
+  std::printf("  ratio to the processes on shares (median): %.2f (goal <= 0.6) %s; first run %.2f; "
+              "to one process %.2f\n",
+              ratio, ratio <= 0.6 ? "met" : "MISSED", cold[0] / reference[0],
+              median(cold) / median(oneProcess));
   std::printf("  warm, first grid drawn:          first %7.1f ms  median %7.1f ms (goal < 50) %s\n",
               warm[0], median(warm), median(warm) < 50 ? "met" : "MISSED");
   std::printf("  all %d thumbnail files written: %s; vipsthumbnail output complete: %s\n", kCount,

@@ -9,7 +9,12 @@
 // the next of twenty copies of the photo and the paint that follows, with a 300 ms pause after
 // each, with the next photo decoded ahead and without. A four-photo panorama of four copies is
 // set against four djpeg runs one after another. Peak memory (VmHWM) is checked against the
-// decoded photo's size.
+// decoded photo's size. The steady shows are timed again with the photo written with a restart
+// marker after every row of MCUs, as many cameras write. Beside every wall figure the CPU time of the show is printed and judged:
+// the CPU of every thread the show runs on (the window's thread and the threads it starts),
+// and of the whole process, over ShowPhoto and the paint that follows, set against the CPU of
+// the reference decode beside it.
+#include <dirent.h>
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
@@ -102,7 +107,7 @@ double peakMemoryMb() {
 // Writes the photo row by row (no whole picture in memory, so that the peak memory stays the
 // viewer's): two crossed colour gradients, a soft ring pattern and a few levels of noise, the
 // kind of content a camera photo compresses like.
-bool writePhoto(const fs::path& file) {
+bool writePhoto(const fs::path& file, int restartRows = 0) {
   std::FILE* out = std::fopen(file.c_str(), "wb");
   if (!out) return false;
   jpeg_compress_struct cinfo;
@@ -116,6 +121,7 @@ bool writePhoto(const fs::path& file) {
   cinfo.in_color_space = JCS_RGB;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, 90, TRUE);
+  cinfo.restart_in_rows = restartRows;
   // 4:2:0, as cameras write.
   cinfo.comp_info[0].h_samp_factor = 2;
   cinfo.comp_info[0].v_samp_factor = 2;
@@ -198,14 +204,55 @@ double cpuMs(clockid_t clock) {
   return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
+// The CPU clock of another thread of this process (the kernel's encoding of a thread's
+// scheduler clock).
+clockid_t threadClock(pid_t tid) {
+  return static_cast<clockid_t>((~static_cast<unsigned>(tid) << 3) | 6u);
+}
+
+// The threads of this process but the calling one, with their CPU time so far in ms.
+std::vector<std::pair<pid_t, double>> otherThreads() {
+  std::vector<std::pair<pid_t, double>> threads;
+  const pid_t self = gettid();
+  if (DIR* dir = opendir("/proc/self/task")) {
+    while (const dirent* entry = readdir(dir)) {
+      const pid_t tid = static_cast<pid_t>(std::atoi(entry->d_name));
+      timespec ts;
+      if (tid > 0 && tid != self && clock_gettime(threadClock(tid), &ts) == 0)
+        threads.emplace_back(tid, ts.tv_sec * 1e3 + ts.tv_nsec / 1e6);
+    }
+    closedir(dir);
+  }
+  return threads;
+}
+
+// The CPU time of a stretch of work: of the whole process, and of the work's own threads
+// (the calling thread and the threads started meanwhile; threads that were running before,
+// such as the thumbnail workers, are left out).
+struct CpuMeter {
+  std::vector<std::pair<pid_t, double>> before;
+  double process0 = 0;
+  CpuMeter() : before(otherThreads()), process0(cpuMs(CLOCK_PROCESS_CPUTIME_ID)) {}
+  // {the work's threads, the whole process}
+  std::pair<double, double> stop() const {
+    const double process = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - process0;
+    double others = 0;
+    for (const auto& [tid, ms] : otherThreads())
+      for (const auto& [tid0, ms0] : before)
+        if (tid == tid0) others += ms - ms0;
+    return {process - others, process};
+  }
+};
+
 struct ShowFigures {
   Figure steady;
   Figure reference;  // the decode alone, timed in turn with the shows
   Figure withPaint;  // ShowPhoto and the paint of the view that follows it
-  // The CPU time of the steady shows: the window's thread, and all threads. On a machine
-  // shared with other work, the first is close to the time a show takes on free cores.
-  Figure guiCpu, allCpu;
+  // The CPU time of the steady shows: the window's thread during ShowPhoto, and all the
+  // show's threads over ShowPhoto and the paint that follows; the reference decode's CPU.
+  Figure guiCpu, allCpu, referenceCpu;
   double ratio() const { return steady.median / reference.median; }
+  double cpuRatio() const { return allCpu.median / referenceCpu.median; }
 };
 
 // The steady shows of photo 1, each right after a decode alone of the same file, so that both
@@ -221,21 +268,25 @@ ShowFigures measureShows(lumika::PhotoView& view, ReferenceDecoder& ref, bool& a
   show();
   QApplication::processEvents();
   // ShowPhoto alone; the paint of the new picture that the event loop does next is outside.
-  std::vector<double> ms, refMs, gui, all;
+  std::vector<double> ms, refMs, refCpu, gui, all;
   for (int i = 0; i < kRounds; ++i) {
+    const double ref0 = cpuMs(CLOCK_THREAD_CPUTIME_ID);
     auto t = Clock::now();
     ref.decode();
     refMs.push_back(msSince(t));
-    const double gui0 = cpuMs(CLOCK_THREAD_CPUTIME_ID), all0 = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+    refCpu.push_back(cpuMs(CLOCK_THREAD_CPUTIME_ID) - ref0);
+    const CpuMeter meter;
+    const double gui0 = cpuMs(CLOCK_THREAD_CPUTIME_ID);
     t = Clock::now();
     show();
     ms.push_back(msSince(t));
     gui.push_back(cpuMs(CLOCK_THREAD_CPUTIME_ID) - gui0);
-    all.push_back(cpuMs(CLOCK_PROCESS_CPUTIME_ID) - all0);
     QApplication::processEvents();
+    all.push_back(meter.stop().first);
   }
   f.steady = summarise(ms);
   f.reference = summarise(refMs);
+  f.referenceCpu = summarise(refCpu);
   f.guiCpu = summarise(gui);
   f.allCpu = summarise(all);
   ms.clear();
@@ -377,10 +428,13 @@ int main(int argc, char** argv) {
   // The first show after the start, 300 ms after the folder opened, as a click on a thumbnail
   // comes: the picture memory is fresh, or is being faulted in since the folder opened.
   pause(300);
+  const std::string firstLoad = loadAverage();
+  const CpuMeter firstMeter;
   auto t0 = Clock::now();
   if (!view.ShowPhoto(1)) allShown = false;
   const double firstMs = msSince(t0);
   QApplication::processEvents();
+  const auto [firstCpu, firstProcessCpu] = firstMeter.stop();
   // The memory of both kinds of show, before any reference buffer is taken.
   view.QualityModeCommand(1);
   QApplication::processEvents();
@@ -414,17 +468,43 @@ int main(int argc, char** argv) {
   // The steady shows, each in turn with the decode alone: high quality, then fast, then both
   // again with the second core busy.
   session.list.setPosition(1);
+  const std::string idleLoad = loadAverage();
   const ShowFigures hq = measureShows(view, ref, allShown);
   view.QualityModeCommand(1);
   QApplication::processEvents();
   const ShowFigures fast = measureShows(view, ref, allShown);
   ShowFigures hqBusy, fastBusy;
+  std::string busyLoad;
   {
     BusyCore busy;
+    busyLoad = loadAverage();
     fastBusy = measureShows(view, ref, allShown);
     view.QualityModeCommand(0);
     QApplication::processEvents();
     hqBusy = measureShows(view, ref, allShown);
+  }
+  // The same photo with restart markers, in the same place.
+  ShowFigures hqMarked, fastMarked, hqMarkedBusy, fastMarkedBusy;
+  std::string markedLoad;
+  {
+    const fs::path marked = root / "marked.jpg";
+    if (!writePhoto(marked, 1)) {
+      std::fprintf(stderr, "cannot write %s\n", marked.c_str());
+      return 1;
+    }
+    fs::rename(marked, photo);
+    std::ifstream in(photo, std::ios::binary);
+    ref.file.assign(std::istreambuf_iterator<char>(in), {});
+    markedLoad = loadAverage();
+    hqMarked = measureShows(view, ref, allShown);
+    view.QualityModeCommand(1);
+    QApplication::processEvents();
+    fastMarked = measureShows(view, ref, allShown);
+    BusyCore busy;
+    fastMarkedBusy = measureShows(view, ref, allShown);
+    view.QualityModeCommand(0);
+    QApplication::processEvents();
+    hqMarkedBusy = measureShows(view, ref, allShown);
   }
   if (!allShown || session.settings.qualityMode != 0) {
     std::fprintf(stderr, "a show failed: %s\n", view.loader().lastError().c_str());
@@ -434,27 +514,43 @@ int main(int argc, char** argv) {
   std::printf("libjpeg-turbo decode alone, first (fresh buffer): %6.1f ms\n", decodeFirstMs);
   auto verdict = [](double ratio, double goal) { return ratio <= goal ? "met" : "MISSED"; };
   auto printShow = [&](const char* name, const ShowFigures& f, double goal,
-                       const ShowFigures& busy) {
+                       const ShowFigures& busy, double busyGoal = 1.05) {
     std::printf("ShowPhoto %-13s steady: median %6.1f ms, best %6.1f ms; with paint %6.1f ms\n",
                 name, f.steady.median, f.steady.best, f.withPaint.median);
     std::printf("  the decode alone, in turn with it: median %6.1f ms, best %6.1f ms\n",
                 f.reference.median, f.reference.best);
-    std::printf("  CPU per steady show: window thread %6.1f ms, all threads %6.1f ms\n",
-                f.guiCpu.median, f.allCpu.median);
+    std::printf("  CPU per steady show: window thread %6.1f ms; all the show's threads with the "
+                "paint %6.1f ms against the decode's %6.1f ms: %.2fx (goal <= 1.30x) %s\n",
+                f.guiCpu.median, f.allCpu.median, f.referenceCpu.median, f.cpuRatio(),
+                verdict(f.cpuRatio(), 1.3));
     std::printf("  ratio to the decode alone: steady %.2fx (goal <= %.2fx) %s; best to best "
                 "%.2fx; djpeg %.2fx\n",
                 f.ratio(), goal, verdict(f.ratio(), goal), f.steady.best / f.reference.best,
                 f.steady.median / djpeg.median);
     std::printf("  second core busy: steady %6.1f ms, %.2fx the decode alone beside it "
-                "(%6.1f ms)\n",
-                busy.steady.median, busy.ratio(), busy.reference.median);
+                "(%6.1f ms) (goal <= %.2fx) %s; CPU %.2fx the decode's\n",
+                busy.steady.median, busy.ratio(), busy.reference.median, busyGoal,
+                verdict(busy.ratio(), busyGoal), busy.cpuRatio());
   };
+  std::printf("load average before the idle shows: %s\n", idleLoad.c_str());
+  std::printf("load average with the second core busy: %s\n", busyLoad.c_str());
   printShow("high quality", hq, 1.0, hqBusy);
   const double firstRatio = firstMs / hq.reference.median;
   std::printf("  first show %6.1f ms: %.2fx the steady decode alone (goal <= 1.50x) %s; %.2fx "
-              "its first decode\n",
-              firstMs, firstRatio, verdict(firstRatio, 1.5), firstMs / decodeFirstMs);
+              "its first decode; load %s\n",
+              firstMs, firstRatio, verdict(firstRatio, 1.5), firstMs / decodeFirstMs,
+              firstLoad.c_str());
+  std::printf("  first show's CPU with the paint: its threads %6.1f ms, %.2fx the steady "
+              "decode's (goal <= 1.30x) %s; the whole process %6.1f ms (with the thumbnail "
+              "workers)\n",
+              firstCpu, firstCpu / hq.referenceCpu.median,
+              verdict(firstCpu / hq.referenceCpu.median, 1.3), firstProcessCpu);
   printShow("fast (after)", fast, 0.9, fastBusy);
+  std::printf("the photo with a restart marker after every row of MCUs (%.1f MB), load average "
+              "%s:\n",
+              static_cast<double>(ref.file.size()) / 1e6, markedLoad.c_str());
+  printShow("high quality", hqMarked, 1.0, hqMarkedBusy);
+  printShow("fast (after)", fastMarked, 0.9, fastMarkedBusy);
   std::printf(
       "stepping through %d photos, 300 ms pause after each, high quality (show and paint):\n"
       "  decoded ahead: median %6.1f ms, best %6.1f ms (goal median <= 20 ms) %s\n"

@@ -3,7 +3,10 @@
 // the TIFF directories to the shooting date, close, then sort by date on one thread. The
 // program and the reference run by turns, so that both see the same load of a shared machine,
 // and the program's order must equal the reference's (and the order the dates were written
-// in). Also the program's date keys read on one thread, and the name and file-date orders.
+// in). The judged line is the program on one core: the whole process held to one core, the
+// program and the reference by turns (the reference reads on one thread, and the program's
+// second thread would only lend it a second core). The program on every core, its date keys
+// read on one thread, and the name and file-date orders are printed beside it.
 //
 // The photos are small JPEG files with a camera-like Exif block of a few KB: IFD0 with Make,
 // Model, Orientation, resolution, Software and the (later) edit date; an Exif directory with
@@ -11,6 +14,7 @@
 // cameras of different makers write them. They are written once into a temporary folder that
 // is removed at the end. The page cache is left warm.
 #include <fcntl.h>
+#include <sched.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -312,6 +316,26 @@ int main() {
   }
   const double programMs = median(programTimes), referenceMs = median(referenceTimes);
 
+  // The same by turns, the process held to the core it runs on.
+  cpu_set_t allCores, oneCore;
+  sched_getaffinity(0, sizeof allCores, &allCores);
+  CPU_ZERO(&oneCore);
+  CPU_SET(sched_getcpu(), &oneCore);
+  sched_setaffinity(0, sizeof oneCore, &oneCore);
+  std::vector<double> programOneCore, referenceOneCore;
+  for (int r = 0; r < kRounds; ++r) {
+    auto start = Clock::now();
+    program();
+    programOneCore.push_back(msSince(start));
+    start = Clock::now();
+    reference();
+    referenceOneCore.push_back(msSince(start));
+    sameOrder = sameOrder && programOrder == referenceOrder && referenceOrder == expected;
+  }
+  sched_setaffinity(0, sizeof allCores, &allCores);
+  const double programOneMs = median(programOneCore), referenceOneMs = median(referenceOneCore);
+  const double oneCoreRatio = programOneMs / referenceOneMs;
+
   long checksum = 0;
   const double exifKeysOneThreadMs = medianMs([&] {
     for (const auto& e : scan) checksum += lumika::exifDateKey(folder + "/" + e.name)[0];
@@ -332,10 +356,18 @@ int main() {
       "%d photos, Exif blocks of %.1f KB on average, warm page cache, median of %d "
       "rounds taken by turns\n",
       kPhotos, exifBytes / 1024.0 / kPhotos, kRounds);
-  std::printf("reference: open + read 4 KB + walk to the date + close, sort, 1 thread %8.2f ms\n",
+  std::printf("one core, by turns:\n");
+  std::printf("  reference: open + read 4 KB + walk to the date + close, sort    %8.2f ms\n",
+              referenceOneMs);
+  std::printf(
+      "  sortList by Exif date (mode 3)                                %8.2f ms  ratio "
+      "%.2fx (goal <= 1.00x) %s\n",
+      programOneMs, oneCoreRatio, oneCoreRatio <= 1.0 ? "met" : "MISSED");
+  std::printf("every core, by turns (the reference on one thread):\n");
+  std::printf("  reference: open + read 4 KB + walk to the date + close, sort    %8.2f ms\n",
               referenceMs);
   std::printf(
-      "sortList by Exif date (mode 3)                                  %8.2f ms  ratio "
+      "  sortList by Exif date (mode 3)                                %8.2f ms  ratio "
       "%.2fx\n",
       programMs, programMs / referenceMs);
   std::printf(

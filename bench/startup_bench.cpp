@@ -2,9 +2,13 @@
 //  (1) To the photo on screen, beside other viewers: the program, feh and qimgv (each when
 //      installed) are started by turns as fresh processes with the same 24-megapixel JPEG as
 //      their argument, and the time runs from the fork to the first look at the screen that
-//      shows the photo: the bench reads a few lines of the X screen over and over (every 2 ms)
-//      until one of them crosses the photo's colours for more than a thumbnail's width. Needs
-//      an X server: run it under xvfb-run -s '-screen 0 1280x1024x24'.
+//      shows the whole photo: the bench reads a few lines of the X screen over and over (every
+//      2 ms) until one of them crosses the photo's colours for more than a thumbnail's width
+//      and its bottom band (the last rows of the file, so the whole picture is decoded) for
+//      more than a thumbnail's band. Every viewer scales the photo to its window: feh is
+//      started with --geometry 800x600 --scale-down (by itself it shows a corner of the photo
+//      at full size, which needs only the first rows). Needs an X server: run it under
+//      xvfb-run -s '-screen 0 1280x1024x24'.
 //  (2) To the first folder listed: the real main window with a 1000-photo folder as
 //      configured folder 1, warm (the folder was listed before). Each run is a fresh process;
 //      the figure is from the entry of main() to the list being filled.
@@ -51,23 +55,34 @@ std::string loadAverage() {
 // The photo's colours: reds and blues high, green low. Window frames, the viewers' backgrounds
 // and the X root are greys or black, so a pixel of these colours belongs to the photo.
 bool photoColour(int r, int g, int b) { return r >= 150 && g <= 100 && b >= 130; }
+// The photo's bottom band, its last eighth: green high, red and blue low.
+bool bandColour(int r, int g, int b) { return g >= 150 && r <= 100 && b <= 100; }
 
-// A 6000 x 4000 photo in those colours: gradients, soft shapes and noise, quality 90, made once.
+constexpr int kPhotoWidth = 6000, kPhotoHeight = 4000;
+constexpr int kBandRows = kPhotoHeight / 8;
+
+// A 6000 x 4000 photo in those colours: gradients, soft shapes and noise, quality 90, with the
+// band at its bottom; made once.
 bool makeScreenPhoto(const fs::path& file) {
   if (fs::exists(file)) return true;
-  constexpr int kWidth = 6000, kHeight = 4000;
+  constexpr int kWidth = kPhotoWidth, kHeight = kPhotoHeight;
   QImage image(kWidth, kHeight, QImage::Format_RGB888);
   uint32_t noise = 99;
   for (int y = 0; y < kHeight; ++y) {
     uint8_t* p = image.scanLine(y);
+    const bool band = y >= kHeight - kBandRows;
     for (int x = 0; x < kWidth; ++x, p += 3) {
       noise = noise * 1664525u + 1013904223u;
       const int n = static_cast<int>(noise >> 28) - 8;
       const int dx = x - kWidth / 2, dy = y - kHeight / 3;
       const int ring = ((dx * dx + dy * dy) >> 15) % 24;
-      p[0] = static_cast<uint8_t>(190 + 40 * x / kWidth + ring / 2 + n);
-      p[1] = static_cast<uint8_t>(20 + 40 * y / kHeight + ring / 3 + n / 2 + 8);
-      p[2] = static_cast<uint8_t>(170 + 50 * (x + y) / (kWidth + kHeight) + n);
+      const int r = 190 + 40 * x / kWidth + ring / 2 + n;
+      const int g = 20 + 40 * y / kHeight + ring / 3 + n / 2 + 8;
+      const int b = 170 + 50 * (x + y) / (kWidth + kHeight) + n;
+      // The band keeps the texture, with green and red swapped and blue low.
+      p[0] = static_cast<uint8_t>(band ? g : r);
+      p[1] = static_cast<uint8_t>(band ? r : g);
+      p[2] = static_cast<uint8_t>(band ? b - 120 : b);
     }
   }
   fs::create_directories(file.parent_path());
@@ -94,8 +109,30 @@ class ScreenProbe {
   int width() const { return screen_->width_in_pixels; }
   int height() const { return screen_->height_in_pixels; }
 
-  // The most pixels of the photo's colours on one of the lines.
-  int photoPixels() {
+  // Whether the lines cross the whole photo scaled to a window: one of them more than a
+  // thumbnail's width of its colours, and a column more than a thumbnail's height of its
+  // bottom band below its colours.
+  bool wholePhotoShown() {
+    const Count c = count();
+    return c.photo >= kPhotoShownPixels && c.band >= kBandShownPixels;
+  }
+  // Whether any of the photo's colours are on screen (the last viewer's photo still is).
+  bool anyPhotoShown() {
+    const Count c = count();
+    return c.photo >= kPhotoShownPixels || c.band >= kBandShownPixels;
+  }
+
+ private:
+  // More than a thumbnail (80 pixels) and less than any view of the whole photo.
+  static constexpr int kPhotoShownPixels = 120;
+  // An eighth of the photo's height: more than a thumbnail's band (80 x 53 pixels: 7 rows),
+  // less than a view of the whole photo in 400 or more rows.
+  static constexpr int kBandShownPixels = 40;
+  struct Count {
+    int photo = 0;  // the most on one line
+    int band = 0;   // the most on one column that crosses the photo's colours too
+  };
+  Count count() {
     const int w = width(), h = height();
     struct Line {
       int x, y, w, h;
@@ -111,32 +148,30 @@ class ScreenProbe {
       cookies.push_back(xcb_get_image(conn_, XCB_IMAGE_FORMAT_Z_PIXMAP, screen_->root,
                                       static_cast<int16_t>(l.x), static_cast<int16_t>(l.y),
                                       static_cast<uint16_t>(l.w), static_cast<uint16_t>(l.h), ~0u));
-    int best = 0;
-    for (xcb_get_image_cookie_t cookie : cookies) {
-      xcb_get_image_reply_t* reply = xcb_get_image_reply(conn_, cookie, nullptr);
+    Count best;
+    for (size_t k = 0; k < cookies.size(); ++k) {
+      xcb_get_image_reply_t* reply = xcb_get_image_reply(conn_, cookies[k], nullptr);
       if (!reply) continue;
       const uint8_t* d = xcb_get_image_data(reply);
       const int bytes = xcb_get_image_data_length(reply);
-      int count = 0;
+      int photo = 0, band = 0;
       for (int i = 0; i + 3 < bytes; i += 4) {
         const int r = lsbFirst_ ? d[i + 2] : d[i + 1], g = lsbFirst_ ? d[i + 1] : d[i + 2],
                   b = lsbFirst_ ? d[i] : d[i + 3];
-        if (photoColour(r, g, b)) ++count;
+        if (photoColour(r, g, b)) ++photo;
+        if (bandColour(r, g, b)) ++band;
       }
-      best = std::max(best, count);
+      best.photo = std::max(best.photo, photo);
+      if (lines[k].h > 1 && photo >= kBandShownPixels) best.band = std::max(best.band, band);
       free(reply);
     }
     return best;
   }
 
- private:
   xcb_connection_t* conn_ = nullptr;
   xcb_screen_t* screen_ = nullptr;
   bool lsbFirst_ = true;
 };
-
-// More than a thumbnail (80 pixels) and less than any view of the whole photo.
-constexpr int kPhotoShownPixels = 120;
 
 struct Viewer {
   std::string name;
@@ -164,7 +199,7 @@ void stop(pid_t pid) {
 // viewer ended first.
 double timeToPhoto(ScreenProbe& screen, const Viewer& viewer, const fs::path& photo) {
   // The screen must be clear of the last viewer's photo first.
-  for (int i = 0; i < 400 && screen.photoPixels() >= kPhotoShownPixels; ++i)
+  for (int i = 0; i < 400 && screen.anyPhotoShown(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   std::vector<std::string> args = viewer.argv;
   args.push_back(photo.string());
@@ -184,7 +219,7 @@ double timeToPhoto(ScreenProbe& screen, const Viewer& viewer, const fs::path& ph
   }
   double ms = -1;
   while (msSince(t0) < 20000) {
-    if (screen.photoPixels() >= kPhotoShownPixels) {
+    if (screen.wholePhotoShown()) {
       ms = msSince(t0);
       break;
     }
@@ -218,7 +253,7 @@ bool photoOnScreen(const fs::path& root) {
                 getenv("DISPLAY"));
     return false;
   }
-  const fs::path photo = "/tmp/lumika-startup-bench/IMG_0001.JPG";
+  const fs::path photo = "/tmp/lumika-startup-bench/IMG_0002.JPG";
   if (!makeScreenPhoto(photo)) {
     std::printf("(1) cannot write %s\n", photo.c_str());
     return false;
@@ -239,11 +274,15 @@ bool photoOnScreen(const fs::path& root) {
   Viewer ours{"Lumika2", {LUMIKA_APP_PATH}, env};
   ours.env["LUMIKA2_DATA_DIR"] = data.string();
   viewers.push_back(ours);
-  for (const char* other : {"feh", "qimgv"}) {
+  // Each shows the photo scaled to its window.
+  const std::vector<std::pair<std::string, std::vector<std::string>>> others = {
+      {"feh", {"feh", "--geometry", "800x600", "--scale-down"}}, {"qimgv", {"qimgv"}}};
+  for (const auto& [other, argv] : others) {
     if (onPath(other))
-      viewers.push_back({other, {other}, env});
+      viewers.push_back({other, argv, env});
     else
-      std::printf("(1) %s is not installed (scripts/install-bench-deps.sh): left out\n", other);
+      std::printf("(1) %s is not installed (scripts/install-bench-deps.sh): left out\n",
+                  other.c_str());
   }
 
   // By turns, so that every viewer sees the same load; the first round warms the caches.
@@ -261,8 +300,8 @@ bool photoOnScreen(const fs::path& root) {
     }
 
   std::printf(
-      "(1) exec to the 24-megapixel photo on screen (%dx%d X screen), median of %d "
-      "runs by turns:\n",
+      "(1) exec to the whole 24-megapixel photo on screen, scaled to the window (%dx%d X "
+      "screen), median of %d runs by turns:\n",
       screen.width(), screen.height(), kRounds);
   bool ok = true;
   double fastest = 0;

@@ -2,9 +2,12 @@
 // thumbnail made and written into an empty cache, on one thread (loadThumbnail) and the way the
 // strip has them made (thumbnailFor in the order of painting, makeThumbnail on one worker per
 // core, the outcomes and cache files applied on the asking thread), against
-// `vipsthumbnail --size 80x60` of the same files in one process. Each is timed with the page
-// cache warm and with the photos dropped from it (posix_fadvise DONTNEED on each file). Then
-// the warm cache: 47 thumbnails (a wide strip's worth) read back from their cache files.
+// `vipsthumbnail --size 80x60` of the same files: the one thread against one process on one
+// thread, the workers against as many processes at once, each on its share of the files (one
+// process works file by file, whatever its threads), and one process on as many threads is
+// printed beside them. Each is timed with the page cache warm and with the photos dropped from
+// it (posix_fadvise DONTNEED on each file). Then the warm cache: 47 thumbnails (a wide strip's
+// worth) read back from their cache files.
 //
 // The photos are made once and kept in /tmp/lumika-thumbs-bench/photos between runs.
 // Needs vipsthumbnail (Debian: libvips-tools, scripts/install-bench-deps.sh) for the reference.
@@ -28,7 +31,9 @@
 #include "core/thumbs/cache_bmp.h"
 #include "core/thumbs/thumbnail_cache.h"
 #include "bench_clock.h"
+#include "bench_stats.h"
 #include "scene_photos.h"
+#include "vips_shares.h"
 
 namespace {
 
@@ -103,34 +108,13 @@ std::string slurp(const fs::path& p) {
   return s.str();
 }
 
-// vipsthumbnail with as many threads as the path it is compared with.
-double vips(const fs::path& photos, unsigned threads) {
-  const fs::path out = kBase / "vips";
-  fs::remove_all(out);
-  fs::create_directories(out);
-  std::string command = "VIPS_CONCURRENCY=" + std::to_string(threads) +
-                        " vipsthumbnail -s 80x60 -o " + (out / "%s_v.jpg").string();
-  for (int i = 0; i < kPhotos; ++i) command += " " + (photos / photoName(i)).string();
-  const auto start = std::chrono::steady_clock::now();
-  const int rc = std::system(command.c_str());
-  const double ms = msSince(start);
-  if (rc != 0) {
-    std::printf("vipsthumbnail failed (exit %d); install libvips-tools\n", rc);
-    return -1;
-  }
-  for (int i = 0; i < kPhotos; ++i) {
-    const std::string name = photoName(i);
-    if (!fs::exists(out / (name.substr(0, name.size() - 4) + "_v.jpg"))) {
-      std::printf("vipsthumbnail wrote no thumbnail for %s\n", name.c_str());
-      return -1;
-    }
-  }
+// vipsthumbnail in `processes` processes on shares of the photos, each on `threads` threads.
+double vips(const fs::path& photos, unsigned processes, unsigned threads) {
+  std::vector<fs::path> files;
+  for (int i = 0; i < kPhotos; ++i) files.push_back(photos / photoName(i));
+  const double ms = bench_vips::thumbnailShares(files, kBase / "vips", processes, threads);
+  if (ms < 0) std::printf("vipsthumbnail failed or left a thumbnail out; install libvips-tools\n");
   return ms;
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 }  // namespace
@@ -147,7 +131,7 @@ int main() {
   bool identical = true, vipsOk = true;
   for (bool dropped : {false, true}) {
     const unsigned workerCount = std::max(1u, std::thread::hardware_concurrency());
-    std::vector<double> ours1, ours2, ref1, ref;
+    std::vector<double> ours1, ours2, ref1, ref, shares;
     for (int round = 0; round < 3; ++round) {
       if (dropped) dropFromPageCache(photos);
       Run single(photos, kBase / "cache-1");
@@ -156,30 +140,37 @@ int main() {
       Run workers(photos, kBase / "cache-2");
       ours2.push_back(coldWorkers(workers));
       if (dropped) dropFromPageCache(photos);
-      ref1.push_back(vips(photos, 1));
+      ref1.push_back(vips(photos, 1, 1));
       if (dropped) dropFromPageCache(photos);
-      ref.push_back(vips(photos, workerCount));
-      if (ref.back() < 0 || ref1.back() < 0) vipsOk = false;
+      ref.push_back(vips(photos, 1, workerCount));
+      if (dropped) dropFromPageCache(photos);
+      shares.push_back(vips(photos, workerCount, 1));
+      if (ref.back() < 0 || ref1.back() < 0 || shares.back() < 0) vipsOk = false;
       for (int i = 1; i <= kPhotos && round == 0; ++i) {
         const std::string a = single.cache.cachePathOf(i), b = workers.cache.cachePathOf(i);
         if (slurp(a) != slurp(b) || slurp(a).empty()) identical = false;
       }
     }
-    const double v1 = median(ref1), v = median(ref), s = median(ours1), t = median(ours2);
-    std::printf("cold cache, %d photos of %dx%d, page cache %s:\n", kPhotos, kWidth, kHeight,
-                dropped ? "dropped" : "warm");
-    std::printf("  vipsthumbnail -s 80x60, 1 thread:       %8.0f ms  (%.1f ms per photo)\n", v1,
-                v1 / kPhotos);
-    std::printf("  vipsthumbnail -s 80x60, %u threads:      %8.0f ms  (%.1f ms per photo)\n",
+    const double v1 = median(ref1), v = median(ref), vs = median(shares), s = median(ours1),
+                 t = median(ours2);
+    std::printf("cold cache, %d photos of %dx%d, page cache %s, load average %.2f:\n", kPhotos,
+                kWidth, kHeight, dropped ? "dropped" : "warm", loadAverage());
+    std::printf("  vipsthumbnail -s 80x60, 1 process, 1 thread:    %8.0f ms  (%.1f ms per photo)\n",
+                v1, v1 / kPhotos);
+    std::printf("  vipsthumbnail -s 80x60, 1 process, %u threads:   %8.0f ms  (%.1f ms per photo)\n",
                 workerCount, v, v / kPhotos);
+    std::printf("  vipsthumbnail -s 80x60, %u processes on shares:  %8.0f ms  (%.1f ms per photo)\n",
+                workerCount, vs, vs / kPhotos);
     std::printf(
-        "  loadThumbnail, one thread:             %8.0f ms  (%.1f ms per photo)  ratio %.2f to "
-        "vips on 1 thread\n",
+        "  loadThumbnail, one thread:                      %8.0f ms  (%.1f ms per photo)  "
+        "ratio %.2f to 1 vips process on 1 thread\n",
         s, s / kPhotos, s / v1);
     std::printf(
-        "  the strip's path, %u workers:           %8.0f ms  (%.1f ms per photo)  ratio %.2f to "
-        "vips on %u threads (goal <= 0.60) %s\n",
-        workerCount, t, t / kPhotos, t / v, workerCount, t / v <= 0.6 ? "met" : "MISSED");
+        "  the strip's path, %u workers:                    %8.0f ms  (%.1f ms per photo)  "
+        "ratio %.2f to %u vips processes on shares (goal <= 0.60) %s; %.2f to 1 process on %u "
+        "threads\n",
+        workerCount, t, t / kPhotos, t / vs, workerCount, t / vs <= 0.6 ? "met" : "MISSED", t / v,
+        workerCount);
   }
   std::printf("  cache files of both paths byte-identical: %s\n", identical ? "yes" : "NO");
 

@@ -52,8 +52,13 @@ std::string makeJpeg(const Bitmap& picture, const JpegOptions& options) {
   jpeg_set_quality(&k.c, options.quality, TRUE);
   if (options.progressive) jpeg_simple_progression(&k.c);
   k.c.restart_in_rows = options.restartRows;
+  if (options.restartMcus > 0) k.c.restart_interval = static_cast<unsigned>(options.restartMcus);
   if (!options.grayscale && !options.subsample) {
     k.c.comp_info[0].h_samp_factor = k.c.comp_info[0].v_samp_factor = 1;
+  }
+  if (!options.grayscale && options.lumaH > 0) {
+    k.c.comp_info[0].h_samp_factor = options.lumaH;
+    k.c.comp_info[0].v_samp_factor = options.lumaV;
   }
   if (!options.exifTiff.empty()) k.c.write_JFIF_header = FALSE;
   jpeg_start_compress(&k.c, TRUE);

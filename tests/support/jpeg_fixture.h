@@ -14,6 +14,8 @@ struct JpegOptions {
   bool subsample = true;   // 4:2:0 chroma (else 4:4:4)
   std::string exifTiff;    // when set, an APP1 "Exif" segment with these bytes comes first
   int restartRows = 0;     // a restart marker after every this many MCU rows (0: none)
+  int restartMcus = 0;     // a restart marker after every this many MCUs (0: none)
+  int lumaH = 0, lumaV = 0;  // the luma's sampling factors when set (4:2:2: 2 x 1)
 };
 
 // One kind of photo for a table of cases: its name, size and how it is written.

@@ -57,26 +57,33 @@ struct SplitDecode {
 };
 
 // Starts the lower part of a big photo on the second thread (only the rows of rows->rows from
-// there on, when rows is given); the first row it decodes, or the photo's height.
+// there on, when rows is given); the first row this decoder leaves to it, or the photo's
+// height.
 JDIMENSION startLowerPart(SplitDecode& split, jpeg_decompress_struct* cinfo, Bitmap& bitmap,
                           const RowRequest* rows, bool rendered) {
-  const int first = JpegLowerPart::splitRow(cinfo, bitmap, rendered);
-  if (first <= 0) return cinfo->output_height;
+  const JpegLowerPart::Split where = JpegLowerPart::chooseSplit(cinfo, bitmap, rendered);
+  if (where.first <= 0) return cinfo->output_height;
+  const int end = where.upperEnd();
   std::vector<int> lowerRows;
   if (rows)
-    lowerRows.assign(std::lower_bound(rows->rows.begin(), rows->rows.end(), first),
+    lowerRows.assign(std::lower_bound(rows->rows.begin(), rows->rows.end(), end),
                      rows->rows.end());
-  if (!split.lower.start(split.fd, bitmap, first, std::move(lowerRows)))
+  if (!split.lower.start(split.fd, bitmap, where, std::move(lowerRows)))
     return cinfo->output_height;
-  return static_cast<JDIMENSION>(first);
+  return static_cast<JDIMENSION>(end);
 }
 
-// While the lower part is left to a second decoder that keeps up: end is where this one stops.
-// When that decoder falls behind, it is withdrawn and end moves to the photo's end.
-void checkLowerPart(SplitDecode* split, const jpeg_decompress_struct* cinfo, JDIMENSION* end) {
-  if (!split || *end == cinfo->output_height ||
-      split->lower.keepsUp(static_cast<int>(cinfo->output_scanline)))
+// While the lower part is left to a second decoder: end is where this one stops, next the row
+// it reads next. In chunks, it takes chunks as it goes until it meets the second decoder's.
+// Else, when that decoder falls behind, it is withdrawn and end moves to the photo's end.
+void checkLowerPart(SplitDecode* split, const jpeg_decompress_struct* cinfo, JDIMENSION* end,
+                    JDIMENSION next) {
+  if (!split || *end == cinfo->output_height) return;
+  if (split->lower.inChunks()) {
+    if (next >= *end) *end = static_cast<JDIMENSION>(split->lower.claimRows(static_cast<int>(next)));
     return;
+  }
+  if (split->lower.keepsUp(static_cast<int>(cinfo->output_scanline))) return;
   if (split->lower.withdraw()) *end = cinfo->output_height;
 }
 
@@ -87,7 +94,7 @@ bool readSomeRows(jpeg_decompress_struct* cinfo, Bitmap* bitmap, const std::vect
                   JDIMENSION* end, SplitDecode* split, JpegErrors* err) {
   for (const int y : wanted) {
     if (static_cast<JDIMENSION>(y) < cinfo->output_scanline) continue;
-    checkLowerPart(split, cinfo, end);
+    checkLowerPart(split, cinfo, end, static_cast<JDIMENSION>(y));
     if (static_cast<JDIMENSION>(y) >= *end) break;
     if (static_cast<JDIMENSION>(y) > cinfo->output_scanline)
       jpeg_skip_scanlines(cinfo, static_cast<JDIMENSION>(y) - cinfo->output_scanline);
@@ -106,13 +113,14 @@ void readAllRows(jpeg_decompress_struct* cinfo, Bitmap* bitmap, DecodeObserver* 
                  JDIMENSION* end, SplitDecode* split) {
   constexpr JDIMENSION kMaxRows = 16;
   JSAMPROW rows[kMaxRows];
-  while (cinfo->output_scanline < *end) {
+  for (;;) {
+    checkLowerPart(split, cinfo, end, cinfo->output_scanline);
+    if (cinfo->output_scanline >= *end) break;
     const JDIMENSION n = std::min(kMaxRows, *end - cinfo->output_scanline);
     for (JDIMENSION i = 0; i < n; ++i)
       rows[i] = bitmap->row(static_cast<int>(cinfo->output_scanline + i));
     jpeg_read_scanlines(cinfo, rows, n);
     if (observer) observer->rowsFinal(static_cast<int>(cinfo->output_scanline));
-    checkLowerPart(split, cinfo, end);
   }
 }
 

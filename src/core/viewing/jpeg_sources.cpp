@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 // jerror.h needs the configuration that jpeglib.h brings.
 #include <jerror.h>
@@ -22,7 +23,34 @@ struct FileSource {
   JOCTET* buffer;
   size_t bufferSize;
   bool startOfFile;
+  // Served before the file when set: the headers of a decode that starts at a restart marker.
+  const JOCTET* header;
+  size_t headerSize;
+  // The restart markers' numbers are taken down by this (0: left as they are); ff: the last
+  // byte read was 0xFF, so the next may be a marker's code.
+  int restartShift;
+  bool ff;
 };
+
+// Renumbers the restart markers in the n bytes at p (see FileSource::restartShift). In image
+// data 0xFF is followed by a stuffed 0, a marker code or more 0xFF fill bytes.
+void renumberRestarts(FileSource* src, JOCTET* p, size_t n) {
+  size_t i = 0;
+  while (i < n) {
+    if (src->ff) {
+      const JOCTET code = p[i++];
+      if (code == 0xFF) continue;
+      if (code >= JPEG_RST0 && code <= JPEG_RST0 + 7)
+        p[i - 1] = static_cast<JOCTET>(JPEG_RST0 + ((code - JPEG_RST0 + 8 - src->restartShift) & 7));
+      src->ff = false;
+      continue;
+    }
+    const void* next = std::memchr(p + i, 0xFF, n - i);
+    if (!next) break;
+    i = static_cast<size_t>(static_cast<const JOCTET*>(next) - p) + 1;
+    src->ff = true;
+  }
+}
 
 size_t readMore(FileSource* src) {
   if (src->file) return std::fread(src->buffer, 1, src->bufferSize, src->file);
@@ -42,7 +70,15 @@ void initSource(j_decompress_ptr cinfo) {
 
 boolean fillInputBuffer(j_decompress_ptr cinfo) {
   auto* src = reinterpret_cast<FileSource*>(cinfo->src);
+  if (src->header) {
+    src->pub.next_input_byte = src->header;
+    src->pub.bytes_in_buffer = src->headerSize;
+    src->header = nullptr;
+    src->startOfFile = false;
+    return TRUE;
+  }
   size_t n = readMore(src);
+  if (n > 0 && src->restartShift != 0) renumberRestarts(src, src->buffer, n);
   if (n == 0) {
     if (src->startOfFile) ERREXIT(cinfo, JERR_INPUT_EMPTY);
     // The end of the file inside the picture: a warning and a fake end marker, as libjpeg's
@@ -81,6 +117,10 @@ void setSource(j_decompress_ptr cinfo, std::FILE* file, int fd, size_t bufferSiz
   src->fd = fd;
   src->offset = 0;
   src->startOfFile = true;
+  src->header = nullptr;
+  src->headerSize = 0;
+  src->restartShift = 0;
+  src->ff = false;
   src->pub.init_source = initSource;
   src->pub.fill_input_buffer = fillInputBuffer;
   src->pub.skip_input_data = skipInputData;
@@ -99,6 +139,16 @@ void setJpegFileSource(j_decompress_ptr cinfo, std::FILE* file, size_t bufferSiz
 
 void setJpegDescriptorSource(j_decompress_ptr cinfo, int fd) {
   setSource(cinfo, nullptr, fd, kJpegDecodeBuffer);
+}
+
+void setJpegRestartSource(j_decompress_ptr cinfo, const unsigned char* header, size_t headerSize,
+                          int fd, off_t dataOffset, int restartShift) {
+  setSource(cinfo, nullptr, fd, kJpegDecodeBuffer);
+  auto* src = reinterpret_cast<FileSource*>(cinfo->src);
+  src->header = header;
+  src->headerSize = headerSize;
+  src->offset = dataOffset;
+  src->restartShift = restartShift & 7;
 }
 
 }  // namespace lumika
