@@ -110,11 +110,8 @@ TEST(Tensou2Form, RunsEveryFileAndShowsTheLastOneAsOneLeft) {
   rig.dir.write("card/b.jpg", "b");
   TTensou2Form window(rig.job, rig.env(), &rig.main);
   std::vector<QString> texts;
-  const auto showProgress = window.run().onProgress;
-  window.run().onProgress = [&] {
-    showProgress();
-    texts.push_back(window.MaisuLbl->text());
-  };
+  const HookSubscription watching = window.run().progressChanged.subscribe(
+      [&] { texts.push_back(window.MaisuLbl->text()); });
   EXPECT_EQ(window.windowTitle(), QStringLiteral("転送しています。"));
   window.exec();
   EXPECT_EQ(window.result().transferred, 2);
@@ -132,15 +129,13 @@ TEST(Tensou2Form, EscapeCancelsABigCopyAndRemovesItsPartialTarget) {
   bool sawPartial = false;
   bool sawName = true;
   // Esc as soon as the first piece is written (under a temporary name).
-  const auto showProgress = window.run().onProgress;
-  window.run().onProgress = [&] {
-    showProgress();
+  const HookSubscription watching = window.run().progressChanged.subscribe([&] {
     QTimer::singleShot(0, &window, [&] {
       sawPartial = !fs::is_empty(rig.dir.path() / "photos");
       sawName = fs::exists(rig.dir.path() / "photos/MVI.AVI");
       QTest::keyClick(&window, Qt::Key_Escape);
     });
-  };
+  });
   window.exec();
   EXPECT_TRUE(sawPartial);
   EXPECT_FALSE(sawName);

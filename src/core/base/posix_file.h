@@ -59,6 +59,10 @@ enum class PathKind { kNone, kFile, kDirectory, kOther };
 PathKind pathKind(const std::string& path, bool followLinks = true);
 inline bool isDirectory(const std::string& path) { return pathKind(path) == PathKind::kDirectory; }
 inline bool isRegularFile(const std::string& path) { return pathKind(path) == PathKind::kFile; }
+// A directory itself, not a link to one.
+inline bool isRealDirectory(const std::string& path) {
+  return pathKind(path, false) == PathKind::kDirectory;
+}
 // Something answers to the path, links followed.
 inline bool pathExists(const std::string& path) { return pathKind(path) != PathKind::kNone; }
 // The name is taken in its folder, even by a dangling link.

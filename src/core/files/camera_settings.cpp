@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "core/base/posix_file.h"
 #include "core/text/cp932.h"
 
 namespace lumika {
@@ -9,11 +10,6 @@ namespace lumika {
 namespace {
 
 const char* const kFullWidthDigits[] = {"１", "２", "３"};
-
-bool isFolder(const std::string& path) {
-  struct stat st;
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 }  // namespace
 
@@ -37,7 +33,7 @@ std::array<std::string, 6> transferMenuCaptions(const AppSettings& settings) {
   std::array<std::string, 6> captions;
   for (int n = 1; n <= 3; ++n) {
     const size_t k = static_cast<size_t>(n - 1);
-    const bool ready = !settings.cameraName[k].empty() && isFolder(settings.cameraFolder[k]);
+    const bool ready = !settings.cameraName[k].empty() && isDirectory(settings.cameraFolder[k]);
     const std::string mark = ready ? "◎" : "×";
     const std::string label = cameraLabel(settings, n);
     captions[k] = mark + "「" + label + "」→選択中フォルダ";

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/base/posix_file.h"
 #include "core/files/thumbnail_carry.h"
 #include "core/library/folder_path.h"
 #include "core/library/lmk_files.h"
@@ -18,11 +19,6 @@ namespace lumika {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool exists(const std::string& path) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(path, ec));
-}
 
 // The cache file of a photo path in configured folder slot, without creating its folder.
 std::string cacheFileOf(const FileOpsContext& c, int slot, const std::string& path) {
@@ -69,7 +65,7 @@ bool moveFileWithCache(FileOpsContext& c, int slot, const std::string& oldPath,
   op.Options.MUILIDESTFILES = true;
   const int result = op.Execute();
   // A copy whose source could not be removed afterwards still counts as arrived.
-  const bool copiedOnly = result == kShfIoError && exists(newPath) && exists(oldPath);
+  const bool copiedOnly = result == kShfIoError && nameExists(newPath) && nameExists(oldPath);
   if (result != kShfOk && !copiedOnly) {
     if (withMessage) c.prompter.ShowMessageLines(kMoveFailedLines);
     return false;
@@ -85,7 +81,7 @@ bool renameFileWithCache(FileOpsContext& c, const std::string& oldPath, const st
   op.OperationF = foRENAME;
   op.FromFFList = {oldPath};
   op.ToFolder = newPath;
-  if (op.Execute() != kShfOk || !exists(newPath)) {
+  if (op.Execute() != kShfOk || !nameExists(newPath)) {
     if (withMessage) c.prompter.ShowMessageLines(kRenameFailedLines);
     return false;
   }
@@ -101,7 +97,7 @@ std::vector<std::string> carryCompanions(FileOpsContext& c, int slot, const std:
     if (target == companion) continue;
     // The file already there is never replaced; the companion stays where it is.
     const bool done =
-        !exists(target) && (slot > 0 ? moveFileWithCache(c, slot, companion, target, false)
+        !nameExists(target) && (slot > 0 ? moveFileWithCache(c, slot, companion, target, false)
                                      : renameFileWithCache(c, companion, target, false));
     if (!done) kept.push_back(companion);
   }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/base/posix_file.h"
 #include "core/files/move_with_cache.h"
 #include "core/library/archive_path.h"
 #include "core/library/folder_path.h"
@@ -21,21 +22,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool isFolder(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && fs::is_directory(path, ec);
-}
-
-bool exists(const std::string& path) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(path, ec));
-}
-
 bool isLmk(const std::string& name) { return lowerExtension(name) == ".lmk"; }
 
 // A folder inside an archive: no folder of that name, and the path leads into a file.
 bool isArchiveLocation(const std::string& folder) {
-  return !folder.empty() && !isFolder(folder) && !splitArchivePath(folder).archiveFile.empty();
+  return !folder.empty() && !isDirectory(folder) && !splitArchivePath(folder).archiveFile.empty();
 }
 
 // The displayed photo is not where it was shown from: its folder (or the file itself) was
@@ -137,11 +128,11 @@ bool deleteShownPhoto(FileOpsContext& c) {
   // The photo's own folder decides: a photo of an archive has no file to send away; one
   // whose folder or file has gone meanwhile is told as such.
   if (isArchiveLocation(photo.folder) ||
-      (!isFolder(photo.folder) && isArchiveLocation(c.list.currentFolder))) {
+      (!isDirectory(photo.folder) && isArchiveLocation(c.list.currentFolder))) {
     c.prompter.ShowMessageLines({"書庫(ZIP)ファイル内の写真は", "削除することができません。"});
     return false;
   }
-  if (!exists(joinPath(photo.folder, photo.fileName))) {
+  if (!nameExists(joinPath(photo.folder, photo.fileName))) {
     c.prompter.ShowMessageLines(photoGoneLines(photo.fileName));
     return false;
   }
@@ -188,7 +179,7 @@ bool renameShownPhoto(FileOpsContext& c) {
         {"書庫(ZIP)ファイル内の写真は", "ファイル名を変更することができません。"});
     return false;
   }
-  if (!exists(joinPath(photo.folder, photo.fileName))) {
+  if (!nameExists(joinPath(photo.folder, photo.fileName))) {
     c.prompter.ShowMessageLines(photoGoneLines(photo.fileName));
     return false;
   }
@@ -210,7 +201,7 @@ bool renameShownPhoto(FileOpsContext& c) {
   if (extensionChangeAsked(extensionOf(photo.fileName), newExt) &&
       c.prompter.AskYesNo({"拡張子を「" + newExt + "」に変更します。", "よろしいですか？"}) != 1)
     return false;
-  if (exists(newPath)) {
+  if (nameExists(newPath)) {
     c.prompter.ShowMessageLines(
         {"入力されたファイル名は、すでに存在して", "いますので、変更できませんでした。"});
     return false;
@@ -260,17 +251,17 @@ bool movePhotoToFolder(FileOpsContext& c, const std::string& dragged,
     // A file of a real folder that is not there any more has been renamed or deleted
     // meanwhile; only a member of an archive gets the archive's refusal.
     c.prompter.ShowMessageLines(
-        isFolder(folder_path::parent(path))
+        isDirectory(folder_path::parent(path))
             ? kMoveFailedLines
             : MessageLines{"書庫ファイル内の写真は移動することができません。"});
     return false;
   }
-  if (!isFolder(targetFolder)) {
+  if (!isDirectory(targetFolder)) {
     c.prompter.ShowMessageLines({"書庫ファイル内へは移動することができません。"});
     return false;
   }
   const std::string newPath = joinPath(targetFolder, folder_path::leaf(path));
-  if (exists(newPath)) {
+  if (nameExists(newPath)) {
     if (newPath == path || fs::equivalent(newPath, path, ec))
       c.prompter.ShowMessageLines({"移動元と移動先のフォルダが同じです。"});
     else

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "core/base/posix_file.h"
 #include "core/library/folder_path.h"
 #include "core/services/file_copy.h"
 #include "core/thumbs/cache_path.h"
@@ -12,11 +13,6 @@
 namespace lumika {
 
 namespace {
-
-bool exists(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
-}
 
 std::string parentOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -56,10 +52,10 @@ void carryThumbnail(const CacheSlot& cache, const std::string& fromFolder,
   const std::string oldFolder =
       cacheFolderPath(cache.thumbDir, cache.slot, cache.slotRoot, fromFolder);
   const std::string oldThumb =
-      exists(oldFolder)
+      nameExists(oldFolder)
           ? cacheFilePath(cache.thumbDir, cache.slot, cache.slotRoot, fromFolder, fromName)
           : std::string();
-  if (oldThumb.empty() || !exists(oldThumb)) {
+  if (oldThumb.empty() || !nameExists(oldThumb)) {
     dropThumbnail(cache, toFolder, toName);
     return;
   }
@@ -68,7 +64,7 @@ void carryThumbnail(const CacheSlot& cache, const std::string& fromFolder,
   if (newThumb.empty() || newThumb == oldThumb) return;
   bool removed = carryOne(oldThumb, newThumb, photoMoved);
   const std::string oldSide = sideFilePath(oldThumb);
-  if (exists(oldSide)) removed = carryOne(oldSide, sideFilePath(newThumb), photoMoved) && removed;
+  if (nameExists(oldSide)) removed = carryOne(oldSide, sideFilePath(newThumb), photoMoved) && removed;
   if (removed) ::rmdir(parentOf(oldThumb).c_str());  // only when it is empty now
 }
 

@@ -3,17 +3,13 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include "core/base/posix_file.h"
 #include "core/library/scan_folder.h"
 #include "core/text/cp932.h"
 
 namespace lumika {
 
 namespace {
-
-bool isFolder(const std::string& path) {
-  struct stat st;
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 std::string parentOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -48,13 +44,13 @@ std::optional<std::string> checkedCameraFolder(TransferCommandContext& c, int n,
     return std::nullopt;
   }
   const std::string camera = c.settings.cameraFolder[k];
-  if (!isFolder(camera)) {
+  if (!isDirectory(camera)) {
     c.prompter.ShowMessageLines({"設定したフォルダがデジタルカメラ上に見つかりません。",
                                  "デジタルカメラが正しくつながっているかどうか",
                                  "もしくはフォルダの設定をご確認ください。"});
     return std::nullopt;
   }
-  if (!isFolder(c.list.currentFolder)) {
+  if (!isDirectory(c.list.currentFolder)) {
     c.prompter.ShowMessageLines(archiveLines);
     return std::nullopt;
   }
@@ -214,7 +210,7 @@ void sortIntoDateFolders(TransferCommandContext& c) {
   c.host.repaintMain();
   if (!c.host.mainIdle()) return;
   const std::string folder = c.list.currentFolder;
-  if (!isFolder(folder)) {
+  if (!isDirectory(folder)) {
     c.prompter.ShowMessageLines({"書庫(ZIP)ファイル内の写真は", "振り分けることができません。"});
     return;
   }

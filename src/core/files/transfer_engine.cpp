@@ -8,6 +8,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "core/base/posix_file.h"
 #include "core/files/transfer_kinds.h"
 #include "core/library/file_date.h"
 #include "core/library/folder_path.h"
@@ -22,11 +23,6 @@ namespace {
 std::string join(const std::string& folder, const std::string& name) {
   if (folder.empty()) return name;
   return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
-bool lexists(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
 }
 
 bool hasLmkExtension(const std::string& name) {
@@ -60,7 +56,7 @@ int transferProgressPercent(int remaining, int total) {
 
 bool TransferHost::moveFileWithCache(const CacheSlot& cache, const std::string& oldPath,
                                      const std::string& newPath) {
-  if (lexists(newPath)) return false;
+  if (nameExists(newPath)) return false;
   const int err = renameNoReplace(oldPath, newPath);
   if (err == EXDEV) {
     if (!copyFileSafely(oldPath, newPath)) return false;
@@ -242,7 +238,7 @@ bool TransferRun::prepareTarget(const std::string& name) {
   trash.FromFFList = {target_};
   const bool trashed = trash.Execute() == kShfOk;
   if (trashed) noteChange(folder);
-  if (!trashed || lexists(target_)) {
+  if (!trashed || nameExists(target_)) {
     stop(kTrashFailedLines);
     return false;
   }
@@ -253,7 +249,7 @@ void TransferRun::beginFile() {
   name_ = files_[files_.size() - static_cast<size_t>(remaining_)];
   progressText_ = transferProgressText(remaining_, name_);
   percent_ = transferProgressPercent(remaining_, total());
-  if (onProgress) onProgress();
+  progressChanged();
   source_ = join(job_.sourceFolder, name_);
   if (!prepareTarget(name_)) return;
 
@@ -294,7 +290,7 @@ void TransferRun::finishFile() {
   dropThumbnail(env_.cache, folder_path::parent(target_), folder_path::leaf(target_));
   if (job_.move) {
     // After a copy across file systems the source goes now; a rename has taken it already.
-    bool sourceGone = !lexists(source_) || ::unlink(source_.c_str()) == 0;
+    bool sourceGone = !nameExists(source_) || ::unlink(source_.c_str()) == 0;
     if (sourceGone) noteChange(job_.sourceFolder);
     carryThumbnail(env_.cache, job_.sourceFolder, name_, folder_path::parent(target_), name_,
                    sourceGone);
@@ -314,7 +310,7 @@ void TransferRun::moveCompanions(const std::vector<std::string>& lmkFiles) {
   for (const std::string& old : lmkFiles) {
     const std::string renamed = stem + "_" + ext + old.substr(std::min(old.size(), source_.size()));
     if (env_.host->moveFileWithCache(env_.cache, old, renamed)) continue;
-    const bool taken = lexists(renamed);
+    const bool taken = nameExists(renamed);
     env_.prompter.ShowMessageLines(
         {"Lumika形式ファイル「" + displayText(folder_path::leaf(old)) + "」は、",
          taken ? "移動先に同じ名前のファイルがあるため、" : "移動できなかったため、",

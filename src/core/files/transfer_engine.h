@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/base/hook.h"
 #include "core/files/camera_settings.h"
 #include "core/files/thumbnail_carry.h"
 #include "core/services/file_copy.h"
@@ -95,8 +96,8 @@ class TransferRun {
   // "あと５枚です 「IMG_0001.JPG」を転送" and the bar's percent, for the file being processed.
   const std::string& progressText() const { return progressText_; }
   int progressPercent() const { return percent_; }
-  // Called whenever the progress text or bar changed (the window repaints at once).
-  std::function<void()> onProgress;
+  // Told whenever the progress text or bar changed (the window repaints at once).
+  Hook<> progressChanged;
 
   const TransferResult& result() const { return result_; }
   const std::vector<std::string>& files() const { return files_; }

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <unordered_set>
 
+#include "core/base/posix_file.h"
 #include "core/library/archive_path.h"
 #include "core/library/folder_path.h"
 
@@ -20,11 +21,6 @@ std::string asciiLower(std::string s) {
   for (char& ch : s)
     if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
   return s;
-}
-
-bool isFolder(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && fs::is_directory(path, ec);
 }
 
 bool onDisk(const std::string& path) {
@@ -67,7 +63,7 @@ bool reconcileWithFolder(PhotoList& list, const PhotoExtensions& extensions,
   const std::string remembered =
       list.position >= 1 && list.position <= list.count() ? list.entry(list.position).name : "";
 
-  if (!isFolder(list.currentFolder)) {
+  if (!isDirectory(list.currentFolder)) {
     const ArchivePath archive = splitArchivePath(list.currentFolder);
     if (!list.currentFolder.empty() && !archive.archiveFile.empty()) {
       host.rebuildTree(list.currentFolder);

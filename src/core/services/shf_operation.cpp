@@ -47,11 +47,6 @@ std::string join(const std::string& folder, const std::string& name) {
 }
 
 
-bool isRealDirectory(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 bool hasWildcard(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
 
 // The items a source stands for: itself, or the matches of a wildcard in its last component.

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "core/base/posix_file.h"
 #include "core/library/lmk_file.h"
 #include "core/library/photo_source.h"
 #include "core/thumbs/thumbnail_decode.h"
@@ -13,11 +14,6 @@ namespace lumika {
 namespace {
 
 constexpr int kDefaultSharpness = 12;
-
-bool fileExists(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0;
-}
 
 }  // namespace
 
@@ -50,7 +46,7 @@ ThumbnailOutcome makeThumbnail(const ThumbnailRequest& request, ThumbnailWorkspa
     tone = {lmk.file->brightness, lmk.file->contrast};
     sharpness = thumbnailSharpness(*lmk.file, request.globalSharpness);
     path = source.photoFile();
-    if (!fileExists(path)) return out;
+    if (!pathExists(path)) return out;
   }
 
   Bitmap& photo = workspace.decoded;

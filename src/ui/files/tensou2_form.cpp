@@ -51,7 +51,7 @@ TTensou2Form::TTensou2Form(const TransferJob& job, TransferEnvironment env, QWid
   Timer2 = new QTimer(this);
   Timer2->setInterval(500);
   connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
-  run_.onProgress = [this] { showProgress(); };
+  progressShown_ = run_.progressChanged.subscribe([this] { showProgress(); });
 }
 
 TTensou2Form::~TTensou2Form() {

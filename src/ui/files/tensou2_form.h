@@ -45,6 +45,7 @@ class TTensou2Form : public QDialog, private TransferHost {
   void finish();
 
   TransferRun run_;
+  HookSubscription progressShown_;
   QWidget* mainWindow_;
   bool started_ = false;
   bool cursorSet_ = false;
