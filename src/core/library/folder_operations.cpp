@@ -11,12 +11,6 @@ namespace lumika {
 
 using namespace folder_path;
 
-namespace {
-
-
-
-}  // namespace
-
 std::string forbiddenFolderCharsLine() {
   return std::string("フォルダ名に「") + kForbiddenFolderChars + "」の文字は使用できません。";
 }

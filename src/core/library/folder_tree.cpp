@@ -23,8 +23,6 @@ namespace {
 
 using namespace folder_path;
 
-
-
 // A configured folder is a folder, or a ZIP file whose inner folders the tree shows.
 bool isRootLocation(const std::string& root) { return isDirectory(root) || isRegularFile(root); }
 

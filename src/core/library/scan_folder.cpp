@@ -23,7 +23,6 @@ namespace lumika {
 
 namespace {
 
-
 // The name of the Lumika-format file that stands for a photo: base + "_" + ext + ".lmk",
 // ext being the lower-cased extension without its dot.
 std::string lmkNameFor(const std::string& name) {

@@ -24,7 +24,6 @@ struct ZipCloser {
 };
 using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
 
-
 // libzip opens any path it is given; a fifo or a device named x.zip must not be opened.
 ZipHandle openArchive(const std::string& file) {
   struct stat st;

@@ -46,7 +46,6 @@ std::string join(const std::string& folder, const std::string& name) {
   return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-
 bool hasWildcard(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
 
 // The items a source stands for: itself, or the matches of a wildcard in its last component.

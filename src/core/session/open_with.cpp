@@ -30,7 +30,6 @@ std::string folderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-
 // Another program gets a full path, so that a name starting with "-" can never be taken for
 // one of its options.
 std::string absolutePath(const std::string& path) {

@@ -94,7 +94,6 @@ std::string makeReservedValue() {
   return value;
 }
 
-
 }  // namespace
 
 AppSettings DefaultSettings(const SettingsDefaultsInput& in) {

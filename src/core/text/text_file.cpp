@@ -24,7 +24,6 @@ void setError(std::string* error, const std::string& text) {
   if (error) *error = text;
 }
 
-
 }  // namespace
 
 std::optional<std::vector<std::string>> readTextLines(const std::filesystem::path& file,

@@ -27,7 +27,6 @@ void makeBlack(Bitmap& b) {
   b.fill({0, 0, 0});
 }
 
-
 const Bitmap kNoBitmap;
 
 }  // namespace

@@ -22,7 +22,6 @@ constexpr const char* kLoadingText = "(読み込み中)";
 constexpr const char* kLoadErrorText = "読み込みエラー";
 constexpr const char* kPanoramaName = "【パノラマ】";
 
-
 }  // namespace
 
 PhotoLoader::PhotoLoader(PhotoList& list, const PhotoExtensions& extensions, std::string tempDir,
