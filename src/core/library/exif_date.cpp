@@ -8,6 +8,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "core/base/posix_file.h"
 #include "core/library/camera_kinds.h"
 #include "core/library/exif_segment.h"
 #include "core/library/lmk_path.h"
@@ -40,14 +41,7 @@ bool FileReader::read(uint64_t offset, size_t n, uint8_t* out) const {
   }
   if (wholeFile_) return false;
   if (offset > static_cast<uint64_t>(INT64_MAX) - n) return false;
-  size_t got = 0;
-  while (got < n) {
-    ssize_t r = ::pread(fd_, out + got, n - got, static_cast<off_t>(offset + got));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    got += static_cast<size_t>(r);
-  }
-  return true;
+  return preadFully(fd_, out, n, static_cast<off_t>(offset)) == static_cast<ssize_t>(n);
 }
 
 namespace {

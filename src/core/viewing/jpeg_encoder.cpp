@@ -1,4 +1,5 @@
 #include "core/viewing/jpeg_encoder.h"
+#include "core/base/posix_file.h"
 
 #include <unistd.h>
 
@@ -51,15 +52,9 @@ bool flushBytes(j_compress_ptr cinfo, size_t count) {
   dest->skip -= dropped;
   p += dropped;
   count -= dropped;
-  while (count > 0) {
-    const ssize_t w = ::write(dest->fd, p, count);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      dest->writeError = errno;
-      return false;
-    }
-    p += w;
-    count -= static_cast<size_t>(w);
+  if (count > 0 && !writeFully(dest->fd, p, count)) {
+    dest->writeError = errno;
+    return false;
   }
   return true;
 }
