@@ -40,8 +40,8 @@
 #include "support/dng_fixture.h"
 #include "support/jpeg_fixture.h"
 #include "ui/shell/main_form.h"
-#include "ui/shell/photo_view.h"
-#include "ui/shell/qt_prompter.h"
+#include "ui/photo/photo_view.h"
+#include "ui/widgets/qt_prompter.h"
 
 namespace {
 
@@ -166,7 +166,8 @@ int main(int argc, char** argv) {
   prompter.setMainWindow(&form);
   lumika::PhotoView view(form, session);
   platform.setParentWidget(&form);
-  form.onFirstFolderOpened = [&] { QTimer::singleShot(0, &app, [] { QApplication::exit(0); }); };
+  QObject::connect(&form, &lumika::MainFrame::firstFolderOpened, &app,
+                   [&] { QTimer::singleShot(0, &app, [] { QApplication::exit(0); }); });
   form.show();
   app.exec();
   int dngIndex = 0, jpegIndex = 0;

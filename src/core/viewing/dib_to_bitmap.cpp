@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+#include "core/viewing/split_over_cores.h"
+
 namespace lumika {
 
 namespace {
@@ -53,43 +55,47 @@ bool dibToBitmap(const DibLayout& dib, Bitmap& bitmap) {
   const Channel red(dib.masks[0]), green(dib.masks[1]), blue(dib.masks[2]);
   const bool plain32 =
       dib.masks[0] == 0x00FF0000 && dib.masks[1] == 0x0000FF00 && dib.masks[2] == 0x000000FF;
-  for (int y = 0; y < dib.height; ++y) {
-    const uint8_t* src = dib.row(y);
-    uint8_t* dst = bitmap.row(y);
-    switch (dib.bitCount) {
-      case 24:
-        std::memcpy(dst, src, rowBytes);
-        break;
-      case 32:
-        if (plain32) {
+  // A photo's rows are copied on both cores: for a big picture the copy is a good part of the
+  // time from the plug-in's picture to the view.
+  splitOverCores(dib.height, static_cast<double>(dib.width) * dib.height, [&](int first, int end) {
+    for (int y = first; y < end; ++y) {
+      const uint8_t* src = dib.row(y);
+      uint8_t* dst = bitmap.row(y);
+      switch (dib.bitCount) {
+        case 24:
+          std::memcpy(dst, src, rowBytes);
+          break;
+        case 32:
+          if (plain32) {
+            for (int x = 0; x < dib.width; ++x) {
+              dst[3 * x] = src[4 * x];
+              dst[3 * x + 1] = src[4 * x + 1];
+              dst[3 * x + 2] = src[4 * x + 2];
+            }
+            break;
+          }
           for (int x = 0; x < dib.width; ++x) {
-            dst[3 * x] = src[4 * x];
-            dst[3 * x + 1] = src[4 * x + 1];
-            dst[3 * x + 2] = src[4 * x + 2];
+            uint32_t p;
+            std::memcpy(&p, src + 4 * x, 4);
+            dst[3 * x] = blue(p);
+            dst[3 * x + 1] = green(p);
+            dst[3 * x + 2] = red(p);
           }
           break;
-        }
-        for (int x = 0; x < dib.width; ++x) {
-          uint32_t p;
-          std::memcpy(&p, src + 4 * x, 4);
-          dst[3 * x] = blue(p);
-          dst[3 * x + 1] = green(p);
-          dst[3 * x + 2] = red(p);
-        }
-        break;
-      case 16:
-        for (int x = 0; x < dib.width; ++x) {
-          const uint32_t p = src[2 * x] | (static_cast<uint32_t>(src[2 * x + 1]) << 8);
-          dst[3 * x] = blue(p);
-          dst[3 * x + 1] = green(p);
-          dst[3 * x + 2] = red(p);
-        }
-        break;
-      default:
-        indexedRow(dib, src, dst);
-        break;
+        case 16:
+          for (int x = 0; x < dib.width; ++x) {
+            const uint32_t p = src[2 * x] | (static_cast<uint32_t>(src[2 * x + 1]) << 8);
+            dst[3 * x] = blue(p);
+            dst[3 * x + 1] = green(p);
+            dst[3 * x + 2] = red(p);
+          }
+          break;
+        default:
+          indexedRow(dib, src, dst);
+          break;
+      }
     }
-  }
+  });
   return true;
 }
 
