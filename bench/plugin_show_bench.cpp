@@ -41,6 +41,7 @@
 #include "scratch_folder.h"
 #include "bench_clock.h"
 #include "bench_stats.h"
+#include "plugin_window.h"
 
 namespace {
 
@@ -224,28 +225,12 @@ int main(int argc, char** argv) {
     }
   }
 
-  lumika::AppSettings settings;
-  settings.folder[0] = photos.string();
-  settings.displaySize = 3;  // 800 x 600
-  settings.qualityMode = 0;  // high quality
-  settings.sharpness = 12;
-  if (!lumika::SaveSettingsInitial((data / lumika::kSettingsFileName).string(), settings, nullptr))
-    return 1;
+  if (!writePluginWindowSettings(data, photos)) return 1;
   QApplication app(argc, argv);
-  lumika::QtPlatform platform;
-  lumika::QtPrompter prompter;
-  lumika::MainSession session(platform, prompter, data.string());
-  lumika::TSPIs spis(lumika::SpiFolders{"", data.string(), programDir});
-  spis.SearchPlugins("*.spi");
-  session.plugins = &spis;
-  lumika::TMainForm form(session, {});
-  prompter.setMainWindow(&form);
-  lumika::PhotoView view(form, session);
-  platform.setParentWidget(&form);
-  QObject::connect(&form, &lumika::MainFrame::firstFolderOpened, &app,
-                   [&] { QTimer::singleShot(0, &app, [] { QApplication::exit(0); }); });
-  form.show();
-  app.exec();
+  PluginWindow window(data, programDir);
+  lumika::MainSession& session = window.session;
+  lumika::TSPIs& spis = window.spis;
+  lumika::PhotoView& view = *window.view;
   const int count = static_cast<int>(formats.size());
   if (session.list.count() != count) {
     std::fprintf(stderr, "the folder shows %d photos, not %d (%d plug-ins)\n",

@@ -29,6 +29,7 @@
 
 #include "bench_clock.h"
 #include "bench_stats.h"
+#include "plugin_window.h"
 #include "core/library/photo_extensions.h"
 #include "core/plugins/spi_abi.h"
 #include "core/plugins/spis.h"
@@ -148,28 +149,12 @@ int main(int argc, char** argv) {
               static_cast<double>(fs::file_size(dngFile)) / 1e6, kWidth, kHeight,
               static_cast<double>(preview.size()) / 1e6);
 
-  lumika::AppSettings settings;
-  settings.folder[0] = photos.string();
-  settings.displaySize = 3;  // 800 x 600
-  settings.qualityMode = 0;  // high quality
-  settings.sharpness = 12;
-  if (!lumika::SaveSettingsInitial((data / lumika::kSettingsFileName).string(), settings, nullptr))
-    return 1;
+  if (!writePluginWindowSettings(data, photos)) return 1;
   QApplication app(argc, argv);
-  lumika::QtPlatform platform;
-  lumika::QtPrompter prompter;
-  lumika::MainSession session(platform, prompter, data.string());
-  lumika::TSPIs spis(lumika::SpiFolders{"", data.string(), programDir});
-  spis.SearchPlugins("*.spi");
-  session.plugins = &spis;
-  lumika::TMainForm form(session, {});
-  prompter.setMainWindow(&form);
-  lumika::PhotoView view(form, session);
-  platform.setParentWidget(&form);
-  QObject::connect(&form, &lumika::MainFrame::firstFolderOpened, &app,
-                   [&] { QTimer::singleShot(0, &app, [] { QApplication::exit(0); }); });
-  form.show();
-  app.exec();
+  PluginWindow window(data, programDir);
+  lumika::MainSession& session = window.session;
+  lumika::TSPIs& spis = window.spis;
+  lumika::PhotoView& view = *window.view;
   int dngIndex = 0, jpegIndex = 0;
   for (int i = 1; i <= session.list.count(); ++i)
     (session.list.entry(i).name == "IMG_0001.DNG" ? dngIndex : jpegIndex) = i;
