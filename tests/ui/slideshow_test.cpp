@@ -84,9 +84,11 @@ class SlideshowWindow : public test::ViewerFixture {
     EXPECT_TRUE(session->appReady);
     EXPECT_FALSE(platform.screenSaverInhibited);
     EXPECT_FALSE(platform.screenSaverCalls.empty());
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(runner().engine().SlideFrame.empty());
     EXPECT_FALSE(runner().slideFlags().running);
+    // No cursor of the show stays. The hourglass of thumbnails still being made (their workers
+    // run at idle priority and wait while the machine is busy) goes once they are made.
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::overrideCursor() == nullptr; }, 20000));
   }
 
   FakeSlideClock clock;
